@@ -1,0 +1,79 @@
+#pragma once
+// The one gate for every byte of an image: all reads of the buffer go through
+// here, and each one is checked against the buffer's size before it touches it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class CImageReader {
+public:
+    CImageReader() = default;
+    CImageReader(const std::uint8_t* pData, std::size_t cbSize) : m_pData(pData), m_cbSize(cbSize) {}
+
+    bool IsEmpty() const { return m_pData == nullptr || m_cbSize == 0; }
+    std::size_t Size() const { return m_cbSize; }
+
+    // True when count items of width bytes starting at offset lie inside the buffer.
+    // Overflow-safe for any 64-bit inputs.
+    bool Fits(std::uint64_t offset, std::uint64_t count, std::uint64_t width) const {
+        if (m_pData == nullptr || offset > m_cbSize)
+            return false;
+        if (width == 0 || count == 0)
+            return true;
+        return count <= (m_cbSize - offset) / width;
+    }
+
+    // How many whole items of width bytes fit between offset and the buffer's end.
+    std::uint64_t ItemsThatFit(std::uint64_t offset, std::uint64_t width) const {
+        if (m_pData == nullptr || offset >= m_cbSize || width == 0)
+            return 0;
+        return (m_cbSize - offset) / width;
+    }
+
+    std::optional<std::uint8_t> U8(std::uint64_t offset) const {
+        if (!Fits(offset, 1, 1))
+            return std::nullopt;
+        return m_pData[offset];
+    }
+    std::optional<std::uint16_t> U16(std::uint64_t offset) const {
+        if (!Fits(offset, 1, 2))
+            return std::nullopt;
+        return static_cast<std::uint16_t>(m_pData[offset] | (m_pData[offset + 1] << 8));
+    }
+    std::optional<std::uint32_t> U32(std::uint64_t offset) const {
+        if (!Fits(offset, 1, 4))
+            return std::nullopt;
+        return static_cast<std::uint32_t>(m_pData[offset]) |
+               (static_cast<std::uint32_t>(m_pData[offset + 1]) << 8) |
+               (static_cast<std::uint32_t>(m_pData[offset + 2]) << 16) |
+               (static_cast<std::uint32_t>(m_pData[offset + 3]) << 24);
+    }
+
+    // The bytes [offset, offset + count), or none when they do not all lie inside.
+    std::optional<std::basic_string_view<std::uint8_t>> Bytes(std::uint64_t offset,
+                                                              std::uint64_t count) const {
+        if (!Fits(offset, count, 1))
+            return std::nullopt;
+        return std::basic_string_view<std::uint8_t>(m_pData + offset, count);
+    }
+
+    // A zero-terminated text at offset whose terminator lies inside the buffer and
+    // within cchMax bytes of its start; none otherwise. The view excludes the zero.
+    std::optional<std::string_view> Text(std::uint64_t offset, std::size_t cchMax) const {
+        if (m_pData == nullptr || offset >= m_cbSize)
+            return std::nullopt;
+        std::uint64_t cchAvail = m_cbSize - offset;
+        std::uint64_t cchScan = cchAvail < cchMax ? cchAvail : cchMax;
+        const char* pBegin = reinterpret_cast<const char*>(m_pData + offset);
+        for (std::uint64_t i = 0; i < cchScan; ++i)
+            if (pBegin[i] == '\0')
+                return std::string_view(pBegin, i);
+        return std::nullopt;
+    }
+
+private:
+    const std::uint8_t* m_pData = nullptr;
+    std::size_t m_cbSize = 0;
+};

@@ -1,0 +1,116 @@
+#pragma once
+// One PE image held in a read-only buffer in memory layout, with the header
+// accessors and the import, export and relocation walks over it.
+
+#include "image/ImageReader.h"
+#include "image/PeHeaders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2 };
+
+using ImportDescriptorList = std::vector<std::uint32_t>;
+using ImportDllNameList = std::vector<std::uint32_t>;
+using RelocationBlockList = std::vector<std::uint32_t>;
+
+class CPeImage {
+public:
+    CPeImage() = default;
+    ~CPeImage();
+    CPeImage(const CPeImage&) = delete;
+    CPeImage& operator=(const CPeImage&) = delete;
+
+    // --- loading -------------------------------------------------------------
+    // 0 on success, -1 for a null path, -2 when the file is no loadable image.
+    std::int32_t LoadFile(const char* pszPath);
+    // The same loader over the bytes of a file already in memory.
+    std::int32_t LoadFileBytes(const std::uint8_t* pData, std::size_t cbData);
+    // Copies a module out of a running process (see PeImageProcess.cpp).
+    // 0; -1 pid 0, base 0 or size 0; -2 cannot open or allocate; -3 read failed;
+    // -4 not a PE image.
+    std::int32_t LoadProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwBaseAddress,
+                                   std::uint32_t dwSize);
+    void Release();
+
+    bool IsLoaded() const { return m_bLoaded != 0; }
+    ImageMode GetMode() const { return m_nMode; }
+    const std::uint8_t* GetBase() const { return m_pBase; }
+    std::size_t GetSize() const { return m_cbSize; }
+    // The bounded view of the buffer; empty while nothing is loaded.
+    const CImageReader& Reader() const { return m_reader; }
+
+    // --- headers (empty results while nothing is loaded) ----------------------
+    ImagePos GetDosHeader() const;
+    ImagePos GetNtHeaders() const;
+    ImagePos GetFileHeader() const;
+    ImagePos GetOptionalHeader() const;
+    std::int32_t GetSectionCount() const;
+    ImagePos GetSectionAt(std::int32_t nIndex) const;
+    std::int32_t GetSectionList(std::vector<std::uint32_t>& sections) const;
+    std::int32_t GetSectionNames(std::vector<std::string>& names) const;
+    std::string GetSectionNameOfRva(std::uint32_t rva) const;
+    std::uint32_t RvaToOffset(std::uint32_t rva) const;
+    // 1 when the position lies inside SizeOfImage rounded up to SectionAlignment.
+    int IsPtrInImage(std::uint64_t pos) const;
+
+    // --- imports ---------------------------------------------------------------
+    ImagePos GetImportDirectory() const;
+    ImagePos GetNextImportDescriptor(ImagePos descriptor) const;
+    std::int32_t GetImportDescriptors(ImportDescriptorList& descriptors) const;
+    std::int32_t GetImportDllNames(ImportDllNameList& names) const;
+    ImagePos GetImportDescriptor(std::int32_t nIndex) const;
+    ImagePos GetImportDllName(ImagePos descriptor) const;
+    ImagePos GetFirstThunkArray(ImagePos descriptor) const;
+    ImagePos GetOriginalFirstThunkArray(ImagePos descriptor) const;
+    // The entries of a thunk array up to its zero terminator, cut at the buffer's
+    // end and at walk_limits::kMaxThunks. Returns their number.
+    std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const;
+
+    // --- exports ---------------------------------------------------------------
+    ImagePos GetExportDirectory() const;
+    bool HasExportDirectory() const;
+    ImagePos GetExportDllName() const;
+    // Each returns the number of entries copied, -1 without an export directory,
+    // -2 when the array's RVA or count is 0. Arrays are cut at the buffer's end
+    // and at the limits of WalkLimits.h.
+    std::int32_t GetExportFunctionRvas(std::vector<std::uint32_t>& rvas) const;
+    std::int32_t GetExportNameRvas(std::vector<std::uint32_t>& rvas) const;
+    std::int32_t GetExportNameOrdinals(std::vector<std::uint16_t>& ordinals) const;
+
+    // --- base relocations -------------------------------------------------------
+    ImagePos GetRelocationDirectory() const;
+    bool HasRelocationDirectory() const;
+    ImagePos GetNextRelocationBlock(ImagePos block) const;
+    std::int32_t GetRelocationBlocks(RelocationBlockList& blocks) const;
+    ImagePos GetRelocationBlock(std::int32_t nIndex) const;
+    std::int32_t GetRelocationEntryCount(ImagePos block) const;
+    std::int32_t GetRelocationEntry(ImagePos block, std::int32_t i) const;
+    std::int32_t SplitRelocationEntries(ImagePos block, std::vector<std::uint16_t>& offsets,
+                                        std::vector<std::uint16_t>& types) const;
+
+private:
+    // Takes a read-write anonymous mapping of cb bytes for a new image; null on failure.
+    std::uint8_t* AllocateBuffer(std::size_t cb);
+    // Seals the buffer read-only and, when it holds a PE image, makes it current.
+    std::int32_t AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageMode mode);
+    void FreeBuffer(std::uint8_t* pBuffer, std::size_t cb);
+
+    std::uint8_t* m_pBase = nullptr;
+    std::int32_t m_bLoaded = 0;
+    ImageMode m_nMode = ImageMode::None;
+    std::size_t m_cbSize = 0;   // bytes of the image in the buffer
+    std::size_t m_cbMapped = 0; // bytes of the mapping (whole pages)
+    CImageReader m_reader;
+    // The buffer never changes while loaded, so the relocation block chain is
+    // walked once and its blocks found by index in constant time.
+    mutable bool m_bBlocksWalked = false;
+    mutable RelocationBlockList m_relocationBlocks;
+};
+
+bool IsOrdinalThunk(std::uint32_t dwThunk);
+std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk);
+std::int32_t GetRelocationType(std::uint32_t dwEntry);
+std::int32_t GetRelocationOffset(std::uint32_t dwEntry);

@@ -1,0 +1,20 @@
+#pragma once
+// Caps that keep walks over hostile images bounded. Each lies far above what a
+// real 32-bit image can hold, so no real file's list is ever cut by one.
+
+#include <cstdint>
+
+namespace walk_limits {
+// Export ordinals and the name-ordinal array are 16 bits wide, so no function
+// beyond index 0xFFFF can ever be reached; a larger NumberOfFunctions is garbage.
+inline constexpr std::uint32_t kMaxExportFunctions = 0x10000;
+// Names can alias functions, so allow more names than functions, but not the
+// billions a forged NumberOfNames asks for.
+inline constexpr std::uint32_t kMaxExportNames = 0x100000;
+// A thunk array names functions of one DLL, which exports at most 0x10000.
+inline constexpr std::uint32_t kMaxThunks = 0x10000;
+// Real images import from a few hundred DLLs at most.
+inline constexpr std::uint32_t kMaxImportDescriptors = 0x10000;
+// A directory holds at most one block per 4 KiB page of a 4 GiB image.
+inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
+} // namespace walk_limits
