@@ -10,7 +10,8 @@
 class CImageReader {
 public:
     CImageReader() = default;
-    CImageReader(const std::uint8_t* pData, std::size_t cbSize) : m_pData(pData), m_cbSize(cbSize) {}
+    CImageReader(const std::uint8_t* pData, std::size_t cbSize)
+        : m_pData(pData), m_cbSize(cbSize) {}
 
     bool IsEmpty() const { return m_pData == nullptr || m_cbSize == 0; }
     std::size_t Size() const { return m_cbSize; }

@@ -12,7 +12,7 @@
 using ImagePos = std::optional<std::uint32_t>;
 
 namespace pe {
-inline constexpr std::uint16_t kDosSignature = 0x5A4D; // "MZ"
+inline constexpr std::uint16_t kDosSignature = 0x5A4D;    // "MZ"
 inline constexpr std::uint32_t kNtSignature = 0x00004550; // "PE", 0, 0
 inline constexpr std::uint32_t kOffsetLfanew = 0x3C;
 inline constexpr std::uint32_t kFileHeaderOffset = 4;      // from the NT headers
@@ -42,3 +42,5 @@ std::uint32_t RvaToOffset(const CImageReader& image, std::uint32_t rva);
 ImagePos GetDataDirectory(const CImageReader& image, int index);
 // A section's name: at most its 8 Name bytes, up to the first zero.
 std::string ReadSectionName(const CImageReader& image, std::uint32_t section);
+// The name of the first section that holds the RVA, or "UnKnown".
+std::string SectionNameOfRva(const CImageReader& image, std::uint32_t rva);

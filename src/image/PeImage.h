@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
     // Seals the buffer read-only and, when it holds a PE image, makes it current.
     std::int32_t AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageMode mode);
     void FreeBuffer(std::uint8_t* pBuffer, std::size_t cb);
+    std::int32_t
+    LoadLaidOut(const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,
+                std::uint64_t cbFile);
 
     std::uint8_t* m_pBase = nullptr;
     std::int32_t m_bLoaded = 0;

@@ -1,0 +1,112 @@
+#include "image/PeImage.h"
+#include "image/WalkLimits.h"
+
+namespace {
+constexpr std::uint32_t kDescriptorSize = 20;
+constexpr std::uint32_t kDescOriginalFirstThunk = 0;
+constexpr std::uint32_t kDescName = 12;
+constexpr std::uint32_t kDescFirstThunk = 16;
+
+// A descriptor that does not lie whole in the buffer reads as Name 0 and so ends
+// the list, like the terminator it stands in for.
+std::uint32_t DescriptorName(const CImageReader& image, std::uint32_t descriptor) {
+    if (!image.Fits(descriptor, 1, kDescriptorSize))
+        return 0;
+    return *image.U32(std::uint64_t{descriptor} + kDescName);
+}
+
+ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_t field) {
+    if (!descriptor || DescriptorName(image, *descriptor) == 0)
+        return std::nullopt;
+    std::uint32_t rva = *image.U32(std::uint64_t{*descriptor} + field);
+    if (rva == 0 || rva >= image.Size())
+        return std::nullopt;
+    return rva;
+}
+} // namespace
+
+ImagePos CPeImage::GetImportDirectory() const {
+    return m_pBase != nullptr ? GetDataDirectory(m_reader, pe::kDirImport) : std::nullopt;
+}
+
+ImagePos CPeImage::GetNextImportDescriptor(ImagePos descriptor) const {
+    if (!descriptor || DescriptorName(m_reader, *descriptor) == 0)
+        return std::nullopt;
+    std::uint64_t next = std::uint64_t{*descriptor} + kDescriptorSize;
+    if (next >= m_reader.Size() || DescriptorName(m_reader, static_cast<std::uint32_t>(next)) == 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(next);
+}
+
+std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors) const {
+    if (!IsLoaded())
+        return -1;
+    descriptors.clear();
+    ImagePos current = GetImportDirectory();
+    while (current && DescriptorName(m_reader, *current) != 0 &&
+           descriptors.size() < walk_limits::kMaxImportDescriptors) {
+        descriptors.push_back(*current);
+        current = GetNextImportDescriptor(current);
+    }
+    return static_cast<std::int32_t>(descriptors.size());
+}
+
+std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names) const {
+    names.clear();
+    ImportDescriptorList descriptors;
+    if (GetImportDescriptors(descriptors) < 0)
+        return -1;
+    for (std::uint32_t descriptor : descriptors)
+        names.push_back(DescriptorName(m_reader, descriptor));
+    return static_cast<std::int32_t>(descriptors.size());
+}
+
+ImagePos CPeImage::GetImportDescriptor(std::int32_t nIndex) const {
+    if (!IsLoaded() || nIndex < 0 ||
+        static_cast<std::uint32_t>(nIndex) >= walk_limits::kMaxImportDescriptors)
+        return std::nullopt;
+    ImagePos current = GetImportDirectory();
+    if (!current || DescriptorName(m_reader, *current) == 0)
+        return std::nullopt;
+    for (std::int32_t nLeft = nIndex; nLeft > 0 && current; --nLeft)
+        current = GetNextImportDescriptor(current);
+    return current;
+}
+
+ImagePos CPeImage::GetImportDllName(ImagePos descriptor) const {
+    if (!descriptor)
+        return std::nullopt;
+    std::uint32_t name = DescriptorName(m_reader, *descriptor);
+    if (name == 0 || name >= m_reader.Size())
+        return std::nullopt;
+    return name;
+}
+
+ImagePos CPeImage::GetFirstThunkArray(ImagePos descriptor) const {
+    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescFirstThunk) : std::nullopt;
+}
+
+ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
+    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescOriginalFirstThunk)
+                              : std::nullopt;
+}
+
+std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
+    values.clear();
+    if (!array)
+        return 0;
+    for (std::uint64_t at = *array; values.size() < walk_limits::kMaxThunks; at += 4) {
+        auto thunk = m_reader.U32(at);
+        if (!thunk || *thunk == 0)
+            break;
+        values.push_back(*thunk);
+    }
+    return static_cast<std::int32_t>(values.size());
+}
+
+bool IsOrdinalThunk(std::uint32_t dwThunk) {
+    return (dwThunk & 0x80000000u) != 0;
+}
+std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk) {
+    return dwThunk & 0x7FFFFFFFu;
+}
