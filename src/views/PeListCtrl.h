@@ -1,0 +1,77 @@
+#pragma once
+// The field list: owns the loaded image and turns each of its structures into
+// rows of text, one view per tree node kind, plus the detail lists.
+
+#include "image/PeImage.h"
+#include "listctrl/SortListCtrl.h"
+#include "views/FieldRow.h"
+
+#include <cstdint>
+#include <string>
+
+enum class NodeKind : int {
+    Group = 0,
+    DosHeader = 1,
+    NtHeaders = 2,
+    FileHeader = 3,
+    OptionalHeader = 4,
+    DataDirectories = 5,
+    SectionHeader = 6,
+    ImportDescriptor = 7,
+    ExportDirectory = 8,
+    RelocationBlock = 9,
+};
+
+// The list-view extended styles the field list sets (grid lines, full-row select).
+inline constexpr std::uint32_t kListExStyleGridLines = 0x01;
+inline constexpr std::uint32_t kListExStyleFullRowSelect = 0x20;
+
+class CPeListCtrl : public CSortListCtrl {
+public:
+    CPeListCtrl() = default;
+    ~CPeListCtrl() override;
+
+    CPeImage& GetImage() { return m_peImage; }
+    const CPeImage& GetImage() const { return m_peImage; }
+
+    // Empties the list, sets the field columns for nVar and fills its view.
+    int ShowView(int nVar, int nIndex);
+    void InitFieldColumns(int nVar);
+    void AddFieldRow(const FieldRow& row);
+    // Called once by the main dialog after start-up; nothing to do here.
+    virtual bool InitControl() { return true; }
+
+    // Empties the list, sets the detail columns of nKind and fills its list.
+    int ShowDetailList(int nKind, int nIndex, int nSelector);
+    void SetDetailColumns(int nKind);
+
+    std::uint32_t GetExtendedStyle() const { return m_dwExStyle; }
+
+    // One view per node kind; each returns its row count.
+    int ShowDosHeader();
+    int ShowNtHeaders();
+    int ShowFileHeader();
+    int ShowOptionalHeader();
+    int ShowDataDirectory();
+    int ShowSectionHeader(int nIndex);
+    int ShowImportDescriptor(int nIndex);
+    int ShowExportDirectory();
+    int ShowRelocationBlock(int nIndex);
+
+    // Detail lists.
+    int ShowThunkList(int nIndex, int nSelector);
+    int ShowExportFunctionList();
+    int ShowRelocationEntryList(int nIndex);
+
+    // What the list commands act on, and the find dialog's last settings.
+    int m_nCurItem = -1;
+    int m_nCurSubItem = -1;
+    std::string m_strFindText;
+    bool m_bSearchDown = true;
+    bool m_bMatchCase = false;
+    bool m_bWholeWord = false;
+
+private:
+    CPeImage m_peImage;
+    std::uint32_t m_dwExStyle = 0;
+};
