@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ std::string FormatBytesOrUnreadable(std::optional<std::basic_string_view<std::ui
 // and strFlag to strList. Returns a copy of the list.
 std::string AppendFlag(std::string& strList, std::uint32_t dwValue, std::uint32_t dwMask,
                        std::string_view strFlag);
+
+// A flag and its text, and a value and its name, as the decoder tables hold them.
+struct FlagText {
+    std::uint32_t dwMask;
+    const char* pszText;
+};
+struct ValueName {
+    std::uint32_t dwValue;
+    const char* pszName;
+};
+// AppendFlag of every entry, in table order, on a list that starts empty.
+std::string FormatFlagList(std::uint32_t dwValue, std::span<const FlagText> flags);
+// The name of the first entry that has the value, or pszUnknown.
+std::string NameOfValue(std::uint32_t dwValue, std::span<const ValueName> names,
+                        const char* pszUnknown);
 
 // "label  (detail)".
 std::string FormatNote(std::string_view strLabel, std::string_view strDetail);
