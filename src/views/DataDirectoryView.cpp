@@ -1,0 +1,58 @@
+#include "image/PeHeaders.h"
+#include "views/FieldTable.h"
+#include "views/PeListCtrl.h"
+
+#include <array>
+
+namespace {
+struct DirectoryNotes {
+    const char* pszAddressNote;
+    const char* pszSizeNote;
+};
+constexpr std::array<DirectoryNotes, pe::kDataDirectoryCount> kDirectoryNotes = {{
+    {"输出表(Export Table)地址", "输出表(Export Table)大小"},
+    {"输入表(Import Table)地址", "输入表(Import Table)大小"},
+    {"资源(Resource)地址", "资源(Resource)大小"},
+    {"异常数据(Exception)地址", "异常数据(Exception)大小"},
+    {"安全数据(Security)地址", "安全数据(Security)大小"},
+    {"重定位表(Relocation)地址", "重定位(Relocation)大小"},
+    {"调试数据(Debug)地址", "调试数据(Debug)大小"},
+    {"版权数据(Copyright)地址", "版权数据(Copyright)大小"},
+    {"全局指针(Globalptr)地址", "全局指针(Globalptr)大小"},
+    {"TLS表地址", "TLS表大小"},
+    {"载入配置(Load Config)地址", "载入配置(Load Config)大小"},
+    {"绑定输入(Bound Import)地址", "绑定输入(Bound Import)大小"},
+    {"输入地址表(Import Address Table)地址", "输入地址表(Import Address Table)大小"},
+    {"延迟装入数据(Delay Import)地址", "延迟装入数据(Delay Import)大小"},
+    {"COM地址", "COM大小"},
+    {"保留", "保留"},
+}};
+
+constexpr std::uint32_t kDirectoryEntrySize = 8;
+
+// Two rows per entry, VirtualAddress then Size, for all 16 entries whatever
+// NumberOfRvaAndSizes says.
+constexpr std::array<FieldDef, 2 * pe::kDataDirectoryCount> MakeDataDirectoryFields() {
+    std::array<FieldDef, 2 * pe::kDataDirectoryCount> fields{};
+    for (std::uint32_t i = 0; i < pe::kDataDirectoryCount; ++i) {
+        fields[2 * i] = {kDirectoryEntrySize * i, FieldValue::Hex, 4, "DWORD  VirtualAddress",
+                         kDirectoryNotes[i].pszAddressNote};
+        fields[2 * i + 1] = {kDirectoryEntrySize * i + 4, FieldValue::Hex, 4, "DWORD  Size",
+                             kDirectoryNotes[i].pszSizeNote};
+    }
+    return fields;
+}
+constexpr auto kDataDirectoryFields = MakeDataDirectoryFields();
+} // namespace
+
+int CPeListCtrl::ShowDataDirectory() {
+    ImagePos optionalHeader = GetImage().GetOptionalHeader();
+    if (!optionalHeader)
+        return 0;
+    auto rows = BuildFieldRows(GetImage().Reader(),
+                               std::uint64_t{*optionalHeader} + pe::kDataDirectoryOffset,
+                               kDataDirectoryFields);
+    for (const FieldRow& row : rows)
+        AddFieldRow(row);
+    return static_cast<int>(rows.size());
+}

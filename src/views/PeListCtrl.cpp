@@ -1,0 +1,80 @@
+#include "views/PeListCtrl.h"
+
+#include "cmn/oxl_Log.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+// The log names this module and the places that report a wrong kind.
+constexpr const char* kLogSource = "PeListCtrl";
+constexpr int kLogLineInitColumns = 279;
+constexpr int kLogLineShowView = 166;
+constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
+
+constexpr int kAddressColumnWidth = 90;
+constexpr int kValueColumnWidth = 90;
+constexpr int kNoteColumnWidth = 400;
+// Width of the definition column for kinds 1 to 9.
+constexpr std::array<int, 9> kDefinitionColumnWidths = {130, 230, 200, 230, 150,
+                                                        200, 170, 200, 170};
+
+// Kinds are compared unsigned, so negative ones are invalid as well.
+bool IsViewKind(int nVar) {
+    unsigned uKind = static_cast<unsigned>(nVar);
+    return uKind >= 1 && uKind <= kDefinitionColumnWidths.size();
+}
+} // namespace
+
+CPeListCtrl::~CPeListCtrl() {
+    m_strFindText.clear();
+    m_peImage.Release();
+}
+
+int CPeListCtrl::ShowView(int nVar, int nIndex) {
+    ResetList();
+    InitFieldColumns(nVar);
+    switch (static_cast<NodeKind>(nVar)) {
+    case NodeKind::DosHeader:
+        return ShowDosHeader();
+    case NodeKind::NtHeaders:
+        return ShowNtHeaders();
+    case NodeKind::FileHeader:
+        return ShowFileHeader();
+    case NodeKind::OptionalHeader:
+        return ShowOptionalHeader();
+    case NodeKind::DataDirectories:
+        return ShowDataDirectory();
+    case NodeKind::SectionHeader:
+        return ShowSectionHeader(nIndex);
+    case NodeKind::ImportDescriptor:
+        return ShowImportDescriptor(nIndex);
+    case NodeKind::ExportDirectory:
+        return ShowExportDirectory();
+    case NodeKind::RelocationBlock:
+        return ShowRelocationBlock(nIndex);
+    case NodeKind::Group:
+        break;
+    }
+    LogError(kLogSource, kLogLineShowView, kWrongKindMessage, nVar);
+    return 0;
+}
+
+void CPeListCtrl::InitFieldColumns(int nVar) {
+    if (!IsViewKind(nVar)) {
+        LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, nVar);
+        return;
+    }
+    char szSpec[128];
+    std::snprintf(szSpec, sizeof szSpec,
+                  "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
+                  kAddressColumnWidth, kAddressColumnWidth, kDefinitionColumnWidths[nVar - 1],
+                  kValueColumnWidth, kNoteColumnWidth);
+    SetColumnSpec(szSpec);
+    // Exactly these two: setting the style replaces any other extended style.
+    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
+}
+
+void CPeListCtrl::AddFieldRow(const FieldRow& row) {
+    AddRow({row.strFileAddr, row.strMemAddr, row.strDefinition, row.strValue, row.strNote});
+}
