@@ -1,0 +1,47 @@
+#pragma once
+// The processes of the system and the modules mapped into one of them, read
+// from /proc. The PE modules are those of Windows programs running under Wine,
+// whose .exe and DLLs are mapped into an ordinary Linux process.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProcessEntry {
+    std::uint32_t m_dwProcessId = 0;
+    // The main module's file name, else that of /proc/PID/exe, else comm.
+    std::string m_strExeFile;
+    // The main module's or /proc/PID/exe's full path; empty when neither is known.
+    std::string m_strExePath;
+};
+
+struct ModuleEntry {
+    std::string m_strModule;  // file name
+    std::string m_strExePath; // full path as the kernel shows it
+    // Addresses of a 64-bit process need all 64 bits.
+    std::uint64_t m_qwBaseAddress = 0;
+    std::uint64_t m_qwSize = 0; // bytes in memory
+    bool m_bPeImage = false;
+    std::uint16_t m_wCharacteristics = 0; // the PE file header's; 0 for other files
+};
+
+using ProcEntryList = std::vector<ProcessEntry>;
+using ModEntryList = std::vector<ModuleEntry>;
+
+inline constexpr std::int32_t kProcessListFailed = -1;
+inline constexpr std::int32_t kProcessListEmpty = -500;
+
+// Every process, the program's own included, by ascending id. 0, -1 when /proc
+// cannot be read, -500 when it lists none.
+std::int32_t GetProcEntryList(ProcEntryList& processes);
+// The mapped files of a process in address order. 0; -1 and a log line when its
+// maps cannot be read (gone, or another user's); -500 when it maps no file.
+std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules);
+// The first module whose file name equals pszModule regardless of case. 0 when
+// found; -1 when the maps cannot be read (nothing logged) or pszModule is null;
+// -500 when no module has that name.
+std::int32_t FindProcessModule(std::uint32_t dwProcessId, const char* pszModule,
+                               ModuleEntry& module);
+
+// A PE image whose file ends in .exe and whose file header has no DLL flag.
+bool IsMainModule(const ModuleEntry& module);
