@@ -1,0 +1,90 @@
+#include "listctrl/RowCompare.h"
+
+#include "listctrl/TextNumbers.h"
+
+#include <cstring>
+
+namespace {
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+int Sign(int nValue) {
+    return (nValue > 0) - (nValue < 0);
+}
+
+// atoi of the characters [nOffset, nOffset + nCount), as far as the text has them.
+int DateField(std::string_view strText, std::size_t nOffset, std::size_t nCount) {
+    if (nOffset >= strText.size())
+        return 0;
+    return LeadingInt(strText.substr(nOffset, nCount));
+}
+
+int CompareInts(int nA, int nB) {
+    return (nA > nB) - (nA < nB);
+}
+} // namespace
+
+bool IsNumberText(std::string_view strText) {
+    int nDots = 0;
+    for (char ch : strText) {
+        if (ch == '.') {
+            if (++nDots > 1)
+                return false;
+        } else if (!IsDigit(ch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDateText(std::string_view strText) {
+    if (strText.size() != 10)
+        return false;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        const bool bSlashPlace = i == 2 || i == 5;
+        if (bSlashPlace ? strText[i] != '/' : !IsDigit(strText[i]))
+            return false;
+    }
+    return true;
+}
+
+int CompareNumberTexts(std::string_view strA, std::string_view strB) {
+    const double dA = LeadingDouble(strA);
+    const double dB = LeadingDouble(strB);
+    if (dA < dB)
+        return -1;
+    if (dA > dB)
+        return 1;
+    return 0;
+}
+
+int CompareDateTexts(std::string_view strA, std::string_view strB) {
+    struct Field {
+        std::size_t nOffset;
+        std::size_t nCount;
+    };
+    // Year, month, day: DD/MM/YYYY read from its most significant field.
+    static constexpr Field s_fields[] = {{6, 4}, {3, 2}, {0, 2}};
+    for (const Field& field : s_fields) {
+        const int nResult = CompareInts(DateField(strA, field.nOffset, field.nCount),
+                                        DateField(strB, field.nOffset, field.nCount));
+        if (nResult != 0)
+            return nResult;
+    }
+    return 0;
+}
+
+int CompareTexts(const std::string& strA, const std::string& strB) {
+    return Sign(std::strcoll(strA.c_str(), strB.c_str()));
+}
+
+int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bAscending) {
+    const std::string& strA = bAscending ? strT1 : strT2;
+    const std::string& strB = bAscending ? strT2 : strT1;
+    if (IsNumberText(strT1))
+        return CompareNumberTexts(strA, strB);
+    if (IsDateText(strT1))
+        return CompareDateTexts(strA, strB);
+    return CompareTexts(strA, strB);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// How two cell texts of the sort column compare. The kind of comparison is
+// decided from the first text alone, so in a column of mixed kinds "12" against
+// "abc" compares numbers (and "abc" counts as 0).
+
+#include <string>
+#include <string_view>
+
+// Only decimal digits and at most one '.'; the empty text passes.
+bool IsNumberText(std::string_view strText);
+// Exactly DD/MM/YYYY: ten characters, '/' at positions 2 and 5, digits elsewhere.
+bool IsDateText(std::string_view strText);
+
+// -1, 0 or 1 by the atof values of both texts.
+int CompareNumberTexts(std::string_view strA, std::string_view strB);
+// -1, 0 or 1 by year, then month, then day. Either text may be shorter than a
+// date (the second operand is never classified); missing characters read as 0.
+int CompareDateTexts(std::string_view strA, std::string_view strB);
+// -1, 0 or 1 by strcoll in the current collation locale (case-sensitive).
+int CompareTexts(const std::string& strA, const std::string& strB);
+
+// The sort's comparison: t1 decides the kind; a descending sort swaps the operands.
+int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bAscending);

@@ -1,0 +1,145 @@
+#include "listctrl/SortListCtrl.h"
+
+#include "listctrl/RowCompare.h"
+#include "listctrl/RowSort.h"
+
+#include <utility>
+
+bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
+    if (!m_vecRows.empty())
+        return false;
+    std::vector<ListColumn> vecNew = ParseColumnSpec(strSpec);
+    if (vecNew.empty())
+        return true;
+
+    const int nFirst = m_nColumnCount;
+    const int nLast = nFirst + static_cast<int>(vecNew.size()) - 1;
+    NotifyChanging(ListChangeKind::ColumnsInserted, nFirst, nLast);
+    for (ListColumn& column : vecNew)
+        m_vecColumns.push_back(std::move(column));
+    m_nColumnCount = static_cast<int>(m_vecColumns.size());
+    NotifyChanged(ListChangeKind::ColumnsInserted, nFirst, nLast);
+    return true;
+}
+
+int CSortListCtrl::AddRow(std::vector<std::string> vecTexts) {
+    return AddRowWithImage(kNoRowImage, std::move(vecTexts));
+}
+
+int CSortListCtrl::AddRowWithImage(int nImage, std::vector<std::string> vecTexts) {
+    if (m_nColumnCount == 0)
+        return -1;
+    // Every record holds exactly one text per column, so no cell read can miss.
+    vecTexts.resize(static_cast<std::size_t>(m_nColumnCount));
+
+    const int nRow = RowCount();
+    NotifyChanging(ListChangeKind::RowsInserted, nRow, nRow);
+    m_vecRows.push_back(RowRecord{std::move(vecTexts), nImage});
+    NotifyChanged(ListChangeKind::RowsInserted, nRow, nRow);
+    return nRow;
+}
+
+void CSortListCtrl::DeleteAllRows() {
+    if (m_vecRows.empty())
+        return;
+    const int nLast = RowCount() - 1;
+    NotifyChanging(ListChangeKind::RowsRemoved, 0, nLast);
+    m_vecRows.clear();
+    m_vecLastSortOrder.clear();
+    NotifyChanged(ListChangeKind::RowsRemoved, 0, nLast);
+}
+
+bool CSortListCtrl::ResetList() {
+    DeleteAllRows();
+    if (m_nColumnCount > 0) {
+        const int nLast = m_nColumnCount - 1;
+        NotifyChanging(ListChangeKind::ColumnsRemoved, 0, nLast);
+        m_vecColumns.clear();
+        m_nColumnCount = 0;
+        m_ctlHeader.OnItemsDeleted();
+        NotifyChanged(ListChangeKind::ColumnsRemoved, 0, nLast);
+    }
+    return true;
+}
+
+void CSortListCtrl::OnColumnClick(int nColumn) {
+    // A click can only come from a heading that exists.
+    if (nColumn < 0 || nColumn >= m_nColumnCount)
+        return;
+    const bool bAscending = nColumn == m_nSortColumn ? !m_bSortAscending : true;
+
+    const int nLastColumn = m_nColumnCount - 1;
+    NotifyChanging(ListChangeKind::SortChanged, 0, nLastColumn);
+    m_bSortAscending = bAscending;
+    m_nSortColumn = nColumn;
+    m_ctlHeader.SetSortImage(m_nSortColumn, m_bSortAscending);
+    NotifyChanged(ListChangeKind::SortChanged, 0, nLastColumn);
+    SortRows();
+}
+
+int CSortListCtrl::CompareRows(const RowRecord& row1, const RowRecord& row2) const {
+    return CompareCellTexts(row1.Text(m_nSortColumn), row2.Text(m_nSortColumn), m_bSortAscending);
+}
+
+void CSortListCtrl::SortRows() {
+    const int nCount = RowCount();
+    if (nCount == 0)
+        return;
+    std::vector<int> vecOrder = StableSortOrder(
+        nCount, [this](int nA, int nB) { return CompareRows(m_vecRows[nA], m_vecRows[nB]); });
+
+    const int nLast = nCount - 1;
+    NotifyChanging(ListChangeKind::RowsSorted, 0, nLast);
+    std::vector<RowRecord> vecSorted;
+    vecSorted.reserve(m_vecRows.size());
+    for (int nOld : vecOrder)
+        vecSorted.push_back(std::move(m_vecRows[static_cast<std::size_t>(nOld)]));
+    m_vecRows = std::move(vecSorted);
+    m_vecLastSortOrder = std::move(vecOrder);
+    NotifyChanged(ListChangeKind::RowsSorted, 0, nLast);
+}
+
+const ListColumn* CSortListCtrl::FindColumn(int nColumn) const {
+    if (nColumn < 0 || nColumn >= m_nColumnCount)
+        return nullptr;
+    return &m_vecColumns[static_cast<std::size_t>(nColumn)];
+}
+
+const std::string& CSortListCtrl::ColumnTitle(int nColumn) const {
+    static const std::string s_strEmpty;
+    const ListColumn* pColumn = FindColumn(nColumn);
+    return pColumn != nullptr ? pColumn->m_strTitle : s_strEmpty;
+}
+
+int CSortListCtrl::ColumnWidth(int nColumn) const {
+    const ListColumn* pColumn = FindColumn(nColumn);
+    return pColumn != nullptr ? pColumn->m_nWidth : 0;
+}
+
+ColumnAlign CSortListCtrl::ColumnAlignment(int nColumn) const {
+    const ListColumn* pColumn = FindColumn(nColumn);
+    return pColumn != nullptr ? pColumn->m_eAlign : ColumnAlign::Left;
+}
+
+const std::string& CSortListCtrl::CellText(int nRow, int nColumn) const {
+    static const std::string s_strEmpty;
+    if (nRow < 0 || nRow >= RowCount())
+        return s_strEmpty;
+    return m_vecRows[static_cast<std::size_t>(nRow)].Text(nColumn);
+}
+
+int CSortListCtrl::RowImage(int nRow) const {
+    if (nRow < 0 || nRow >= RowCount())
+        return kNoRowImage;
+    return m_vecRows[static_cast<std::size_t>(nRow)].m_nImage;
+}
+
+void CSortListCtrl::NotifyChanging(ListChangeKind eKind, int nFirst, int nLast) {
+    if (m_pObserver != nullptr)
+        m_pObserver->OnListChanging(ListChange{eKind, nFirst, nLast});
+}
+
+void CSortListCtrl::NotifyChanged(ListChangeKind eKind, int nFirst, int nLast) {
+    if (m_pObserver != nullptr)
+        m_pObserver->OnListChanged(ListChange{eKind, nFirst, nLast});
+}

@@ -1,0 +1,88 @@
+#include "listctrl/ColumnSpec.h"
+#include "listctrl/SortListCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+using Columns = std::vector<std::pair<std::string, int>>;
+
+Columns TitlesAndWidths(const std::vector<ListColumn>& vecColumns) {
+    Columns columns;
+    for (const ListColumn& column : vecColumns)
+        columns.emplace_back(column.m_strTitle, column.m_nWidth);
+    return columns;
+}
+
+struct SpecCase {
+    const char* pszSpec;
+    Columns expected;
+};
+
+class ColumnSpecParse : public testing::TestWithParam<SpecCase> {};
+
+TEST_P(ColumnSpecParse, GivesHeadingsVerbatimAndAtoiWidths) {
+    EXPECT_EQ(TitlesAndWidths(ParseColumnSpec(GetParam().pszSpec)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, ColumnSpecParse,
+    testing::Values(SpecCase{"a, 10; b, 20", {{"a", 10}, {" b", 20}}},
+                    SpecCase{"a, 10", {{"a", 10}}}, SpecCase{"a, x;", {{"a", 0}}},
+                    SpecCase{"a;b, 5;", {{"a;b", 5}}}, SpecCase{"a, 10; trailing", {{"a", 10}}},
+                    SpecCase{"", {}}, SpecCase{"no comma at all;", {}},
+                    // atoi stops at the first non-digit and skips leading blanks only.
+                    SpecCase{"a,12px; b,  +7;", {{"a", 12}, {" b", 7}}},
+                    SpecCase{"a, 1 2;", {{"a", 1}}},
+                    // An empty heading and an empty width still make a column.
+                    SpecCase{", 5;x,;", {{"", 5}, {"x", 0}}},
+                    // A width past int saturates instead of overflowing; negative is 0.
+                    SpecCase{"a, 99999999999999999999; b, -5;", {{"a", INT_MAX}, {" b", 0}}},
+                    SpecCase{
+                        "进程名, 120; 进程ID, 60; 镜像基址, 80; 镜像大小, 80; 主文件路径, 300;",
+                        {{"进程名", 120},
+                         {" 进程ID", 60},
+                         {" 镜像基址", 80},
+                         {" 镜像大小", 80},
+                         {" 主文件路径", 300}}},
+                    SpecCase{"地址(文件), 90; 地址(内存), 90; 字段定义, 200; 值, 90; 备注, 400",
+                             {{"地址(文件)", 90},
+                              {" 地址(内存)", 90},
+                              {" 字段定义", 200},
+                              {" 值", 90},
+                              {" 备注", 400}}}));
+
+TEST(SortListCtrlColumns, SetColumnSpecAddsLeftAlignedColumnsAndReturnsTrue) {
+    CSortListCtrl list;
+    EXPECT_TRUE(list.SetColumnSpec(""));
+    EXPECT_EQ(list.ColumnCount(), 0);
+
+    ASSERT_TRUE(list.SetColumnSpec("模块名, 120; 镜像基址, 80"));
+    ASSERT_EQ(list.ColumnCount(), 2);
+    EXPECT_EQ(list.ColumnTitle(1), " 镜像基址");
+    EXPECT_EQ(list.ColumnWidth(0), 120);
+    EXPECT_EQ(list.ColumnAlignment(1), ColumnAlign::Left);
+    // Outside the columns there is nothing, not a read past the end.
+    EXPECT_EQ(list.ColumnTitle(2), "");
+    EXPECT_EQ(list.ColumnWidth(-1), 0);
+}
+
+TEST(SortListCtrlColumns, ColumnsAreRefusedOnceRowsExist) {
+    CSortListCtrl list;
+    ASSERT_TRUE(list.SetColumnSpec("a, 10;"));
+    ASSERT_EQ(list.AddRow({"x"}), 0);
+
+    // Rows keep one text per column; a column added now would have no texts.
+    EXPECT_FALSE(list.SetColumnSpec("b, 20;"));
+    EXPECT_EQ(list.ColumnCount(), 1);
+
+    list.DeleteAllRows();
+    EXPECT_TRUE(list.SetColumnSpec("b, 20;"));
+    EXPECT_EQ(list.ColumnCount(), 2);
+    EXPECT_EQ(list.ColumnTitle(1), "b");
+}
+} // namespace

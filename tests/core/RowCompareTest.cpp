@@ -1,0 +1,92 @@
+#include "listctrl/RowCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+// Text comparison follows the collation locale; pin it so the signs are known.
+class RowCompare : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* pszOld = std::setlocale(LC_ALL, nullptr);
+        m_strOldLocale = pszOld != nullptr ? pszOld : "C";
+        std::setlocale(LC_ALL, "C");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, m_strOldLocale.c_str()); }
+
+private:
+    std::string m_strOldLocale;
+};
+
+TEST(RowCompareKinds, NumberTextIsDigitsWithAtMostOneDot) {
+    for (const char* pszText : {"", "0", "10", "1.5", ".", "007.", ".25"})
+        EXPECT_TRUE(IsNumberText(pszText)) << pszText;
+    for (const char* pszText : {"1.2.3", "-5", "+5", " 5", "5 ", "0x10", "1e5", "abc"})
+        EXPECT_FALSE(IsNumberText(pszText)) << pszText;
+}
+
+TEST(RowCompareKinds, DateTextIsExactlyDdMmYyyy) {
+    for (const char* pszText : {"31/12/2009", "00/00/0000", "99/99/9999"})
+        EXPECT_TRUE(IsDateText(pszText)) << pszText;
+    for (const char* pszText : {"31/12/09", "31-12-2009", "2009/12/31", "31/12/2009 ", "3a/12/2009",
+                                "31/12/200x", "1/12/2009"})
+        EXPECT_FALSE(IsDateText(pszText)) << pszText;
+}
+
+struct CompareCase {
+    const char* pszT1;
+    const char* pszT2;
+    bool bAscending;
+    int nExpected;
+};
+
+class CompareCellTextsTable : public RowCompare, public testing::WithParamInterface<CompareCase> {};
+
+TEST_P(CompareCellTextsTable, OrdersByTheKindOfTheFirstText) {
+    const CompareCase& c = GetParam();
+    EXPECT_EQ(CompareCellTexts(c.pszT1, c.pszT2, c.bAscending), c.nExpected)
+        << '"' << c.pszT1 << "\" vs \"" << c.pszT2 << "\" ascending " << c.bAscending;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareCellTextsTable,
+    testing::Values(
+        // Numbers by value, not by characters.
+        CompareCase{"9", "10", true, -1}, CompareCase{"100", "10", true, 1},
+        CompareCase{"9", "10", false, 1}, CompareCase{"1.5", "1.25", true, 1},
+        CompareCase{"1.50", "1.5", true, 0},
+        // 1.2.3 and -5 are text: as numbers these would give -1.
+        CompareCase{"2.0.0", "10", true, 1}, CompareCase{"-5", "-3", true, 1},
+        // An empty first text is the number 0.
+        CompareCase{"", "-1", true, 1}, CompareCase{"", "abc", true, 0},
+        // Only the first text is classified: "12" against "abc" compares numbers.
+        CompareCase{"12", "abc", true, 1}, CompareCase{"abc", "12", true, 1},
+        // Dates by year, then month, then day.
+        CompareCase{"31/12/2009", "01/01/2010", true, -1},
+        CompareCase{"15/03/2010", "02/04/2010", true, -1},
+        CompareCase{"02/04/2010", "01/04/2010", true, 1},
+        CompareCase{"02/04/2010", "02/04/2010", true, 0},
+        CompareCase{"31/12/2009", "01/01/2010", false, 1},
+        // The second text of a date comparison may be anything, even short.
+        CompareCase{"01/01/2010", "abc", true, 1}, CompareCase{"01/01/2010", "", false, -1},
+        CompareCase{"01/01/2010", "01/01/20", true, 1},
+        // Hexadecimal cells of equal width sort as text, which is numeric order.
+        CompareCase{"0x0000000A", "0x00000010", true, -1},
+        CompareCase{"0x000000FF", "0x00000100", true, -1},
+        CompareCase{"0x0000000A", "0x00000010", false, 1},
+        // Text is case-sensitive.
+        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}));
+
+TEST(RowCompareNumbers, DecimalPointIsADotInEveryLocale) {
+    // The GUI runs in the user's locale; a comma locale must not turn 1.5 into 1.
+    const char* pszOld = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string strOld = pszOld != nullptr ? pszOld : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    const int nResult = CompareNumberTexts("1.5", "1.25");
+    std::setlocale(LC_NUMERIC, strOld.c_str());
+    EXPECT_EQ(nResult, 1);
+}
+} // namespace
