@@ -1,31 +1,116 @@
-// lumvex-dump: prints what the viewer shows, without a window.
-// For now a short summary: load result, sections, imported DLLs.
+// lumvex-dump: prints the structure tree and the lists the viewer shows for an
+// image, as text or JSON, without a window.
 
-#include "image/PeImage.h"
+#include "DumpJson.h"
+#include "DumpList.h"
+#include "DumpOptions.h"
+#include "DumpText.h"
+#include "ImageSource.h"
+
+#include "cmn/oxl_Log.h"
+#include "views/PeListCtrl.h"
+#include "views/PeTreeContent.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
-#include <vector>
+
+namespace {
+constexpr int kExitLoaded = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitNotLoaded = 2;
+
+void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree) {
+    WriteTreeText(out, tree);
+    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
+        for (const CListRequest& request : vecRequests) {
+            CDumpedList dumped = DumpList(list, request);
+            out << '\n';
+            WriteListCaption(out, dumped);
+            WriteListText(out, dumped);
+        }
+}
+
+void WriteAllJson(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree,
+                  const CDumpOptions& options, std::int32_t nLoad) {
+    CJsonAllWriter writer(out, DescribeImageSource(options.source), nLoad);
+    if (nLoad == 0) {
+        writer.WriteTree(tree);
+        writer.BeginViews();
+        for (const CListRequest& request : ViewRequests(tree))
+            writer.AddList(DumpList(list, request));
+        writer.BeginDetails();
+        for (const CListRequest& request : DetailRequests(tree))
+            writer.AddList(DumpList(list, request));
+    }
+    writer.Finish();
+}
+
+void WriteOneList(std::ostream& out, CPeListCtrl& list, const CDumpOptions& options) {
+    CListRequest request{options.eCommand == DumpCommand::Detail, options.nKind, options.nIndex,
+                         options.nSelector};
+    CDumpedList dumped = DumpList(list, request);
+    if (options.bJson)
+        out << JsonText(ListToJson(dumped)) << '\n';
+    else
+        WriteListText(out, dumped);
+}
+
+int RunDump(const CDumpOptions& options) {
+    CPeListCtrl list;
+    std::int32_t nLoad = LoadImageSource(options.source, list.GetImage());
+    if (nLoad != 0) {
+        std::fprintf(stderr, "%s\n", LoadFailureText(options.source).c_str());
+        if (options.eCommand == DumpCommand::All && options.bJson)
+            WriteAllJson(std::cout, list, CPeTreeContent(), options, nLoad);
+        return kExitNotLoaded;
+    }
+
+    CPeTreeContent tree;
+    BuildTree(tree, list.GetImage());
+    switch (options.eCommand) {
+    case DumpCommand::Tree:
+        if (options.bJson)
+            std::cout << JsonText(TreeToJson(tree)) << '\n';
+        else
+            WriteTreeText(std::cout, tree);
+        break;
+    case DumpCommand::View:
+    case DumpCommand::Detail:
+        WriteOneList(std::cout, list, options);
+        break;
+    case DumpCommand::All:
+        if (options.bJson)
+            WriteAllJson(std::cout, list, tree, options, nLoad);
+        else
+            WriteAllText(std::cout, list, tree);
+        break;
+    case DumpCommand::Help:
+        break;
+    }
+    return kExitLoaded;
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lumvex-dump FILE\n");
-        return 1;
+    std::ios::sync_with_stdio(false);
+    // Log lines come without a line end; on a terminal each wants its own line.
+    SetLogSink([](const std::string& strLine) {
+        std::fputs(strLine.c_str(), stderr);
+        std::fputc('\n', stderr);
+    });
+
+    CDumpOptions options;
+    std::string strError;
+    if (!ParseDumpOptions(argc, argv, options, strError)) {
+        std::fprintf(stderr, "lumvex-dump: %s\n%s", strError.c_str(), DumpUsageText());
+        return kExitUsage;
     }
-    CPeImage image;
-    std::int32_t nResult = image.LoadFile(argv[1]);
-    std::printf("load: %d\n", nResult);
-    if (nResult != 0)
-        return 2;
-    std::vector<std::string> names;
-    image.GetSectionNames(names);
-    for (const std::string& strName : names)
-        std::printf("section: %s\n", strName.c_str());
-    ImportDllNameList dlls;
-    image.GetImportDllNames(dlls);
-    for (std::uint32_t name : dlls) {
-        auto text = image.Reader().Text(name, 256);
-        std::printf("import: %s\n", text ? std::string(*text).c_str() : "-");
+    if (options.eCommand == DumpCommand::Help) {
+        std::cout << DumpHelpText();
+        return kExitLoaded;
     }
-    return 0;
+    int nExit = RunDump(options);
+    std::cout.flush();
+    return nExit;
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The JSON output. Texts hold bytes of the file, which need not be UTF-8:
+// such bytes are written as U+FFFD, so the output is always valid UTF-8.
+
+#include "DumpList.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+nlohmann::json TreeToJson(const CPeTreeContent& tree); // [NODE...]
+nlohmann::json ListToJson(const CDumpedList& list);    // LIST
+
+// Compact text of a value, invalid UTF-8 replaced.
+std::string JsonText(const nlohmann::json& value);
+
+// Writes the --all object piece by piece, so that an image with a great many
+// lists never needs all of them in memory at once:
+// {"file", "load", "tree", "views": [LIST...], "details": [LIST...]}.
+class CJsonAllWriter {
+public:
+    CJsonAllWriter(std::ostream& out, const std::string& strFile, std::int32_t nLoad);
+    // In this order; a member that is skipped is written empty.
+    void WriteTree(const CPeTreeContent& tree);
+    void BeginViews() { AdvanceTo(Stage::Views); }
+    void BeginDetails() { AdvanceTo(Stage::Details); }
+    void AddList(const CDumpedList& list); // to the array begun last
+    void Finish() { AdvanceTo(Stage::Done); }
+
+private:
+    enum class Stage { Head, Tree, Views, Details, Done };
+    void AdvanceTo(Stage eTarget);
+
+    std::ostream& m_out;
+    Stage m_eStage = Stage::Head;
+    bool m_bArrayEmpty = true;
+};

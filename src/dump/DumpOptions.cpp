@@ -1,0 +1,224 @@
+#include "DumpOptions.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+// A whole argument as a decimal int; none for anything else.
+bool ParseInt(std::string_view strText, int& nValue) {
+    if (strText.empty())
+        return false;
+    const char* pEnd = strText.data() + strText.size();
+    auto [pStop, ec] = std::from_chars(strText.data(), pEnd, nValue);
+    return ec == std::errc() && pStop == pEnd;
+}
+
+// "A:B:C" into at least nMin and at most vecOut.size() numbers; missing ones keep
+// their values.
+bool ParseNumberList(std::string_view strText, std::size_t nMin, std::vector<int*> vecOut) {
+    std::size_t nCount = 0;
+    for (;;) {
+        std::size_t nColon = strText.find(':');
+        if (nCount == vecOut.size() || !ParseInt(strText.substr(0, nColon), *vecOut[nCount]))
+            return false;
+        ++nCount;
+        if (nColon == std::string_view::npos)
+            break;
+        strText.remove_prefix(nColon + 1);
+    }
+    return nCount >= nMin;
+}
+
+bool SetCommand(CDumpOptions& options, DumpCommand eCommand, std::string& strError) {
+    if (options.eCommand != DumpCommand::Tree) {
+        strError = "only one of --view, --detail and --all may be given";
+        return false;
+    }
+    options.eCommand = eCommand;
+    return true;
+}
+
+bool ApplyView(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (!SetCommand(options, DumpCommand::View, strError))
+        return false;
+    options.nIndex = 0;
+    if (!ParseNumberList(strValue, 1, {&options.nKind, &options.nIndex})) {
+        strError = "--view wants KIND[:INDEX] in decimal, not '" + std::string(strValue) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ApplyDetail(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (!SetCommand(options, DumpCommand::Detail, strError))
+        return false;
+    options.nSelector = 0;
+    if (!ParseNumberList(strValue, 2, {&options.nKind, &options.nIndex, &options.nSelector})) {
+        strError =
+            "--detail wants KIND:INDEX[:SELECTOR] in decimal, not '" + std::string(strValue) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ApplyAll(CDumpOptions& options, std::string_view, std::string& strError) {
+    return SetCommand(options, DumpCommand::All, strError);
+}
+
+bool ApplyJson(CDumpOptions& options, std::string_view, std::string&) {
+    options.bJson = true;
+    return true;
+}
+
+bool ApplyHelp(CDumpOptions& options, std::string_view, std::string&) {
+    options.eCommand = DumpCommand::Help;
+    return true;
+}
+
+bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (options.source.eKind != ImageSourceKind::None) {
+        strError = "only one image may be named";
+        return false;
+    }
+    options.source.eKind = ImageSourceKind::File;
+    options.source.strPath = strValue;
+    return true;
+}
+
+struct COptionRule {
+    std::string_view strName;
+    bool bTakesValue;
+    bool (*pfnApply)(CDumpOptions&, std::string_view, std::string&);
+};
+
+// Every option; a new one is a row here and its Apply function.
+constexpr COptionRule kOptionRules[] = {
+    {"--view", true, ApplyView},  {"--detail", true, ApplyDetail}, {"--all", false, ApplyAll},
+    {"--json", false, ApplyJson}, {"--help", false, ApplyHelp},    {"-h", false, ApplyHelp},
+};
+
+const COptionRule* FindRule(std::string_view strName) {
+    for (const COptionRule& rule : kOptionRules)
+        if (rule.strName == strName)
+            return &rule;
+    return nullptr;
+}
+} // namespace
+
+bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
+                      std::string& strError) {
+    options = CDumpOptions();
+    bool bOptionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view strArg = argv[i] != nullptr ? argv[i] : "";
+        if (bOptionsEnded || strArg.size() < 2 || strArg[0] != '-') {
+            if (!ApplyFile(options, strArg, strError))
+                return false;
+            continue;
+        }
+        if (strArg == "--") {
+            bOptionsEnded = true;
+            continue;
+        }
+        // --name=value is the same as --name value.
+        std::string_view strName = strArg;
+        std::optional<std::string_view> strInlineValue;
+        if (std::size_t nEqual = strArg.find('='); nEqual != std::string_view::npos) {
+            strName = strArg.substr(0, nEqual);
+            strInlineValue = strArg.substr(nEqual + 1);
+        }
+        const COptionRule* pRule = FindRule(strName);
+        if (pRule == nullptr) {
+            strError = "unknown option '" + std::string(strArg) + "'";
+            return false;
+        }
+        std::string_view strValue;
+        if (pRule->bTakesValue) {
+            if (strInlineValue)
+                strValue = *strInlineValue;
+            else if (i + 1 < argc && argv[i + 1] != nullptr)
+                strValue = argv[++i];
+            else {
+                strError = std::string(strName) + " needs a value";
+                return false;
+            }
+        } else if (strInlineValue) {
+            strError = std::string(strName) + " takes no value";
+            return false;
+        }
+        if (!pRule->pfnApply(options, strValue, strError))
+            return false;
+    }
+    if (options.eCommand == DumpCommand::Help)
+        return true;
+    if (options.source.eKind == ImageSourceKind::None) {
+        strError = "no file named";
+        return false;
+    }
+    return true;
+}
+
+const char* DumpUsageText() {
+    return "usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | "
+           "--all] [--json]\n"
+           "       lumvex-dump --help\n";
+}
+
+const char* DumpHelpText() {
+    return R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
+       lumvex-dump --help
+
+Prints what the viewer shows for a 32-bit PE file, without a window.
+
+  FILE                 the image to load (after "--", even a name that starts with "-")
+  (no list option)     the structure tree, one node a line, indented two blanks
+                       per level: its text, then its kind and index
+  --view KIND[:INDEX]  the field list of a tree node: the rows that a click on a
+                       node of that kind and index shows (INDEX defaults to 0)
+  --detail KIND:INDEX[:SELECTOR]
+                       a detail list: the context menu's list of a node
+                       (SELECTOR defaults to 0)
+  --all                the tree, then the field list of every node of kind 1 to 9
+                       in tree order, then every detail list in tree order: for
+                       each imported DLL selectors 1 and 2, the export directory,
+                       each relocation block
+  --json               JSON instead of text (see below)
+  --help, -h           this text
+
+Node kinds:
+  0 grouping node (no list)   1 DOS header       2 NT headers
+  3 file header               4 optional header  5 data directories
+  6 section header            7 imported DLL     8 export directory
+  9 base relocation block
+  The index of kinds 6, 7 and 9 is the 0-based index of the section, DLL or
+  block; the others take 0.
+Detail selectors (kind 7): 1 the FirstThunk array, 2 the OriginalFirstThunk
+  array; kinds 8 and 9 take 0.
+A kind outside 1 to 9 is allowed: the list then has no columns and no rows,
+its result is 0, and the error lines go to standard error.
+
+Text output: a list is a line of column titles, then one line per row, cells
+  separated by a tab; a tab, line feed, carriage return or backslash inside a
+  text is written as \t, \n, \r or \\. With --all each list follows a blank line
+  and a caption "## view KIND:INDEX result N" or
+  "## detail KIND:INDEX:SELECTOR result N".
+
+JSON output (UTF-8; bytes of the file that are no valid UTF-8 become U+FFFD):
+  tree      [NODE...], NODE = {"text", "kind", "index", "children": [NODE...]}
+  --view, --detail
+            LIST = {"kind", "index", "selector", "result", "columns": [...],
+                    "rows": [[...]...]}; "result" is the number of rows the
+            list reported, "selector" is 0 for a view
+  --all     {"file", "load", "tree": [NODE...], "views": [LIST...],
+             "details": [LIST...]}
+
+Exit status:
+  0  the file loaded
+  1  bad arguments (the usage goes to standard error)
+  2  the file did not load: the viewer's failure text goes to standard error;
+     with --json --all the object is still printed, with "load" set to the
+     loader's result and empty arrays
+)";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What lumvex-dump was asked to do, read from its command line.
+
+#include "ImageSource.h"
+
+#include <string>
+
+enum class DumpCommand {
+    Tree,   // the tree alone (no list option)
+    View,   // --view KIND[:INDEX]
+    Detail, // --detail KIND:INDEX[:SELECTOR]
+    All,    // --all
+    Help,   // --help
+};
+
+struct CDumpOptions {
+    DumpCommand eCommand = DumpCommand::Tree;
+    CImageSource source;
+    bool bJson = false;
+    int nKind = 0;
+    int nIndex = 0;
+    int nSelector = 0;
+};
+
+// True when the arguments make sense; otherwise false with a one-line reason.
+bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
+                      std::string& strError);
+
+const char* DumpUsageText();
+const char* DumpHelpText();

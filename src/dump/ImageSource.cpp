@@ -1,0 +1,21 @@
+#include "ImageSource.h"
+
+#include "image/PeImage.h"
+
+std::int32_t LoadImageSource(const CImageSource& source, CPeImage& image) {
+    switch (source.eKind) {
+    case ImageSourceKind::File:
+        return image.LoadFile(source.strPath.c_str());
+    case ImageSourceKind::None:
+        break;
+    }
+    return -1;
+}
+
+std::string DescribeImageSource(const CImageSource& source) {
+    return source.strPath;
+}
+
+std::string LoadFailureText(const CImageSource& source) {
+    return "[文件路径 : " + DescribeImageSource(source) + "] 路径不存在或不是标准得Pe文件!";
+}
