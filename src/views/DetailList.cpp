@@ -1,0 +1,57 @@
+#include "views/PeListCtrl.h"
+
+#include "cmn/oxl_Log.h"
+
+namespace {
+// The log names this module and the places that report a wrong kind.
+constexpr const char* kLogSource = "PeListCtrl";
+constexpr int kLogLineShowDetailList = 1197;
+constexpr int kLogLineSetDetailColumns = 1222;
+constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
+
+constexpr const char* kThunkListColumns =
+    "Thunk地址(文件), 110; Thunk地址(内存), 110; Thunk值, 90; 线索, 80; 函数名, 300;";
+constexpr const char* kExportFunctionListColumns =
+    "函数地址(文件), 110; 函数地址(内存), 110; 序号(+Base), 100; 名字序号, 90; 函数名, 300;";
+constexpr const char* kRelocationEntryListColumns =
+    "序号, 60; 类型, 120; 项值, 70; 重定位地址(内存), 130; 重定位地址(文件), 130; "
+    "重定位地址处的值, 120;";
+} // namespace
+
+int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
+    ResetList();
+    SetDetailColumns(nKind);
+    switch (static_cast<NodeKind>(nKind)) {
+    case NodeKind::ImportDescriptor:
+        return ShowThunkList(nIndex, nSelector);
+    case NodeKind::ExportDirectory:
+        return ShowExportFunctionList();
+    case NodeKind::RelocationBlock:
+        return ShowRelocationEntryList(nIndex);
+    default:
+        break;
+    }
+    LogError(kLogSource, kLogLineShowDetailList, kWrongKindMessage, nKind);
+    return 0;
+}
+
+void CPeListCtrl::SetDetailColumns(int nKind) {
+    const char* pszSpec = nullptr;
+    switch (static_cast<NodeKind>(nKind)) {
+    case NodeKind::ImportDescriptor:
+        pszSpec = kThunkListColumns;
+        break;
+    case NodeKind::ExportDirectory:
+        pszSpec = kExportFunctionListColumns;
+        break;
+    case NodeKind::RelocationBlock:
+        pszSpec = kRelocationEntryListColumns;
+        break;
+    default:
+        LogError(kLogSource, kLogLineSetDetailColumns, kWrongKindMessage, nKind);
+        return;
+    }
+    SetColumnSpec(pszSpec);
+    // Exactly these two: setting the style replaces any other extended style.
+    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
+}
