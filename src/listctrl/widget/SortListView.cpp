@@ -1,0 +1,89 @@
+#include "listctrl/widget/SortListView.h"
+
+#include "listctrl/widget/SortListModel.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace {
+// A few pixels above the text, as report lists draw their rows.
+constexpr int kRowPadding = 4;
+
+// The selection keeps its colours when the list loses focus.
+void ShowSelectionWithoutFocus(QWidget& widget) {
+    QPalette palette = widget.palette();
+    for (QPalette::ColorRole eRole : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, eRole, palette.color(QPalette::Active, eRole));
+    widget.setPalette(palette);
+}
+} // namespace
+
+CSortListView::CSortListView(QWidget* pParent) : QTableView(pParent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setSortingEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ShowSelectionWithoutFocus(*this);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pHeader->setSectionResizeMode(QHeaderView::Interactive);
+    pHeader->setStretchLastSection(false);
+    pHeader->setHighlightSections(false);
+    pHeader->setSectionsClickable(true);
+    connect(pHeader, &QHeaderView::sectionClicked, this, &CSortListView::OnColumnClicked);
+}
+
+void CSortListView::SetListModel(CSortListModel* pModel) {
+    if (m_pListModel != nullptr)
+        disconnect(m_pListModel, nullptr, this, nullptr);
+    m_pListModel = pModel;
+    setModel(pModel);
+    if (pModel == nullptr)
+        return;
+    connect(pModel, &QAbstractItemModel::modelReset, this, &CSortListView::ApplyColumnWidths);
+    connect(pModel, &QAbstractItemModel::columnsInserted, this, &CSortListView::ApplyColumnWidths);
+    ApplyColumnWidths();
+}
+
+void CSortListView::ApplyColumnWidths() {
+    if (m_pListModel == nullptr)
+        return;
+    for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn)
+        horizontalHeader()->resizeSection(nColumn, m_pListModel->ColumnWidth(nColumn));
+}
+
+bool CSortListView::OnListKeyPress(QKeyEvent*) {
+    return false;
+}
+
+void CSortListView::OnListContextMenu(const QPoint& ptGlobal, const QModelIndex& index) {
+    emit ContextMenuRequested(ptGlobal, index);
+}
+
+void CSortListView::OnColumnClicked(int nColumn) {
+    emit ColumnClicked(nColumn);
+}
+
+void CSortListView::keyPressEvent(QKeyEvent* pEvent) {
+    if (OnListKeyPress(pEvent)) {
+        pEvent->accept();
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
+}
+
+void CSortListView::contextMenuEvent(QContextMenuEvent* pEvent) {
+    OnListContextMenu(pEvent->globalPos(), indexAt(pEvent->pos()));
+    pEvent->accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The report list that shows a CSortListModel: fixed-width left-aligned
+// columns from the column specification, grid lines, whole-row selection that
+// stays visible without focus, and rows of one height so that 100 000 of them
+// lay out as fast as ten. The list commands hook in through the virtual
+// handlers and the signals.
+
+#include <QTableView>
+
+class CSortListModel;
+
+class CSortListView : public QTableView {
+    Q_OBJECT
+public:
+    explicit CSortListView(QWidget* pParent = nullptr);
+
+    // The model is not owned; it must outlive the view or be detached first.
+    void SetListModel(CSortListModel* pModel);
+    CSortListModel* ListModel() const { return m_pListModel; }
+
+signals:
+    void ColumnClicked(int nColumn);
+    void ContextMenuRequested(const QPoint& ptGlobal, const QModelIndex& index);
+
+protected:
+    // Returns true when the key was handled; the default handles none.
+    virtual bool OnListKeyPress(QKeyEvent* pEvent);
+    // The default only emits ContextMenuRequested.
+    virtual void OnListContextMenu(const QPoint& ptGlobal, const QModelIndex& index);
+    // The default only emits ColumnClicked.
+    virtual void OnColumnClicked(int nColumn);
+
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    void ApplyColumnWidths();
+
+    CSortListModel* m_pListModel = nullptr;
+};

@@ -1,0 +1,78 @@
+// The ways a path reaches the loader, and the load itself with its report in
+// the title, the status line and, on failure, a message box.
+
+#include "ui/LumvexDlg.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace {
+const char* const kRequestText = "[文件路径 : %1] ";
+const char* const kFailureText = "路径不存在或不是标准得Pe文件!";
+const char* const kFailureCaption = "--->加载文件失败<---";
+const char* const kSuccessText = " !!!!加载成功!!!!";
+
+// "*exe" has no dot on purpose: it matches every name ending in exe. Everything
+// is shown as "*" since "*.*" would hide names without a dot here.
+const char* const kPeFileFilter = "PeFile(*.exe;*.dll) (*exe *.dll)";
+const char* const kAllFileFilter = "All File(*.*) (*)";
+} // namespace
+
+void CLumvexDlg::LoadPeFile(const QString& strPath) {
+    m_treePe.DeleteAllNodes();
+    {
+        CSortListBulkChange bulk(m_modelPe);
+        m_listPe.ResetList();
+    }
+
+    m_strTitle = BaseTitle();
+    setWindowTitle(m_strTitle);
+    UpdateData(false);
+
+    m_strStatus = QString::fromUtf8(kRequestText).arg(strPath);
+    const QByteArray baPath = QFile::encodeName(strPath);
+    if (m_listPe.GetImage().LoadFile(baPath.constData()) != 0) {
+        m_strStatus += QString::fromUtf8(kFailureText);
+        ShowMessageBox(m_strStatus, QString::fromUtf8(kFailureCaption));
+        UpdateData(false);
+        return;
+    }
+
+    AddPathHistory(strPath);
+    setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, strPath));
+    m_treePe.BuildTree(m_listPe.GetImage());
+    m_strStatus += QString::fromUtf8(kSuccessText);
+    UpdateData(false);
+}
+
+void CLumvexDlg::OnOpen() {
+    const QString strChosen = AskOpenFileName();
+    if (!strChosen.isEmpty()) {
+        m_strPath = strChosen;
+        UpdateData(false);
+    }
+    // Cancelled or not, whatever the path field shows is loaded.
+    UpdateData(true);
+    LoadPeFile(m_strPath);
+}
+
+void ConfigureOpenFileDialog(QFileDialog& dlg) {
+    dlg.setNameFilters({QString::fromUtf8(kPeFileFilter), QString::fromUtf8(kAllFileFilter)});
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    // The list shows the filters' own names; the patterns behind them differ.
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+}
+
+QString CLumvexDlg::AskOpenFileName() {
+    QFileDialog dlg(this);
+    ConfigureOpenFileDialog(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+void CLumvexDlg::OnAnalyze() {
+    UpdateData(true);
+    LoadPeFile(m_strPath);
+}

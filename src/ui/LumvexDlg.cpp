@@ -1,0 +1,225 @@
+#include "ui/LumvexDlg.h"
+
+#include "cmn/oxl_CommandLine.h"
+#include "cmn/oxl_Log.h"
+#include "ui/AboutDlg.h"
+#include "ui/DialogUnits.h"
+#include "ui/ModuleDir.h"
+#include "ui/ProductInfo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+// The template's client area and font.
+constexpr int kDialogWidthUnits = 515;
+constexpr int kDialogHeightUnits = 285;
+constexpr int kDialogFontPoints = 9;
+// The combo box's template height includes its drop-down list.
+constexpr int kComboHeightUnits = 126;
+constexpr int kComboFieldHeightUnits = 14;
+
+const DialogRect kOpenButtonRect{7, 5, 50, 14};
+const DialogRect kPathComboRect{65, 5, 162, kComboFieldHeightUnits};
+const DialogRect kAnalyzeButtonRect{234, 5, 50, 14};
+const DialogRect kTaskManagerButtonRect{293, 5, 50, 14};
+const DialogRect kAboutButtonRect{458, 5, 50, 14};
+const DialogRect kTreeRect{7, 26, 101, 242};
+const DialogRect kListRect{113, 26, 395, 241};
+const DialogRect kStatusRect{7, 270, 501, 12};
+
+const char* const kWelcomeText = "欢迎使用该软件。关于该软件的最新动态请访问: ";
+
+// Large enough for any path the system can open: a longer argument is cut to a
+// length that every open refuses, so a cut path cannot name another file.
+constexpr int kArgBufferSize = PATH_MAX + 1;
+
+// The argument's bytes as the system gave them; false when there is none.
+bool GetCommandLineArg(int nIndex, std::string& strArg) {
+    std::vector<char> vecBuffer(kArgBufferSize, '\0');
+    if (GetCmdArg(nIndex, vecBuffer.data(), kArgBufferSize) != 0)
+        return false;
+    strArg = vecBuffer.data();
+    return true;
+}
+} // namespace
+
+CLumvexDlg::CLumvexDlg(QWidget* pParent)
+    : QDialog(pParent), m_hIcon(QStringLiteral(":/lumvex/lumvex.png")), m_modelPe(m_listPe) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(product::kName));
+    QFont font = QApplication::font();
+    font.setPointSize(kDialogFontPoints);
+    setFont(font);
+
+    CreateControls();
+    PlaceControls();
+    // Enter is swallowed for every widget of this window, before the widget sees it.
+    qApp->installEventFilter(this);
+}
+
+CLumvexDlg::~CLumvexDlg() {
+    qApp->removeEventFilter(this);
+}
+
+void CLumvexDlg::CreateControls() {
+    // Parented in the template's order, which is also the tab order.
+    m_btnOpen.setParent(this);
+    m_comboPath.setParent(this);
+    m_btnAnalyze.setParent(this);
+    m_btnTaskManager.setParent(this);
+    m_btnAbout.setParent(this);
+    m_treePe.setParent(this);
+    m_viewPe.setParent(this);
+    m_editStatus.setParent(this);
+    setTabOrder(&m_btnOpen, &m_comboPath);
+    setTabOrder(&m_comboPath, &m_btnAnalyze);
+    setTabOrder(&m_btnAnalyze, &m_btnTaskManager);
+    setTabOrder(&m_btnTaskManager, &m_btnAbout);
+    setTabOrder(&m_btnAbout, &m_treePe);
+    setTabOrder(&m_treePe, &m_viewPe);
+    setTabOrder(&m_viewPe, &m_editStatus);
+
+    const struct {
+        QPushButton* m_pButton;
+        const char* m_pszText;
+    } buttons[] = {{&m_btnOpen, "打开(&O)"},
+                   {&m_btnAnalyze, "分析(&C)"},
+                   {&m_btnTaskManager, "任务管理器(&R)"},
+                   {&m_btnAbout, "关于(&A)"}};
+    for (const auto& button : buttons) {
+        button.m_pButton->setText(QString::fromUtf8(button.m_pszText));
+        button.m_pButton->setFlat(true);
+        // No button is the default, so no key press clicks one unasked.
+        button.m_pButton->setAutoDefault(false);
+        button.m_pButton->setDefault(false);
+    }
+    connect(&m_btnOpen, &QPushButton::clicked, this, &CLumvexDlg::OnOpen);
+    connect(&m_btnAnalyze, &QPushButton::clicked, this, &CLumvexDlg::OnAnalyze);
+    connect(&m_btnTaskManager, &QPushButton::clicked, this, &CLumvexDlg::OnTaskManager);
+    connect(&m_btnAbout, &QPushButton::clicked, this, &CLumvexDlg::OnAbout);
+
+    m_comboPath.setEditable(true);
+    // Entries come only from the path history, at the places it chooses.
+    m_comboPath.setInsertPolicy(QComboBox::NoInsert);
+    m_comboPath.setCompleter(nullptr);
+    m_comboPath.setDuplicatesEnabled(true);
+
+    m_viewPe.SetListModel(&m_modelPe);
+
+    connect(&m_treePe, &CPeTreeCtrl::NodeClicked, this, &CLumvexDlg::OnTreeClick);
+    connect(&m_treePe, &CPeTreeCtrl::NodeRightClicked, this, &CLumvexDlg::OnTreeRClick);
+
+    m_editStatus.setReadOnly(true);
+}
+
+void CLumvexDlg::PlaceControls() {
+    const DialogBaseUnits base = MeasureDialogBaseUnits(font());
+    setFixedSize(DialogUnitsToPixelsX(kDialogWidthUnits, base),
+                 DialogUnitsToPixelsY(kDialogHeightUnits, base));
+    m_btnOpen.setGeometry(DialogRectToPixels(kOpenButtonRect, base));
+    m_comboPath.setGeometry(DialogRectToPixels(kPathComboRect, base));
+    m_btnAnalyze.setGeometry(DialogRectToPixels(kAnalyzeButtonRect, base));
+    m_btnTaskManager.setGeometry(DialogRectToPixels(kTaskManagerButtonRect, base));
+    m_btnAbout.setGeometry(DialogRectToPixels(kAboutButtonRect, base));
+    m_treePe.setGeometry(DialogRectToPixels(kTreeRect, base));
+    m_viewPe.setGeometry(DialogRectToPixels(kListRect, base));
+    m_editStatus.setGeometry(DialogRectToPixels(kStatusRect, base));
+
+    // The drop-down list fills the rest of the template's combo height.
+    const int nListPixels = DialogUnitsToPixelsY(kComboHeightUnits - kComboFieldHeightUnits, base);
+    const int nItemPixels = QFontMetrics(font()).height() + 2;
+    m_comboPath.setMaxVisibleItems(nItemPixels > 0 ? std::max(1, nListPixels / nItemPixels) : 1);
+}
+
+void CLumvexDlg::OnInitDialog() {
+    setWindowIcon(m_hIcon);
+
+    m_strStatus = QString::fromUtf8(kWelcomeText) + QString::fromUtf8(product::kWebPage);
+
+    m_strTitle = BaseTitle();
+    setWindowTitle(m_strTitle);
+
+    std::string strProgram;
+    if (GetCommandLineArg(0, strProgram)) {
+        const std::string strModuleDir = ModuleDirOf(strProgram);
+        m_strModuleDir = QFile::decodeName(strModuleDir.c_str());
+        LogTrace("Root DIr : %s", strModuleDir.c_str());
+        LoadPathHistory();
+    }
+
+    LoadCommandLineFile();
+    m_listPe.InitControl();
+    UpdateData(false);
+}
+
+void CLumvexDlg::LoadCommandLineFile() {
+    std::string strFile;
+    if (!GetCommandLineArg(1, strFile))
+        return;
+    m_strPath = QFile::decodeName(strFile.c_str());
+    LogTrace("FilePath %s", strFile.c_str());
+    UpdateData(false);
+    LoadPeFile(m_strPath);
+}
+
+QString CLumvexDlg::BaseTitle() {
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(product::kName),
+                                       QString::fromUtf8(product::kVersion));
+}
+
+void CLumvexDlg::UpdateData(bool bSaveAndValidate) {
+    if (bSaveAndValidate) {
+        m_strPath = m_comboPath.currentText();
+        m_strStatus = m_editStatus.text();
+        return;
+    }
+    if (m_comboPath.currentText() != m_strPath)
+        m_comboPath.setEditText(m_strPath);
+    SetStatus(m_strStatus);
+}
+
+void CLumvexDlg::SetStatus(const QString& strStatus) {
+    m_editStatus.setText(strStatus);
+    // Show the beginning of a long line, where the path starts.
+    m_editStatus.setCursorPosition(0);
+}
+
+void CLumvexDlg::OnAbout() {
+    RunAboutBox();
+}
+
+void CLumvexDlg::RunAboutBox() {
+    CAboutDlg dlg(this);
+    dlg.exec();
+}
+
+void CLumvexDlg::ShowMessageBox(const QString& strText, const QString& strCaption) {
+    QMessageBox box(QMessageBox::NoIcon, strCaption, strText, QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool CLumvexDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType() &&
+        static_cast<QWidget*>(pWatched)->window() == this) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+// The close box and Alt+F4 come here; Escape rejects the dialog without it.
+void CLumvexDlg::closeEvent(QCloseEvent* pEvent) {
+    SavePathHistory();
+    QDialog::closeEvent(pEvent);
+}

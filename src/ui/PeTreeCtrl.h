@@ -1,0 +1,55 @@
+#pragma once
+// The structure tree pane: a tree view over the node records it owns. A left
+// mouse click anywhere on a node's row reports that node; a right click selects
+// the node under the mouse (or clears the selection) and reports it. Moving the
+// selection with the keyboard reports nothing.
+
+#include "ui/PeTreeModel.h"
+#include "views/PeTreeContent.h"
+
+#include <QTreeView>
+
+class CPeImage;
+
+class CPeTreeCtrl : public QTreeView {
+    Q_OBJECT
+public:
+    explicit CPeTreeCtrl(QWidget* pParent = nullptr);
+    ~CPeTreeCtrl() override;
+
+    const CPeTreeContent& Content() const { return m_content; }
+    CPeTreeModel& Model() { return m_model; }
+
+    // kTreeNoItem when hParent is no node of the tree.
+    TreeItem InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent);
+    void DeleteAllNodes();
+    // The node's kind and, through nIndex, its index; -1 for both for no node.
+    int GetNodeKind(const QModelIndex& index, int& nIndex) const;
+    void ExpandAll(TreeItem hItem);
+    void ExpandDefault();
+    // Rebuilds the nodes from the image and opens them as the tree says.
+    void BuildTree(const CPeImage& image);
+
+    // The node of the whole row under pt (viewport coordinates), wherever on
+    // the row pt lies; invalid below the last row.
+    QModelIndex RowAt(const QPoint& pt) const;
+    // The selected node; invalid when none is selected.
+    QModelIndex SelectedNode() const;
+
+signals:
+    void NodeClicked(const QModelIndex& index);
+    void NodeRightClicked(const QModelIndex& index, const QPoint& ptGlobal);
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+private:
+    // Opens or closes every node of the view as its record says.
+    void ApplyExpansion(const QModelIndex& parent);
+
+    CPeTreeContent m_content;
+    CPeTreeModel m_model;
+    bool m_bLeftPressed = false;
+    bool m_bRightPressed = false;
+};

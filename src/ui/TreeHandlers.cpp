@@ -1,0 +1,80 @@
+// The structure tree's clicks and context menus, and the detail lists they show.
+
+#include "ui/LumvexDlg.h"
+#include "ui/TreeMenus.h"
+
+#include <QMenu>
+
+namespace {
+const char* const kCountText = "列表个数 : %1";
+} // namespace
+
+void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
+    int nIndex = -1;
+    const int nKind = m_treePe.GetNodeKind(index, nIndex);
+    // Grouping nodes, rows without a record and empty space have no view.
+    if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
+        return;
+    int nCount = 0;
+    {
+        CSortListBulkChange bulk(m_modelPe);
+        nCount = m_listPe.ShowView(nKind, nIndex);
+    }
+    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    UpdateData(false);
+}
+
+void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) {
+    int nIndex = -1;
+    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(index, nIndex));
+    if (pMenu == nullptr)
+        return;
+    QMenu menu(this);
+    for (const TreeMenuItem& item : pMenu->m_items) {
+        QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
+        pAction->setData(item.m_nCommand);
+        const int nCommand = item.m_nCommand;
+        connect(pAction, &QAction::triggered, this, [this, nCommand] {
+            switch (nCommand) {
+            case kCmdViewFirstThunk:
+                OnViewFirstThunk();
+                break;
+            case kCmdViewOriginalFirstThunk:
+                OnViewOriginalFirstThunk();
+                break;
+            default:
+                OnViewItems();
+                break;
+            }
+        });
+    }
+    RunTreeMenu(menu, ptGlobal);
+}
+
+void CLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) {
+    menu.exec(ptGlobal);
+}
+
+void CLumvexDlg::OnViewFirstThunk() {
+    ShowSelectedDetail(kDetailFirstThunk);
+}
+
+void CLumvexDlg::OnViewOriginalFirstThunk() {
+    ShowSelectedDetail(kDetailOriginalFirstThunk);
+}
+
+void CLumvexDlg::OnViewItems() {
+    ShowSelectedDetail(kDetailOnlyList);
+}
+
+void CLumvexDlg::ShowSelectedDetail(int nSelector) {
+    int nIndex = -1;
+    const int nKind = m_treePe.GetNodeKind(m_treePe.SelectedNode(), nIndex);
+    int nCount = 0;
+    {
+        CSortListBulkChange bulk(m_modelPe);
+        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
+    }
+    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    UpdateData(false);
+}

@@ -1,0 +1,16 @@
+#include "cmn/oxl_CommandLine.h"
+#include "ui/LumvexApp.h"
+#include "ui/ProductInfo.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // Kept before Qt takes its own options out of argv.
+    SetCmdArgs(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(product::kName));
+    QApplication::setApplicationVersion(QString::fromUtf8(product::kVersion));
+    CLumvexApp theApp;
+    theApp.InitInstance();
+    return 0;
+}
