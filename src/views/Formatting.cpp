@@ -93,7 +93,7 @@ std::string FormatNote(std::string_view strLabel, std::string_view strDetail) {
 
 namespace {
 bool IsTimeField(char ch) {
-    return std::strchr("YMDhms", ch) != nullptr && ch != '\0';
+    return ch == 'Y' || ch == 'M' || ch == 'D' || ch == 'h' || ch == 'm' || ch == 's';
 }
 
 int TimeFieldNumber(const std::tm& tmLocal, char chField) {
