@@ -11,7 +11,7 @@
 
 struct CExportFunction {
     std::uint32_t m_dwRva = 0;
-    std::string m_strForwarder; // when set, m_dwRva is replaced by the RVA of this text
+    std::string m_strForwarder{}; // when set, m_dwRva is replaced by the RVA of this text
 
     CExportFunction(std::uint32_t dwRva) : m_dwRva(dwRva) {} // NOLINT: lists of plain RVAs
     // A forwarder ("module.function"), written inside the directory's range.
@@ -19,27 +19,27 @@ struct CExportFunction {
 };
 
 struct CExportName {
-    std::string m_strName;
+    std::string m_strName{};
     std::uint16_t m_wFunctionIndex = 0; // unbiased index into the function array
 };
 
 struct CExportSpec {
-    std::string m_strModuleName;
+    std::string m_strModuleName{};
     std::uint32_t m_dwBase = 1;
-    std::vector<CExportFunction> m_functions;
-    std::vector<CExportName> m_names; // written in this order, not sorted
+    std::vector<CExportFunction> m_functions{};
+    std::vector<CExportName> m_names{}; // written in this order, not sorted
     std::uint32_t m_dwCharacteristics = 0;
     std::uint32_t m_dwTimeDateStamp = 0;
     std::uint16_t m_wMajorVersion = 0;
     std::uint16_t m_wMinorVersion = 0;
     // Raw values written into the directory instead of the computed ones; the
     // arrays themselves are still written where the layout says.
-    std::optional<std::uint32_t> m_dwNameRva;
-    std::optional<std::uint32_t> m_dwNumberOfFunctions;
-    std::optional<std::uint32_t> m_dwNumberOfNames;
-    std::optional<std::uint32_t> m_dwAddressOfFunctions;
-    std::optional<std::uint32_t> m_dwAddressOfNames;
-    std::optional<std::uint32_t> m_dwAddressOfNameOrdinals;
+    std::optional<std::uint32_t> m_dwNameRva = std::nullopt;
+    std::optional<std::uint32_t> m_dwNumberOfFunctions = std::nullopt;
+    std::optional<std::uint32_t> m_dwNumberOfNames = std::nullopt;
+    std::optional<std::uint32_t> m_dwAddressOfFunctions = std::nullopt;
+    std::optional<std::uint32_t> m_dwAddressOfNames = std::nullopt;
+    std::optional<std::uint32_t> m_dwAddressOfNameOrdinals = std::nullopt;
 };
 
 struct CExportLayout {
@@ -49,12 +49,12 @@ struct CExportLayout {
     std::uint32_t m_dwNamesRva = 0;
     std::uint32_t m_dwNameOrdinalsRva = 0;
     std::uint32_t m_dwModuleNameRva = 0;
-    std::vector<std::uint32_t> m_functionRvas; // as written, forwarders resolved
-    std::vector<std::uint32_t> m_nameRvas;
+    std::vector<std::uint32_t> m_functionRvas{}; // as written, forwarders resolved
+    std::vector<std::uint32_t> m_nameRvas{};
 };
 
 struct CExportDirectory {
-    ByteVector m_bytes; // to be placed at the base RVA
+    ByteVector m_bytes{}; // to be placed at the base RVA
     CExportLayout m_layout;
 };
 

@@ -12,7 +12,7 @@ struct CImportFunction {
     enum class Kind { ByName, ByOrdinal, RawThunk };
     Kind m_nKind = Kind::ByName;
     std::uint16_t m_wHint = 0;
-    std::string m_strName;
+    std::string m_strName{};
     std::uint32_t m_dwValue = 0; // the ordinal, or the raw thunk
 
     static CImportFunction ByName(std::string strName, std::uint16_t wHint = 0);
@@ -23,8 +23,8 @@ struct CImportFunction {
 };
 
 struct CImportDll {
-    std::string m_strName;
-    std::vector<CImportFunction> m_functions;
+    std::string m_strName{};
+    std::vector<CImportFunction> m_functions{};
     bool m_bOriginalFirstThunk = true; // false: no name table, OriginalFirstThunk 0
     bool m_bFirstThunk = true;         // false: no address table, FirstThunk 0
     std::uint32_t m_dwTimeDateStamp = 0;
@@ -38,17 +38,17 @@ struct CImportDllLayout {
     std::uint32_t m_dwNameRva = 0;
     std::uint32_t m_dwOriginalFirstThunkRva = 0; // 0 when omitted
     std::uint32_t m_dwFirstThunkRva = 0;         // 0 when omitted
-    std::vector<std::uint32_t> m_hintNameRvas;   // per function; 0 unless by name
+    std::vector<std::uint32_t> m_hintNameRvas{}; // per function; 0 unless by name
 };
 
 struct CImportLayout {
     std::uint32_t m_dwDescriptorsRva = 0;
     std::uint32_t m_dwDescriptorsSize = 0; // the terminator included when written
-    std::vector<CImportDllLayout> m_dlls;
+    std::vector<CImportDllLayout> m_dlls{};
 };
 
 struct CImportDirectory {
-    ByteVector m_bytes; // to be placed at the base RVA
+    ByteVector m_bytes{}; // to be placed at the base RVA
     CImportLayout m_layout;
 };
 

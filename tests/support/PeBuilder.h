@@ -19,16 +19,16 @@
 #include <vector>
 
 struct CSectionSpec {
-    std::string m_strName; // the first 8 bytes are written; 8 bytes leave no terminator
+    std::string m_strName{}; // the first 8 bytes are written; 8 bytes leave no terminator
     std::uint32_t m_dwVirtualAddress = 0;
-    std::optional<std::uint32_t> m_dwVirtualSize; // the data's size when not given
-    ByteVector m_data;                            // the raw data written to the file
+    std::optional<std::uint32_t> m_dwVirtualSize = std::nullopt; // the data's size when not given
+    ByteVector m_data{};                                         // the raw data written to the file
     std::uint32_t m_dwCharacteristics =
         pe_layout::kSectionInitializedData | pe_layout::kSectionRead;
     // Computed from FileAlignment when not given. Data is written at a forged
     // PointerToRawData unless that lies beyond kMaxFileSize.
-    std::optional<std::uint32_t> m_dwPointerToRawData;
-    std::optional<std::uint32_t> m_dwSizeOfRawData;
+    std::optional<std::uint32_t> m_dwPointerToRawData = std::nullopt;
+    std::optional<std::uint32_t> m_dwSizeOfRawData = std::nullopt;
 };
 
 // Where Build puts things in the file. When the NT headers are not written
@@ -39,11 +39,11 @@ struct CPeLayout {
     std::uint32_t m_dwFileHeaderOffset = 0;
     std::uint32_t m_dwOptionalHeaderOffset = 0;
     std::uint32_t m_dwSectionTableOffset = 0;
-    std::uint32_t m_dwSizeOfHeaders = 0;         // as written into the header
-    std::uint32_t m_dwSizeOfImage = 0;           // as written into the header
-    std::vector<std::uint32_t> m_rawDataOffsets; // PointerToRawData of each section
-    std::vector<std::uint32_t> m_rawDataSizes;   // SizeOfRawData of each section
-    std::uint64_t m_cbFile = 0;                  // before truncation
+    std::uint32_t m_dwSizeOfHeaders = 0;           // as written into the header
+    std::uint32_t m_dwSizeOfImage = 0;             // as written into the header
+    std::vector<std::uint32_t> m_rawDataOffsets{}; // PointerToRawData of each section
+    std::vector<std::uint32_t> m_rawDataSizes{};   // SizeOfRawData of each section
+    std::uint64_t m_cbFile = 0;                    // before truncation
 };
 
 class CPeBuilder {
@@ -116,7 +116,7 @@ public:
 private:
     struct CPoke {
         std::uint64_t m_qwOffset;
-        ByteVector m_bytes;
+        ByteVector m_bytes{};
     };
     struct CDataDirectory {
         std::uint32_t m_dwVirtualAddress = 0;
@@ -132,7 +132,7 @@ private:
     std::int32_t m_nLfanew = pe_layout::kDefaultLfanew;
     std::uint32_t m_dwNtSignature = pe_layout::kNtSignature;
     std::uint16_t m_wMachine = pe_layout::kMachineI386;
-    std::optional<std::uint16_t> m_wNumberOfSections;
+    std::optional<std::uint16_t> m_wNumberOfSections = std::nullopt;
     std::uint32_t m_dwTimeDateStamp = 0;
     std::uint16_t m_wSizeOfOptionalHeader = pe_layout::kOptionalHeaderSize;
     std::uint16_t m_wCharacteristics = pe_layout::kExecutableImage | pe_layout::k32BitMachine;
@@ -141,14 +141,14 @@ private:
     std::uint32_t m_dwImageBase = 0x00400000;
     std::uint32_t m_dwSectionAlignment = 0x1000;
     std::uint32_t m_dwFileAlignment = 0x200;
-    std::optional<std::uint32_t> m_dwSizeOfHeaders;
-    std::optional<std::uint32_t> m_dwSizeOfImage;
+    std::optional<std::uint32_t> m_dwSizeOfHeaders = std::nullopt;
+    std::optional<std::uint32_t> m_dwSizeOfImage = std::nullopt;
     std::uint16_t m_wSubsystem = pe_layout::kSubsystemWindowsCui;
     std::uint16_t m_wDllCharacteristics = 0;
     std::array<CDataDirectory, pe_layout::kDataDirectoryCount> m_dataDirectories{};
-    std::vector<CSectionSpec> m_sections;
-    std::vector<CPoke> m_optionalHeaderPokes;
-    std::vector<CPoke> m_filePokes;
+    std::vector<CSectionSpec> m_sections{};
+    std::vector<CPoke> m_optionalHeaderPokes{};
+    std::vector<CPoke> m_filePokes{};
     std::optional<std::size_t> m_cbTruncate;
 };
 

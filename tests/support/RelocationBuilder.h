@@ -10,10 +10,10 @@
 
 struct CRelocationBlock {
     std::uint32_t m_dwVirtualAddress = 0;
-    std::vector<std::uint16_t> m_entries;
+    std::vector<std::uint16_t> m_entries{};
     // A forged SizeOfBlock changes only the field: the entries written, and where
     // the next block is written, stay as the entries say.
-    std::optional<std::uint32_t> m_dwSizeOfBlock;
+    std::optional<std::uint32_t> m_dwSizeOfBlock = std::nullopt;
 };
 
 // One entry: the type in the high 4 bits, the page offset in the low 12.
@@ -28,11 +28,11 @@ enum class BlockTerminator { Written, Omitted };
 struct CRelocationLayout {
     std::uint32_t m_dwDirectoryRva = 0;
     std::uint32_t m_dwSize = 0; // the blocks, without the terminator
-    std::vector<std::uint32_t> m_blockRvas;
+    std::vector<std::uint32_t> m_blockRvas{};
 };
 
 struct CRelocationDirectory {
-    ByteVector m_bytes; // to be placed at the base RVA
+    ByteVector m_bytes{}; // to be placed at the base RVA
     CRelocationLayout m_layout;
 };
 
