@@ -49,7 +49,7 @@ bool IsDateText(std::string_view strText) {
     return true;
 }
 
-int CompareNumberTexts(std::string_view strA, std::string_view strB) {
+int CompareNumberTexts(const std::string& strA, const std::string& strB) {
     const double dA = LeadingDouble(strA);
     const double dB = LeadingDouble(strB);
     if (dA < dB)

@@ -12,7 +12,7 @@ bool IsNumberText(std::string_view strText);
 bool IsDateText(std::string_view strText);
 
 // -1, 0 or 1 by the atof values of both texts.
-int CompareNumberTexts(std::string_view strA, std::string_view strB);
+int CompareNumberTexts(const std::string& strA, const std::string& strB);
 // -1, 0 or 1 by year, then month, then day. Either text may be shorter than a
 // date (the second operand is never classified); missing characters read as 0.
 int CompareDateTexts(std::string_view strA, std::string_view strB);

@@ -37,7 +37,8 @@ public:
     // First click on a column sorts it ascending, the next click on the same
     // column descending, and so on; a click on another column starts ascending.
     void OnColumnClick(int nColumn);
-    // Negative, 0 or positive for two rows by the sort column and direction.
+    // Negative, 0 or positive for two rows by the sort column and direction;
+    // the sort orders by the same rule.
     int CompareRows(const RowRecord& row1, const RowRecord& row2) const;
 
     int ColumnCount() const { return m_nColumnCount; }

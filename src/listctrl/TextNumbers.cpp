@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <locale.h>
-#include <string>
 
 namespace {
 bool IsCSpace(char ch) {
@@ -39,11 +38,9 @@ int LeadingInt(std::string_view strText) {
     return llValue > INT_MAX ? INT_MAX : static_cast<int>(llValue);
 }
 
-double LeadingDouble(std::string_view strText) {
-    // strtod needs a terminated text; the copy also ends the view where it ends.
-    const std::string strCopy(strText);
+double LeadingDouble(const std::string& strText) {
     const locale_t locale = CNumericLocale();
     if (locale == static_cast<locale_t>(0))
-        return std::strtod(strCopy.c_str(), nullptr);
-    return strtod_l(strCopy.c_str(), nullptr, locale);
+        return std::strtod(strText.c_str(), nullptr);
+    return strtod_l(strText.c_str(), nullptr, locale);
 }

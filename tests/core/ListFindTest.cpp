@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"abc", "ab abc", false, true, true},
         // Only the first occurrence is judged, and that one is inside a word.
         MatchCase{"abc", "abcd abc", false, true, false},
+        MatchCase{"abc", "xabc abc", false, true, false},
         MatchCase{"abc", "abc1", false, true, false}, MatchCase{"abc", "abc_", false, true, true},
         MatchCase{"abc", "xyz", false, false, false},
         // Bytes of multi-byte characters are no letters: a whole word beside them.

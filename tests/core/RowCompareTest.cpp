@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"", "-1", true, 1}, CompareCase{"", "abc", true, 0},
         // Only the first text is classified: "12" against "abc" compares numbers.
         CompareCase{"12", "abc", true, 1}, CompareCase{"abc", "12", true, 1},
+        // Descending swaps the operands but still classifies the first row's text.
+        CompareCase{"12", "abc", false, -1}, CompareCase{"abc", "12", false, -1},
         // Dates by year, then month, then day.
         CompareCase{"31/12/2009", "01/01/2010", true, -1},
         CompareCase{"15/03/2010", "02/04/2010", true, -1},
