@@ -3,8 +3,8 @@
 #include <vector>
 
 namespace {
-nlohmann::json NodeToJson(const PeTreeNode& node) {
-    nlohmann::json children = nlohmann::json::array();
+nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const std::unique_ptr<PeTreeNode>& pChild : node.vecChildren)
         children.push_back(NodeToJson(*pChild));
     return {{"text", node.strText},
@@ -14,23 +14,23 @@ nlohmann::json NodeToJson(const PeTreeNode& node) {
 }
 } // namespace
 
-nlohmann::json TreeToJson(const CPeTreeContent& tree) {
-    nlohmann::json nodes = nlohmann::json::array();
+nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree) {
+    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
     for (const std::unique_ptr<PeTreeNode>& pTop : tree.Root()->vecChildren)
         nodes.push_back(NodeToJson(*pTop));
     return nodes;
 }
 
-nlohmann::json ListToJson(const CDumpedList& list) {
-    nlohmann::json rows = nlohmann::json::array();
+nlohmann::ordered_json ListToJson(const CDumpedList& list) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const std::vector<std::string>& vecRow : list.vecRows)
         rows.push_back(vecRow);
     return {{"kind", list.nKind},     {"index", list.nIndex},       {"selector", list.nSelector},
             {"result", list.nResult}, {"columns", list.vecColumns}, {"rows", std::move(rows)}};
 }
 
-std::string JsonText(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string JsonText(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 CJsonAllWriter::CJsonAllWriter(std::ostream& out, const std::string& strFile, std::int32_t nLoad)

@@ -10,11 +10,12 @@
 #include <ostream>
 #include <string>
 
-nlohmann::json TreeToJson(const CPeTreeContent& tree); // [NODE...]
-nlohmann::json ListToJson(const CDumpedList& list);    // LIST
+// Objects keep their members in the order written, as the output lists them.
+nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree); // [NODE...]
+nlohmann::ordered_json ListToJson(const CDumpedList& list);    // LIST
 
 // Compact text of a value, invalid UTF-8 replaced.
-std::string JsonText(const nlohmann::json& value);
+std::string JsonText(const nlohmann::ordered_json& value);
 
 // Writes the --all object piece by piece, so that an image with a great many
 // lists never needs all of them in memory at once:
