@@ -1,0 +1,31 @@
+#pragma once
+// Where Config.ini lives: the program's directory, or, where the program may not write
+// (an installed bin/), the user's configuration directory for Lumvex. Qt-free.
+
+#include <functional>
+#include <string>
+
+inline constexpr const char* kConfigFileName = "Config.ini";
+
+// Directories are texts that end in "/"; an empty text is the current directory.
+using DirectoryCheck = std::function<bool(const std::string& strDir)>;
+
+// true when strDir is a directory this process may create files in.
+bool IsDirectoryWritable(const std::string& strDir);
+
+// "$XDG_CONFIG_HOME/Lumvex/", or "$HOME/.config/Lumvex/" when the former is unset or
+// not absolute; empty when no home is known either.
+std::string UserConfigDir();
+
+// The program's directory when isWritable accepts it, else the user's configuration
+// directory (the program's directory again when there is none).
+std::string ChooseConfigDir(const std::string& strModuleDir,
+                            const DirectoryCheck& isWritable = IsDirectoryWritable);
+
+// The settings file to read at start.
+std::string ConfigFilePath(const std::string& strModuleDir,
+                           const DirectoryCheck& isWritable = IsDirectoryWritable);
+
+// The settings file to write, its directory created when it is the user's and missing.
+std::string PrepareConfigFilePath(const std::string& strModuleDir,
+                                  const DirectoryCheck& isWritable = IsDirectoryWritable);
