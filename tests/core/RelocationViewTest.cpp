@@ -1,0 +1,265 @@
+#include "DirectoryViewTesting.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kRelocationKind = 9;
+constexpr int kNoSelector = 0;
+
+const std::vector<std::string> kFiller = {"-", "-", "-", "-"};
+
+class RelocationViews : public CDirectoryViewTest {
+protected:
+    // .text at 0x1000 (section 0) holding the given words, the relocation
+    // directory at 0x5000 (section 1).
+    void BuildRelocations(std::initializer_list<std::uint32_t> text,
+                          const std::vector<CRelocationBlock>& blocks) {
+        m_builder.AddSection(
+            {.m_strName = ".text", .m_dwVirtualAddress = 0x1000, .m_data = U32Bytes(text)});
+        m_layout = m_builder.AddRelocationSection(0x5000, blocks);
+    }
+    void LoadRelocations(std::initializer_list<std::uint32_t> text,
+                         const std::vector<CRelocationBlock>& blocks) {
+        BuildRelocations(text, blocks);
+        Load(m_builder);
+    }
+    int ShowEntries(int nIndex) {
+        return m_list.ShowDetailList(kRelocationKind, nIndex, kNoSelector);
+    }
+    std::string TextFile(std::uint32_t dwRva) { return Hex8(BuiltFileOffset(m_builder, 0, dwRva)); }
+    std::string RelocFile(std::uint32_t dwRva) {
+        return Hex8(BuiltFileOffset(m_builder, 1, dwRva));
+    }
+
+    CPeBuilder m_builder;
+    CRelocationLayout m_layout;
+};
+
+TEST_F(RelocationViews, BlockViewShowsHeaderSectionAndEntryCount) {
+    LoadRelocations({0, 0x00401234, 0x00402000, 0xDEADBEEF},
+                    {{0x1000, {0x3004, 0x3008, 0x300C, 0x0000}}, {0x7000, {0x3000, 0x3004}}});
+    ASSERT_EQ(m_layout.m_blockRvas, (std::vector<std::uint32_t>{0x5000, 0x5010}));
+
+    EXPECT_EQ(m_list.ShowView(kRelocationKind, 0), 3);
+    EXPECT_EQ(Table(), (TextTable{
+                           {RelocFile(0x5000), "0x00005000", "DWORD  VirtualAddress", "0x00001000",
+                            "重定位数据开始地址  (In Section: \".text\")"},
+                           {RelocFile(0x5004), "0x00005004", "DWORD  SizeOfBlock", "0x00000010",
+                            "重定位块的长度"},
+                           {RelocFile(0x5008), "0x00005008", "WORD   TypeOffset", "-",
+                            "重定位项数组  (ItemCount: 0x4 / 4)"},
+                       }));
+
+    // A page that no section holds.
+    EXPECT_EQ(m_list.ShowView(kRelocationKind, 1), 3);
+    EXPECT_EQ(m_list.CellText(0, 1), "0x00005010");
+    EXPECT_EQ(m_list.CellText(0, 4), "重定位数据开始地址  (In Section: \"UnKnown\")");
+    EXPECT_EQ(m_list.CellText(2, 4), "重定位项数组  (ItemCount: 0x2 / 2)");
+}
+
+TEST_F(RelocationViews, EntryListShowsTypeTargetAndTheValueThere) {
+    LoadRelocations({0, 0x00401234, 0x00402000, 0xDEADBEEF},
+                    {{0x1000, {0x3004, 0x3008, 0x300C, 0x0000}}});
+    EXPECT_EQ(ShowEntries(0), 4);
+    EXPECT_EQ(Table(),
+              (TextTable{
+                  {"1", "HIGHLOW(3)", "0x000004", "0x00001004", TextFile(0x1004), "0x00401234"},
+                  {"2", "HIGHLOW(3)", "0x000008", "0x00001008", TextFile(0x1008), "0x00402000"},
+                  {"3", "HIGHLOW(3)", "0x00000C", "0x0000100C", TextFile(0x100C), "0xDEADBEEF"},
+                  {"4", "ABSOLUTE(0)", "-", "-", "-", "-"},
+              }));
+}
+
+TEST_F(RelocationViews, EveryTypeIsNamedAndEveryNonFillerEntryReadsFourBytes) {
+    std::vector<std::uint16_t> entries;
+    for (std::uint16_t wType = 0; wType < 16; ++wType)
+        entries.push_back(RelocationEntry(wType, 4));
+    LoadRelocations({0x11111111, 0x87654321, 0x22222222}, {{0x1000, entries}});
+    ASSERT_EQ(ShowEntries(0), 16);
+    const std::vector<std::string> names = {
+        "ABSOLUTE(0)",      "HIGH(1)",           "LOW(2)",           "HIGHLOW(3)",
+        "HIGHADJ(4)",       "MIPS_JMPADDR(5)",   "UnKnow Type!(6)",  "UnKnow Type!(7)",
+        "UnKnow Type!(8)",  "MIPS_JMPADDR16(9)", "DIR64(10)",        "UnKnow Type!(11)",
+        "UnKnow Type!(12)", "UnKnow Type!(13)",  "UnKnow Type!(14)", "UnKnow Type!(15)"};
+    EXPECT_EQ(Column(1), names);
+    EXPECT_EQ(Row(0), (TextRow{"1", "ABSOLUTE(0)", "-", "-", "-", "-"}));
+    for (int nRow = 1; nRow < 16; ++nRow) {
+        SCOPED_TRACE(nRow);
+        EXPECT_EQ(m_list.CellText(nRow, 0), std::to_string(nRow + 1));
+        EXPECT_EQ(m_list.CellText(nRow, 2), "0x000004");
+        EXPECT_EQ(m_list.CellText(nRow, 3), "0x00001004");
+        // Also HIGH, LOW and DIR64: the column always shows the u32 there.
+        EXPECT_EQ(m_list.CellText(nRow, 5), "0x87654321");
+    }
+}
+
+struct SizeOfBlockCase {
+    const char* pszCase;
+    std::uint32_t dwSizeOfBlock;
+    const char* pszCountNote;
+    int nRows;
+};
+
+class RelocationSizeOfBlock : public RelocationViews,
+                              public testing::WithParamInterface<SizeOfBlockCase> {};
+
+TEST_P(RelocationSizeOfBlock, ViewShowsTheClaimedCountAndTheListWhatTheBufferHolds) {
+    const SizeOfBlockCase& testCase = GetParam();
+    LoadRelocations({0, 0x00401234, 0x00402000, 0xDEADBEEF},
+                    {{0x1000, {0x3004, 0x3008, 0x300C}, testCase.dwSizeOfBlock}});
+    ASSERT_EQ(m_list.ShowView(kRelocationKind, 0), 3);
+    EXPECT_EQ(m_list.CellText(1, 3), Hex8(testCase.dwSizeOfBlock));
+    EXPECT_EQ(m_list.CellText(2, 4),
+              std::string("重定位项数组  (ItemCount: ") + testCase.pszCountNote + ")");
+    EXPECT_EQ(ShowEntries(0), testCase.nRows);
+    ASSERT_EQ(m_list.RowCount(), testCase.nRows);
+    if (testCase.nRows > 0)
+        EXPECT_EQ(Row(0), (TextRow{"1", "HIGHLOW(3)", "0x000004", "0x00001004", TextFile(0x1004),
+                                   "0x00401234"}));
+}
+
+// The directory lies at 0x5000 in a 0x6000-byte buffer: behind the header
+// there is room for (0x1000 - 8) / 2 entries.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RelocationSizeOfBlock,
+    testing::Values(SizeOfBlockCase{"Zero", 0, "0xFFFFFFFC / -4", 0},
+                    SizeOfBlockCase{"One", 1, "0xFFFFFFFD / -3", 0},
+                    SizeOfBlockCase{"HeaderOnly", 8, "0x0 / 0", 0},
+                    SizeOfBlockCase{"Nine", 9, "0x0 / 0", 0},
+                    SizeOfBlockCase{"OddLosesItsLastByte", 0x0F, "0x3 / 3", 3},
+                    SizeOfBlockCase{"Eleven", 0x0B, "0x1 / 1", 1},
+                    SizeOfBlockCase{"BeyondTheBuffer", 0x7FFFFFF0, "0x3FFFFFF4 / 1073741812",
+                                    (0x1000 - 8) / 2},
+                    SizeOfBlockCase{"NegativeAsSigned", 0xFFFFFFF0, "0xFFFFFFF4 / -12", 0}),
+    [](const testing::TestParamInfo<SizeOfBlockCase>& info) { return info.param.pszCase; });
+
+TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadable) {
+    // The directory at 0x2000 (section 0) patches the page at 0x3000 (section
+    // 1), whose last byte is the buffer's last.
+    m_builder.AddRelocationSection(0x2000,
+                                   {{0x3000, {0x300C, 0x300D, 0x300E, 0x300F, 0x3010, 0x3000}}});
+    ByteVector tail(12, 0);
+    for (std::uint8_t byte : {0x11, 0x22, 0x33, 0x44})
+        tail.push_back(byte);
+    m_builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = 0x3000, .m_data = tail});
+    m_builder.SetSizeOfImage(0x3010);
+    Load(m_builder);
+    ASSERT_EQ(ShowEntries(0), 6);
+    auto TailFile = [&](std::uint32_t dwRva) { return Hex8(BuiltFileOffset(m_builder, 1, dwRva)); };
+    EXPECT_EQ(Table(),
+              (TextTable{
+                  {"1", "HIGHLOW(3)", "0x00000C", "0x0000300C", TailFile(0x300C), "0x44332211"},
+                  {"2", "HIGHLOW(3)", "0x00000D", "0x0000300D", TailFile(0x300D), "-"},
+                  {"3", "HIGHLOW(3)", "0x00000E", "0x0000300E", TailFile(0x300E), "-"},
+                  {"4", "HIGHLOW(3)", "0x00000F", "0x0000300F", TailFile(0x300F), "-"},
+                  // Past the section's virtual size: no section translates it.
+                  {"5", "HIGHLOW(3)", "0x000010", "0x00003010", "0x00003010", "-"},
+                  {"6", "HIGHLOW(3)", "0x000000", "0x00003000", TailFile(0x3000), "0x00000000"},
+              }));
+}
+
+TEST_F(RelocationViews, PageNearFourGigabytesDoesNotWrapToTheImageStart) {
+    LoadRelocations({0}, {{0xFFFFFF00, {0x3FFF}}});
+    ASSERT_EQ(ShowEntries(0), 1);
+    // VirtualAddress + offset is 0x1_00000EFF: shown as it is, and not read.
+    EXPECT_EQ(Row(0), (TextRow{"1", "HIGHLOW(3)", "0x000FFF", "0x100000EFF", "0x100000EFF", "-"}));
+}
+
+TEST_F(RelocationViews, MissingBlockOrDirectoryGivesNoRowsAndItsCode) {
+    LoadRelocations({0}, {{0x1000, {0x3004}}});
+    for (int nIndex : {1, -1}) {
+        SCOPED_TRACE(nIndex);
+        EXPECT_EQ(m_list.ShowView(kRelocationKind, nIndex), 0);
+        EXPECT_EQ(m_list.RowCount(), 0);
+        EXPECT_EQ(ShowEntries(nIndex), -2);
+        EXPECT_EQ(m_list.RowCount(), 0);
+        EXPECT_EQ(m_list.ColumnCount(), 6);
+    }
+}
+
+TEST_F(RelocationViews, ImageWithoutRelocationDirectoryGivesMinusOne) {
+    LoadFixture("norelocs.exe");
+    EXPECT_EQ(m_list.ShowView(kRelocationKind, 0), 0);
+    EXPECT_EQ(ShowEntries(0), -1);
+    EXPECT_EQ(m_list.RowCount(), 0);
+    EXPECT_EQ(m_list.ColumnCount(), 6);
+}
+
+TEST_F(RelocationViews, NothingLoadedGivesMinusOne) {
+    EXPECT_EQ(m_list.ShowView(kRelocationKind, 0), 0);
+    EXPECT_EQ(ShowEntries(0), -1);
+}
+
+// --- real binaries ----------------------------------------------------------------
+
+std::string SectionOf(const CFixtureFacts& facts, std::uint32_t dwRva) {
+    for (const CFixtureSection& section : facts.m_sections)
+        if (dwRva >= section.m_dwVirtualAddress &&
+            dwRva - section.m_dwVirtualAddress < section.m_dwVirtualSize)
+            return section.m_strName;
+    return "UnKnown";
+}
+
+const char* TypeName(std::uint16_t wType) {
+    return wType == 0 ? "ABSOLUTE" : wType == 3 ? "HIGHLOW" : "unexpected in a fixture";
+}
+
+class RelocationViewsOnFixture : public CDirectoryViewTest,
+                                 public testing::WithParamInterface<const char*> {};
+
+TEST_P(RelocationViewsOnFixture, BlocksAndEntriesMatchTheRecordedDirectory) {
+    const CFixtureFacts& facts = FixtureFacts(GetParam());
+    LoadFixture(facts.m_strFile);
+    ASSERT_FALSE(facts.m_relocationBlocks.empty());
+    std::uint32_t dwBlock = facts.m_relocationDirectory.m_dwVirtualAddress;
+    for (std::size_t nBlock = 0; nBlock < facts.m_relocationBlocks.size(); ++nBlock) {
+        const CFixtureRelocationBlock& block = facts.m_relocationBlocks[nBlock];
+        SCOPED_TRACE(nBlock);
+        const int nIndex = static_cast<int>(nBlock);
+
+        ASSERT_EQ(m_list.ShowView(kRelocationKind, nIndex), 3);
+        EXPECT_EQ(Column(1),
+                  (std::vector<std::string>{Hex8(dwBlock), Hex8(dwBlock + 4), Hex8(dwBlock + 8)}));
+        EXPECT_EQ(m_list.CellText(0, 0), Hex8(FixtureFileOffset(facts, dwBlock)));
+        EXPECT_EQ(m_list.CellText(0, 3), Hex8(block.m_dwVirtualAddress));
+        EXPECT_EQ(m_list.CellText(1, 3), Hex8(block.m_dwSizeOfBlock));
+        EXPECT_EQ(m_list.CellText(0, 4), "重定位数据开始地址  (In Section: \"" +
+                                             SectionOf(facts, block.m_dwVirtualAddress) + "\")");
+        const std::size_t nEntries = block.m_entries.size();
+        EXPECT_EQ(m_list.CellText(2, 4),
+                  Printed("重定位项数组  (ItemCount: 0x%zX / %zu)", nEntries, nEntries));
+
+        ASSERT_EQ(m_list.ShowDetailList(kRelocationKind, nIndex, kNoSelector),
+                  static_cast<int>(nEntries));
+        for (std::size_t i = 0; i < nEntries; ++i) {
+            const std::uint16_t wType = block.m_entries[i] >> 12;
+            const std::uint16_t wOffset = block.m_entries[i] & 0xFFF;
+            TextRow expected = {std::to_string(i + 1), Printed("%s(%d)", TypeName(wType), wType)};
+            if (wType == 0) {
+                expected.insert(expected.end(), kFiller.begin(), kFiller.end());
+            } else {
+                const std::uint32_t dwTarget = block.m_dwVirtualAddress + wOffset;
+                const std::uint32_t dwFile = FixtureFileOffset(facts, dwTarget);
+                expected.push_back(Printed("0x%06X", wOffset));
+                expected.push_back(Hex8(dwTarget));
+                expected.push_back(Hex8(dwFile));
+                // What the file holds there, unrelocated.
+                expected.push_back(Hex8(GetU32(m_file, dwFile)));
+            }
+            EXPECT_EQ(Row(static_cast<int>(i)), expected) << "entry " << i;
+        }
+        dwBlock += block.m_dwSizeOfBlock;
+    }
+    const int nPastLast = static_cast<int>(facts.m_relocationBlocks.size());
+    EXPECT_EQ(m_list.ShowDetailList(kRelocationKind, nPastLast, kNoSelector), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RelocationViewsOnFixture,
+                         testing::Values("hello.exe", "exports.dll", "ordinal.exe"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string strName = info.param;
+                             return strName.substr(0, strName.find('.'));
+                         });
+} // namespace
