@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,10 @@ struct CImageRangeCase {
     std::uint32_t dwSizeOfImage;
     std::vector<CExpectedModule> expected;
 };
+
+void PrintTo(const CImageRangeCase& testCase, std::ostream* pStream) {
+    *pStream << testCase.pszName;
+}
 
 class ImageRangeTest : public ::testing::TestWithParam<CImageRangeCase> {};
 
