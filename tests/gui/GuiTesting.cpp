@@ -1,0 +1,106 @@
+#include "GuiTesting.h"
+
+#include "cmn/oxl_CommandLine.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTest>
+
+void CTestLumvexDlg::ShowMessageBox(const QString& strText, const QString& strCaption) {
+    m_vecMessages.push_back({strText, strCaption});
+}
+
+QString CTestLumvexDlg::AskOpenFileName() {
+    ++m_nOpenDialogs;
+    return m_strFileToChoose;
+}
+
+void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
+    ++m_nMenus;
+    m_listMenuTexts.clear();
+    QAction* pChosen = nullptr;
+    for (QAction* pAction : menu.actions()) {
+        m_listMenuTexts.append(pAction->text());
+        if (!m_strMenuChoice.isEmpty() && pAction->text() == m_strMenuChoice)
+            pChosen = pAction;
+    }
+    if (pChosen != nullptr)
+        pChosen->trigger();
+}
+
+void CTestLumvexDlg::LoadPathHistory() {
+    ++m_nHistoryLoads;
+    m_strModuleDirAtHistoryLoad = ModuleDir();
+}
+
+void SetTestCmdArgs(const std::vector<std::string>& vecArgs) {
+    std::vector<const char*> vecArgv;
+    for (const std::string& strArg : vecArgs)
+        vecArgv.push_back(strArg.c_str());
+    vecArgv.push_back(nullptr);
+    SetCmdArgs(static_cast<int>(vecArgs.size()), vecArgv.data());
+}
+
+QModelIndex FindTreeNode(CPeTreeCtrl& tree, std::initializer_list<const char*> path) {
+    QAbstractItemModel& model = tree.Model();
+    QModelIndex parent;
+    for (const char* pszText : path) {
+        QModelIndex found;
+        for (int nRow = 0; nRow < model.rowCount(parent); ++nRow) {
+            QModelIndex child = model.index(nRow, 0, parent);
+            if (child.data().toString() == QString::fromUtf8(pszText)) {
+                found = child;
+                break;
+            }
+        }
+        if (!found.isValid())
+            return {};
+        parent = found;
+    }
+    return parent;
+}
+
+QStringList ChildTexts(CPeTreeCtrl& tree, const QModelIndex& parent) {
+    QStringList listTexts;
+    for (int nRow = 0; nRow < tree.Model().rowCount(parent); ++nRow)
+        listTexts.append(tree.Model().index(nRow, 0, parent).data().toString());
+    return listTexts;
+}
+
+QPoint PointOnRow(CPeTreeCtrl& tree, const QModelIndex& index, RowSpot eSpot) {
+    const QRect rc = tree.visualRect(index);
+    switch (eSpot) {
+    case RowSpot::Indent:
+        return QPoint(tree.columnViewportPosition(0) + 2, rc.center().y());
+    case RowSpot::RightOfText:
+        return QPoint(tree.viewport()->width() - 3, rc.center().y());
+    case RowSpot::Text:
+        break;
+    }
+    return rc.center();
+}
+
+void ClickTree(CPeTreeCtrl& tree, const QPoint& pt, Qt::MouseButton eButton) {
+    QTest::mouseClick(tree.viewport(), eButton, Qt::NoModifier, pt);
+}
+
+QStringList HeaderTitles(const CSortListModel& model) {
+    QStringList listTitles;
+    for (int nColumn = 0; nColumn < model.columnCount(); ++nColumn)
+        listTitles.append(model.headerData(nColumn, Qt::Horizontal).toString());
+    return listTitles;
+}
+
+std::vector<int> SectionWidths(CSortListView& view) {
+    std::vector<int> vecWidths;
+    for (int nColumn = 0; nColumn < view.horizontalHeader()->count(); ++nColumn)
+        vecWidths.push_back(view.horizontalHeader()->sectionSize(nColumn));
+    return vecWidths;
+}
+
+QStringList RowTexts(const CSortListModel& model, int nRow) {
+    QStringList listTexts;
+    for (int nColumn = 0; nColumn < model.columnCount(); ++nColumn)
+        listTexts.append(model.index(nRow, nColumn).data().toString());
+    return listTexts;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The main window with every modal interaction replaced by a record, and small
+// helpers to find tree nodes and click them as the mouse does.
+
+#include "ui/LumvexDlg.h"
+
+#include <QMenu>
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class CTestLumvexDlg : public CLumvexDlg {
+public:
+    struct CMessage {
+        QString m_strText;
+        QString m_strCaption;
+    };
+
+    std::vector<CMessage> m_vecMessages;
+    QString m_strFileToChoose; // what the open dialog answers; empty cancels
+    int m_nOpenDialogs = 0;
+    QStringList m_listMenuTexts; // the items of the last menu shown
+    QString m_strMenuChoice;     // the item to trigger; empty closes the menu
+    int m_nMenus = 0;
+    int m_nAboutBoxes = 0;
+    int m_nHistoryLoads = 0;
+    int m_nHistorySaves = 0;
+    QString m_strModuleDirAtHistoryLoad;
+    QStringList m_listHistoryAdds;
+
+protected:
+    void ShowMessageBox(const QString& strText, const QString& strCaption) override;
+    QString AskOpenFileName() override;
+    void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) override;
+    void RunAboutBox() override { ++m_nAboutBoxes; }
+    void LoadPathHistory() override;
+    void SavePathHistory() override { ++m_nHistorySaves; }
+    void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }
+};
+
+// Sets the process's arguments as main would.
+void SetTestCmdArgs(const std::vector<std::string>& vecArgs);
+
+// The node reached by following texts from the top level; invalid when absent.
+QModelIndex FindTreeNode(CPeTreeCtrl& tree, std::initializer_list<const char*> path);
+// The texts of the top-level nodes, or of the children of parent.
+QStringList ChildTexts(CPeTreeCtrl& tree, const QModelIndex& parent = QModelIndex());
+
+enum class RowSpot { Text, Indent, RightOfText };
+// A point on the node's row, in viewport coordinates.
+QPoint PointOnRow(CPeTreeCtrl& tree, const QModelIndex& index, RowSpot eSpot = RowSpot::Text);
+void ClickTree(CPeTreeCtrl& tree, const QPoint& pt, Qt::MouseButton eButton = Qt::LeftButton);
+
+QStringList HeaderTitles(const CSortListModel& model);
+std::vector<int> SectionWidths(CSortListView& view);
+// The texts of one row of the model.
+QStringList RowTexts(const CSortListModel& model, int nRow);

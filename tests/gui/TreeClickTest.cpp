@@ -1,0 +1,140 @@
+// Left clicks on the structure tree: which clicks show a view, and what the
+// list and the status line show then.
+
+#include "GuiTesting.h"
+
+#include "Fixtures.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList kFieldTitles{"地址(文件)", " 地址(内存)", " 字段定义", " 值", " 备注"};
+
+class TreeClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        m_dlg.LoadPeFile(QString::fromStdString(FixturePath("exports.dll")));
+        ASSERT_GT(m_dlg.Tree().Model().rowCount(), 0);
+    }
+    QModelIndex Node(std::initializer_list<const char*> path) {
+        return FindTreeNode(m_dlg.Tree(), path);
+    }
+    void Click(const QModelIndex& index, RowSpot eSpot = RowSpot::Text) {
+        ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index, eSpot));
+    }
+
+    CTestLumvexDlg m_dlg;
+};
+
+TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
+    const CFixtureFacts& facts = FixtureFacts("exports.dll");
+    const struct {
+        std::initializer_list<const char*> m_path;
+        int m_nDefinitionWidth;
+        int m_nRows;
+    } cases[] = {
+        {{"头部", "DOS 头"}, 130, 19},
+        {{"头部", "NT 头"}, 230, 3},
+        {{"头部", "NT 头", "文件头"}, 200, 7},
+        {{"头部", "NT 头", "可选文件头"}, 230, 31},
+        {{"头部", "NT 头", "可选文件头", "数据目录"}, 150, 32},
+        {{"头部", "节头", facts.m_sections.at(1).m_strName.c_str()}, 200, 10},
+        {{"数据目录详细信息", "导出表", facts.m_exports.m_strModuleName.c_str()}, 200, 11},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex index = Node(c.m_path);
+        ASSERT_TRUE(index.isValid()) << *std::prev(c.m_path.end());
+        m_dlg.Tree().scrollTo(index);
+        Click(index);
+        const std::string strWhat = index.data().toString().toStdString();
+        EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kFieldTitles) << strWhat;
+        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
+                  (std::vector<int>{90, 90, c.m_nDefinitionWidth, 90, 400}))
+            << strWhat;
+        EXPECT_EQ(m_dlg.FieldListModel().rowCount(), c.m_nRows) << strWhat;
+        EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(c.m_nRows))
+            << strWhat;
+    }
+}
+
+TEST_F(TreeClickTest, SectionNodeShowsItsOwnSection) {
+    const CFixtureFacts& facts = FixtureFacts("exports.dll");
+    for (std::size_t i = 0; i < facts.m_sections.size(); ++i) {
+        const QModelIndex index = Node({"头部", "节头", facts.m_sections[i].m_strName.c_str()});
+        m_dlg.Tree().scrollTo(index);
+        Click(index);
+        // The first row is the section's name as its value.
+        ASSERT_GT(m_dlg.FieldListModel().rowCount(), 0);
+        EXPECT_EQ(m_dlg.FieldListModel().index(0, 3).data().toString().toStdString(),
+                  facts.m_sections[i].m_strName)
+            << i;
+    }
+}
+
+TEST_F(TreeClickTest, AnyPartOfTheRowCounts) {
+    const QModelIndex fileHeader = Node({"头部", "NT 头", "文件头"});
+    for (RowSpot eSpot : {RowSpot::Indent, RowSpot::RightOfText}) {
+        m_dlg.OnTreeClick(Node({"头部", "DOS 头"}));
+        ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+        Click(fileHeader, eSpot);
+        EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 7) << static_cast<int>(eSpot);
+        EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 7"));
+    }
+}
+
+TEST_F(TreeClickTest, GroupNodesAndEmptySpaceChangeNothing) {
+    Click(Node({"头部", "DOS 头"}));
+    ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    m_dlg.StatusLine().setText(QStringLiteral("marker"));
+
+    for (auto path : {std::initializer_list<const char*>{"头部"},
+                      {"头部", "节头"},
+                      {"数据目录详细信息"},
+                      {"数据目录详细信息", "导出表"},
+                      {"数据目录详细信息", "导入表"},
+                      {"数据目录详细信息", "重定位表"}}) {
+        const QModelIndex index = Node(path);
+        ASSERT_TRUE(index.isValid());
+        m_dlg.Tree().scrollTo(index);
+        Click(index);
+        EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19) << index.data().toString().toStdString();
+        EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("marker"));
+    }
+
+    m_dlg.Tree().collapseAll();
+    const QPoint ptBelow(5, m_dlg.Tree().viewport()->height() - 3);
+    ASSERT_FALSE(m_dlg.Tree().RowAt(ptBelow).isValid());
+    ClickTree(m_dlg.Tree(), ptBelow);
+    EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("marker"));
+}
+
+TEST_F(TreeClickTest, KeyboardNavigationLeavesTheListAlone) {
+    Click(Node({"头部", "DOS 头"}));
+    ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    m_dlg.Tree().setFocus();
+    const QModelIndex before = m_dlg.Tree().currentIndex();
+    for (Qt::Key eKey : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up})
+        QTest::keyClick(&m_dlg.Tree(), eKey);
+    ASSERT_NE(m_dlg.Tree().currentIndex(), before);
+    EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], 130);
+    EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 19"));
+}
+
+TEST_F(TreeClickTest, ClickingAgainAfterSwitchingReplacesRowsAndWidths) {
+    Click(Node({"头部", "DOS 头"}));
+    EXPECT_EQ(m_dlg.FieldListModel().index(0, 2).data().toString(),
+              QStringLiteral("WORD  e_magic"));
+    Click(Node({"头部", "NT 头"}));
+    EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 3);
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], 230);
+    for (int nRow = 0; nRow < 3; ++nRow)
+        EXPECT_NE(RowTexts(m_dlg.FieldListModel(), nRow).at(2), QStringLiteral("WORD  e_magic"));
+}
+} // namespace
