@@ -99,6 +99,11 @@ constexpr COptionRule kOptionRules[] = {
     {"--json", false, ApplyJson}, {"--help", false, ApplyHelp},    {"-h", false, ApplyHelp},
 };
 
+// Commands that list something other than an image's content take no source.
+bool CommandNeedsImage(DumpCommand eCommand) {
+    return eCommand != DumpCommand::Help;
+}
+
 const COptionRule* FindRule(std::string_view strName) {
     for (const COptionRule& rule : kOptionRules)
         if (rule.strName == strName)
@@ -151,7 +156,7 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
         if (!pRule->pfnApply(options, strValue, strError))
             return false;
     }
-    if (options.eCommand == DumpCommand::Help)
+    if (!CommandNeedsImage(options.eCommand))
         return true;
     if (options.source.eKind == ImageSourceKind::None) {
         strError = "no file named";
