@@ -3,6 +3,7 @@
 #include "ui/ProductInfo.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -40,6 +41,22 @@ bool MakeDirectories(const std::string& strDir) {
     return stat(strDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 } // namespace
+
+std::string ProgramDirOf(const std::string& strModuleDir, const std::string& strExePath) {
+    if (!strModuleDir.empty())
+        return strModuleDir;
+    const std::size_t nSlash = strExePath.rfind('/');
+    return nSlash == std::string::npos ? std::string() : strExePath.substr(0, nSlash + 1);
+}
+
+std::string RunningProgramDir(const std::string& strModuleDir) {
+    char szExe[PATH_MAX];
+    const ssize_t cbExe = readlink("/proc/self/exe", szExe, sizeof szExe);
+    const std::string strExe = cbExe > 0 && static_cast<std::size_t>(cbExe) < sizeof szExe
+                                   ? std::string(szExe, cbExe)
+                                   : std::string();
+    return ProgramDirOf(strModuleDir, strExe);
+}
 
 bool IsDirectoryWritable(const std::string& strDir) {
     const std::string strPath = strDir.empty() ? "." : strDir;

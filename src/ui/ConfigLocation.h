@@ -10,6 +10,13 @@ inline constexpr const char* kConfigFileName = "Config.ini";
 // Directories are texts that end in "/"; an empty text is the current directory.
 using DirectoryCheck = std::function<bool(const std::string& strDir)>;
 
+// The program's directory: strModuleDir, taken from the path it was started by. A bare
+// name leaves that empty, and here a bare name was found through PATH, not in the
+// current directory: the running file's own path, strExePath, tells then.
+std::string ProgramDirOf(const std::string& strModuleDir, const std::string& strExePath);
+// ProgramDirOf with the path of the running file.
+std::string RunningProgramDir(const std::string& strModuleDir);
+
 // true when strDir is a directory this process may create files in.
 bool IsDirectoryWritable(const std::string& strDir);
 

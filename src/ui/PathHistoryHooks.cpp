@@ -42,7 +42,7 @@ void ShowHistory(QComboBox& comboPath, const CPathHistory& history) {
 void CLumvexDlg::LoadPathHistory() {
     const int nBefore = m_comboPath.count();
     CPathHistory history = HistoryOf(m_comboPath);
-    if (!history.Load(ConfigFilePath(ToFileName(m_strModuleDir))))
+    if (!history.Load(ConfigFilePath(RunningProgramDir(ToFileName(m_strModuleDir)))))
         return;
     ShowHistory(m_comboPath, history);
     // The edit field shows the most recent of the restored paths.
@@ -52,7 +52,8 @@ void CLumvexDlg::LoadPathHistory() {
 
 void CLumvexDlg::SavePathHistory() {
     // Every failure is silent: the old file, if any, stays as it was.
-    HistoryOf(m_comboPath).Save(PrepareConfigFilePath(ToFileName(m_strModuleDir)));
+    HistoryOf(m_comboPath)
+        .Save(PrepareConfigFilePath(RunningProgramDir(ToFileName(m_strModuleDir))));
 }
 
 void CLumvexDlg::AddPathHistory(const QString& strPath) {

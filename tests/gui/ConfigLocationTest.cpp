@@ -112,3 +112,14 @@ TEST_F(ConfigLocationTest, CheckDecidesAndNoUserDirectoryFallsBackToTheProgramOn
         EXPECT_EQ(ChooseConfigDir(m_strProgramDir, refuseAll), m_strProgramDir);
     }
 }
+
+TEST(ProgramDirTest, BareProgramNameMeansTheRunningFilesDirectory) {
+    EXPECT_EQ(ProgramDirOf("/opt/lumvex/bin/", "/usr/local/bin/lumvex"), "/opt/lumvex/bin/");
+    EXPECT_EQ(ProgramDirOf("./", "/home/u/lumvex/lumvex"), "./");
+    // Started through PATH as "lumvex": where the file was found, not the current directory.
+    EXPECT_EQ(ProgramDirOf("", "/usr/local/bin/lumvex"), "/usr/local/bin/");
+    EXPECT_EQ(ProgramDirOf("", ""), "");
+    EXPECT_EQ(RunningProgramDir("/given/"), "/given/");
+    // The running file is this test program.
+    EXPECT_EQ(access((RunningProgramDir("") + "lumvex_gui_tests").c_str(), X_OK), 0);
+}
