@@ -1,0 +1,56 @@
+#include "views/ListRequests.h"
+
+#include "views/DetailSelector.h"
+#include "views/PeListCtrl.h"
+
+#include <functional>
+
+namespace {
+// The tree is four levels deep at most, so recursion is safe here.
+void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTreeNode&)>& visit) {
+    for (const std::unique_ptr<PeTreeNode>& pChild : node.vecChildren) {
+        visit(*pChild);
+        VisitDepthFirst(*pChild, visit);
+    }
+}
+
+bool HasView(NodeKind nKind) {
+    return nKind >= NodeKind::DosHeader && nKind <= NodeKind::RelocationBlock;
+}
+} // namespace
+
+std::vector<CListRequest> ViewRequests(const CPeTreeContent& tree) {
+    std::vector<CListRequest> vecRequests;
+    VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
+        if (HasView(node.nKind))
+            vecRequests.push_back({false, static_cast<int>(node.nKind), node.nIndex, 0});
+    });
+    return vecRequests;
+}
+
+std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
+    std::vector<CListRequest> vecRequests;
+    VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
+        int nKind = static_cast<int>(node.nKind);
+        switch (node.nKind) {
+        case NodeKind::ImportDescriptor:
+            vecRequests.push_back(
+                {true, nKind, node.nIndex, static_cast<int>(ThunkSelector::FirstThunk)});
+            vecRequests.push_back(
+                {true, nKind, node.nIndex, static_cast<int>(ThunkSelector::OriginalFirstThunk)});
+            break;
+        case NodeKind::ExportDirectory:
+        case NodeKind::RelocationBlock:
+            vecRequests.push_back({true, nKind, node.nIndex, kNoDetailSelector});
+            break;
+        default:
+            break;
+        }
+    });
+    return vecRequests;
+}
+
+int ShowListRequest(CPeListCtrl& list, const CListRequest& request) {
+    return request.bDetail ? list.ShowDetailList(request.nKind, request.nIndex, request.nSelector)
+                           : list.ShowView(request.nKind, request.nIndex);
+}
