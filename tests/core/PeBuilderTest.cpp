@@ -68,7 +68,7 @@ TEST(PeBuilderTest, SectionTableFollowsTheOptionalHeaderAndRawDataIsFileAligned)
     CSectionSpec text = Section(".text", 0x1000, Pattern(0x10, 1));
     text.m_dwCharacteristics = kSectionCode | kSectionExecute | kSectionRead;
     builder.AddSection(text);
-    CSectionSpec data = Section(".longname", 0x2000, Pattern(0x201, 7));
+    CSectionSpec data = Section(".longname", 0x2000, Pattern(0x401, 7));
     data.m_dwVirtualSize = 0x3000;
     builder.AddSection(data);
     ByteVector bytes = builder.Build();
@@ -86,12 +86,12 @@ TEST(PeBuilderTest, SectionTableFollowsTheOptionalHeaderAndRawDataIsFileAligned)
     const ByteVector longName(bytes.begin() + dwSecond, bytes.begin() + dwSecond + 8);
     EXPECT_EQ(longName, (ByteVector{'.', 'l', 'o', 'n', 'g', 'n', 'a', 'm'})); // no terminator
     EXPECT_EQ(GetU32(bytes, dwSecond + 8), 0x3000u);
-    EXPECT_EQ(GetU32(bytes, dwSecond + 16), 0x400u);
+    EXPECT_EQ(GetU32(bytes, dwSecond + 16), 0x600u); // 0x401 rounded up
     EXPECT_EQ(GetU32(bytes, dwSecond + 20), 0x400u);
 
-    ASSERT_EQ(bytes.size(), 0x800u);
+    ASSERT_EQ(bytes.size(), 0xA00u);
     EXPECT_EQ(ByteVector(bytes.begin() + 0x200, bytes.begin() + 0x210), Pattern(0x10, 1));
-    EXPECT_EQ(ByteVector(bytes.begin() + 0x400, bytes.begin() + 0x601), Pattern(0x201, 7));
+    EXPECT_EQ(ByteVector(bytes.begin() + 0x400, bytes.begin() + 0x801), Pattern(0x401, 7));
     EXPECT_EQ(GetU32(bytes, kOpt + 56), 0x5000u); // 0x2000 + 0x3000
     EXPECT_EQ(GetU32(bytes, kOpt + 4), 0x200u);   // SizeOfCode: the code section only
     EXPECT_EQ(GetU32(bytes, kOpt + 20), 0x1000u); // BaseOfCode
@@ -99,7 +99,7 @@ TEST(PeBuilderTest, SectionTableFollowsTheOptionalHeaderAndRawDataIsFileAligned)
     CPeLayout layout = builder.Layout();
     EXPECT_EQ(layout.m_dwSectionTableOffset, kTable);
     EXPECT_EQ(layout.m_rawDataOffsets, (std::vector<std::uint32_t>{0x200, 0x400}));
-    EXPECT_EQ(layout.m_rawDataSizes, (std::vector<std::uint32_t>{0x200, 0x400}));
+    EXPECT_EQ(layout.m_rawDataSizes, (std::vector<std::uint32_t>{0x200, 0x600}));
 }
 
 TEST(PeBuilderTest, SectionWithoutDataHasNoRawDataAndStillCountsInTheImage) {
