@@ -31,6 +31,10 @@ void MakeReadOnlyField(QLineEdit& edit, const QString& strText) {
     edit.setText(strText);
     edit.setReadOnly(true);
     edit.setFrame(false);
+    // Without a border the field reads as a label: it takes the dialog's background.
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit.setPalette(palette);
     edit.setCursorPosition(0);
 }
 } // namespace
