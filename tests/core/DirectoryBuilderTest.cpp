@@ -319,6 +319,6 @@ TEST(PeBuilderObjdumpTest, AnIndependentReaderSeesTheBuiltDirectories) {
           "7  MessageBoxA", "Name \t\t\t\t00003040 demo.dll", "Ordinal Base \t\t\t5",
           "Forwarder RVA -- KERNEL32.GetTickCount", "] Beta", "] Alpha",
           "Virtual Address: 00001000 Chunk size 16 (0x10) Number of fixups 4",
-          "Time/Date\t\tTue Nov 14"})
+          "Characteristics 0x2102", "Time/Date stamp \t\t12345678"})
         EXPECT_NE(strDump.find(pszExpected), std::string::npos) << pszExpected << "\n" << strDump;
 }
