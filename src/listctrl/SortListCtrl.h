@@ -1,5 +1,5 @@
 #pragma once
-// The logic of every list of the program: columns from a column specification,
+// The logic of every list of the program: columns from a column spec text,
 // rows that keep their own copies of their texts, and the sort on a column
 // click. A widget (a table model over it) shows rows by index and is told of
 // every change through a CListObserver.
@@ -20,7 +20,7 @@ public:
     CSortListCtrl(const CSortListCtrl&) = delete;
     CSortListCtrl& operator=(const CSortListCtrl&) = delete;
 
-    // Appends the columns of the specification. False, adding none, when the
+    // Appends the columns of the spec text. False, adding none, when the
     // list holds rows: their records could not hold texts for the new columns.
     bool SetColumnSpec(std::string_view strSpec);
 

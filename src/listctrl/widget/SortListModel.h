@@ -15,7 +15,7 @@ public:
 
     CSortListCtrl& List() { return m_list; }
     const CSortListCtrl& List() const { return m_list; }
-    // The heading's width in pixels, as the column specification gives it.
+    // The heading's width in pixels, as the column spec text gives it.
     int ColumnWidth(int nColumn) const { return m_list.ColumnWidth(nColumn); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,6 +1,6 @@
 #pragma once
 // The report list that shows a CSortListModel: fixed-width left-aligned
-// columns from the column specification, grid lines, whole-row selection that
+// columns from the column spec text, grid lines, whole-row selection that
 // stays visible without focus, and rows of one height so that 100 000 of them
 // lay out as fast as ten. The list commands hook in through the virtual
 // handlers and the signals.
