@@ -71,8 +71,10 @@ ImagePos CPeImage::GetRelocationBlock(std::int32_t nIndex) const {
 std::int32_t CPeImage::GetRelocationEntryCount(ImagePos block) const {
     if (!block || BlockVirtualAddress(m_reader, *block) == 0)
         return -1;
-    std::int32_t nSize = static_cast<std::int32_t>(*m_reader.U32(std::uint64_t{*block} + 4));
-    return (nSize - 8) / 2;
+    // The difference is taken in 32 unsigned bits and then read as signed: a
+    // signed subtraction would overflow for SizeOfBlock 0x80000000 to 0x80000007.
+    std::uint32_t dwSizeOfBlock = *m_reader.U32(std::uint64_t{*block} + 4);
+    return static_cast<std::int32_t>(dwSizeOfBlock - kBlockHeaderSize) / 2;
 }
 
 std::int32_t CPeImage::GetRelocationEntry(ImagePos block, std::int32_t i) const {

@@ -1,0 +1,38 @@
+// Forged fields that once broke the core, each with the exact result it must
+// give. The broken-image table runs them too; these pin the values down.
+
+#include "PeBuilder.h"
+
+#include "image/PeImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+struct EntryCountCase {
+    std::uint32_t dwSizeOfBlock;
+    std::int32_t nEntryCount;
+};
+
+class RelocationEntryCountAtTheSignEdge : public testing::TestWithParam<EntryCountCase> {};
+
+// SizeOfBlock - 8 read as a signed 32-bit number, halved toward zero. Around
+// 0x80000000 a signed subtraction would overflow; the unsigned one wraps.
+TEST_P(RelocationEntryCountAtTheSignEdge, IsTheDifferenceReadAsSigned) {
+    const EntryCountCase& testCase = GetParam();
+    CPeBuilder builder;
+    builder.AddRelocationSection(0x1000, {{0x2000, {0x3000, 0x3004}, testCase.dwSizeOfBlock}});
+    const ByteVector bytes = builder.Build();
+    CPeImage image;
+    ASSERT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(image.GetRelocationEntryCount(image.GetRelocationBlock(0)), testCase.nEntryCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
+                         testing::Values(EntryCountCase{0x7FFFFFFF, 0x3FFFFFFB},
+                                         EntryCountCase{0x80000000, 0x3FFFFFFC},
+                                         EntryCountCase{0x80000007, 0x3FFFFFFF},
+                                         EntryCountCase{0x80000008, -0x40000000},
+                                         EntryCountCase{0xFFFFFFFF, -4}));
+} // namespace
