@@ -9,10 +9,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMVEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMVEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef LUMVEX_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+std::size_t PageSize() {
+    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 std::size_t RoundUpToPages(std::size_t cb) {
-    const std::size_t cbPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t cbPage = PageSize();
     return (cb + cbPage - 1) / cbPage * cbPage;
+}
+
+// The image's pages and one guard page behind them.
+std::size_t MappingSize(std::size_t cb) {
+    return RoundUpToPages(cb) + PageSize();
+}
+
+// Marks the bytes behind the image, up to the guard page's end, as not to be
+// touched. The mapping is no heap block, so without this AddressSanitizer
+// would let a read run past the image's end into the rest of its last page.
+void PoisonTail([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
+#ifdef LUMVEX_ADDRESS_SANITIZER
+    ASAN_POISON_MEMORY_REGION(pBuffer + cb, MappingSize(cb) - cb);
+#endif
+}
+
+void UnpoisonMapping([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
+#ifdef LUMVEX_ADDRESS_SANITIZER
+    ASAN_UNPOISON_MEMORY_REGION(pBuffer, MappingSize(cb));
+#endif
 }
 
 bool ReadFully(int fd, std::uint64_t offset, std::size_t len, std::uint8_t* dest) {
@@ -55,14 +90,27 @@ std::uint8_t* CPeImage::AllocateBuffer(std::size_t cb) {
         return nullptr;
     // Untouched pages of an anonymous mapping cost no memory, so a huge
     // SizeOfImage is harmless; only the bytes copied in are ever resident.
-    void* p = mmap(nullptr, RoundUpToPages(cb), PROT_READ | PROT_WRITE,
+    void* p = mmap(nullptr, MappingSize(cb), PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
+    if (p == MAP_FAILED)
+        return nullptr;
+    auto* pBuffer = static_cast<std::uint8_t*>(p);
+    // A read that slips past the image's last page faults at once instead of
+    // reading whatever mapping happens to follow.
+    if (mprotect(pBuffer + RoundUpToPages(cb), PageSize(), PROT_NONE) != 0) {
+        munmap(pBuffer, MappingSize(cb));
+        return nullptr;
+    }
+    PoisonTail(pBuffer, cb);
+    return pBuffer;
 }
 
 void CPeImage::FreeBuffer(std::uint8_t* pBuffer, std::size_t cb) {
-    if (pBuffer != nullptr)
-        munmap(pBuffer, RoundUpToPages(cb));
+    if (pBuffer == nullptr)
+        return;
+    // The next mapping at this address must not inherit the marks.
+    UnpoisonMapping(pBuffer, cb);
+    munmap(pBuffer, MappingSize(cb));
 }
 
 std::int32_t CPeImage::AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageMode mode) {
