@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
+class CTaskDlg;
 class QFileDialog;
 class QMenu;
 
@@ -39,6 +43,10 @@ public:
     void OnAnalyze();
     void OnAbout();
     void OnTaskManager();
+    // Clears the window, copies the module out of its process and reports the
+    // result; the path history and the path field stay as they are.
+    void AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
+                              std::uint32_t dwImageSize, const QString& strModuleName);
 
     void OnTreeClick(const QModelIndex& index);
     void OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal);
@@ -79,6 +87,8 @@ protected:
     virtual QString AskOpenFileName();
     virtual void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal);
     virtual void RunAboutBox();
+    // The task manager for one modal run.
+    virtual std::unique_ptr<CTaskDlg> CreateTaskDlg();
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;

@@ -1,6 +1,55 @@
-// The task manager button's place in the main window; it opens nothing until
-// the process browser hands modules over.
+// The task manager button: the dialog's choice is loaded as a file or copied
+// out of its process's memory, and the copy reported like a load.
 
 #include "ui/LumvexDlg.h"
 
-void CLumvexDlg::OnTaskManager() {}
+#include "taskmgr/MemoryAnalysisText.h"
+#include "taskmgr/widget/TaskDlg.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+std::unique_ptr<CTaskDlg> CLumvexDlg::CreateTaskDlg() {
+    return std::make_unique<CTaskDlg>(this);
+}
+
+void CLumvexDlg::OnTaskManager() {
+    std::unique_ptr<CTaskDlg> pDlg = CreateTaskDlg();
+    if (pDlg->exec() != QDialog::Accepted)
+        return;
+    const TaskResult& result = pDlg->Result();
+    if (result.m_nAnalyzeMode == AnalyzeMode::PhysicalFile) {
+        m_strPath = QFile::decodeName(result.m_strFilePath.c_str());
+        LoadPeFile(m_strPath);
+    } else {
+        AnalyzeProcessMemory(result.m_dwProcessId, result.m_qwImageBase, result.m_dwImageSize,
+                             QString::fromStdString(result.m_strModuleName));
+    }
+    UpdateData(false);
+}
+
+void CLumvexDlg::AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
+                                      std::uint32_t dwImageSize, const QString& strModuleName) {
+    m_treePe.DeleteAllNodes();
+    {
+        CSortListBulkChange bulk(m_modelPe);
+        m_listPe.ResetList();
+    }
+
+    m_strTitle = BaseTitle();
+    setWindowTitle(m_strTitle);
+    UpdateData(false);
+
+    const QString strRequest = QString::fromStdString(
+        MemoryRequestText(dwProcessId, qwImageBase, dwImageSize, strModuleName.toStdString()));
+    m_strStatus = strRequest;
+    if (m_listPe.GetImage().LoadProcessMemory(dwProcessId, qwImageBase, dwImageSize) != 0) {
+        m_strStatus += QString::fromUtf8(kMemoryFailureText);
+        ShowMessageBox(m_strStatus, QGuiApplication::applicationDisplayName());
+    } else {
+        setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, strRequest));
+        m_strStatus += QString::fromUtf8(kMemorySuccessText);
+        m_treePe.BuildTree(m_listPe.GetImage());
+    }
+    UpdateData(false);
+}

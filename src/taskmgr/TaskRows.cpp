@@ -1,0 +1,16 @@
+#include "taskmgr/TaskRows.h"
+
+#include "views/Formatting.h"
+
+std::vector<std::string> ProcessRowTexts(const ProcessEntry& process,
+                                         const ModuleEntry* pMainModule) {
+    const std::uint64_t qwBase = pMainModule != nullptr ? pMainModule->m_qwBaseAddress : 0;
+    const std::uint64_t qwSize = pMainModule != nullptr ? pMainModule->m_qwSize : 0;
+    return {process.m_strExeFile, std::to_string(process.m_dwProcessId), FormatAddress(qwBase),
+            FormatAddress(qwSize), pMainModule != nullptr ? pMainModule->m_strExePath : ""};
+}
+
+std::vector<std::string> ModuleRowTexts(const ModuleEntry& module) {
+    return {module.m_strModule, FormatAddress(module.m_qwBaseAddress),
+            FormatAddress(module.m_qwSize), module.m_strExePath};
+}
