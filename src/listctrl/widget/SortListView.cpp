@@ -1,5 +1,6 @@
 #include "listctrl/widget/SortListView.h"
 
+#include "listctrl/widget/SortHeaderCtrl.h"
 #include "listctrl/widget/SortListModel.h"
 
 #include <QContextMenuEvent>
@@ -21,6 +22,8 @@ void ShowSelectionWithoutFocus(QWidget& widget) {
 } // namespace
 
 CSortListView::CSortListView(QWidget* pParent) : QTableView(pParent) {
+    // Replaces (and deletes) the plain header the table view made.
+    setHorizontalHeader(new CSortHeaderCtrl(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,6 +75,8 @@ void CSortListView::OnListContextMenu(const QPoint& ptGlobal, const QModelIndex&
 }
 
 void CSortListView::OnColumnClicked(int nColumn) {
+    if (m_pListModel != nullptr)
+        m_pListModel->List().OnColumnClick(nColumn);
     emit ColumnClicked(nColumn);
 }
 

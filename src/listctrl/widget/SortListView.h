@@ -2,8 +2,9 @@
 // The report list that shows a CSortListModel: fixed-width left-aligned
 // columns from the column spec text, grid lines, whole-row selection that
 // stays visible without focus, and rows of one height so that 100 000 of them
-// lay out as fast as ten. The list commands hook in through the virtual
-// handlers and the signals.
+// lay out as fast as ten. A click on a heading sorts the list (the header,
+// a CSortHeaderCtrl, then marks the sort column); its owner needs no wiring.
+// The list commands hook in through the virtual handlers and the signals.
 
 #include <QTableView>
 
@@ -19,6 +20,7 @@ public:
     CSortListModel* ListModel() const { return m_pListModel; }
 
 signals:
+    // After the list has sorted by the clicked column.
     void ColumnClicked(int nColumn);
     void ContextMenuRequested(const QPoint& ptGlobal, const QModelIndex& index);
 
@@ -27,7 +29,7 @@ protected:
     virtual bool OnListKeyPress(QKeyEvent* pEvent);
     // The default only emits ContextMenuRequested.
     virtual void OnListContextMenu(const QPoint& ptGlobal, const QModelIndex& index);
-    // The default only emits ColumnClicked.
+    // The default sorts the list by the column, then emits ColumnClicked.
     virtual void OnColumnClicked(int nColumn);
 
     void keyPressEvent(QKeyEvent* pEvent) override;
