@@ -88,10 +88,7 @@ void CTaskDlg::CreateControls() {
             [this](const QPoint& ptGlobal, const QModelIndex& index) {
                 OnModuleRClick(index.isValid() ? index.row() : -1, ptGlobal);
             });
-    connect(&m_lstProcess, &CSortListView::ColumnClicked, this,
-            [this](int nColumn) { m_task.ProcessList().OnColumnClick(nColumn); });
-    connect(&m_lstModule, &CSortListView::ColumnClicked, this,
-            [this](int nColumn) { m_task.ModuleList().OnColumnClick(nColumn); });
+    // A heading click sorts in the list view itself.
 }
 
 void CTaskDlg::PlaceControls() {
