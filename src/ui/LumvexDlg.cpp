@@ -115,6 +115,12 @@ void CLumvexDlg::CreateControls() {
     m_comboPath.setDuplicatesEnabled(true);
 
     m_viewPe.SetListModel(&m_modelPe);
+    m_viewPe.SetFindState(&m_listPe.m_findState);
+    // The list's find reports "not found" in a box with the program's caption.
+    connect(&m_viewPe, &CListCommandView::MessageBoxRequested, this,
+            [this](const QString& strText) {
+                ShowMessageBox(strText, QString::fromUtf8(product::kName));
+            });
 
     connect(&m_treePe, &CPeTreeCtrl::NodeClicked, this, &CLumvexDlg::OnTreeClick);
     connect(&m_treePe, &CPeTreeCtrl::NodeRightClicked, this, &CLumvexDlg::OnTreeRClick);

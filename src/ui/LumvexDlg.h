@@ -4,8 +4,8 @@
 // field list (and through it the loaded image) and the tree, and turns the
 // user's requests into loads, views and detail lists.
 
+#include "listctrl/widget/ListCommandView.h"
 #include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
 #include "ui/PeTreeCtrl.h"
 #include "views/PeListCtrl.h"
 
@@ -62,7 +62,7 @@ public:
     static QString BaseTitle();
 
     CPeListCtrl& FieldList() { return m_listPe; }
-    CSortListView& FieldListView() { return m_viewPe; }
+    CListCommandView& FieldListView() { return m_viewPe; }
     CSortListModel& FieldListModel() { return m_modelPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
     QComboBox& PathCombo() { return m_comboPath; }
@@ -110,7 +110,7 @@ private:
 
     // The field list's model goes after the list, and its view after the model.
     CSortListModel m_modelPe;
-    CSortListView m_viewPe;
+    CListCommandView m_viewPe;
     QPushButton m_btnOpen;
     QPushButton m_btnAnalyze;
     QPushButton m_btnTaskManager;

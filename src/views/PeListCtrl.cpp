@@ -27,7 +27,6 @@ bool IsViewKind(int nVar) {
 } // namespace
 
 CPeListCtrl::~CPeListCtrl() {
-    m_strFindText.clear();
     m_peImage.Release();
 }
 

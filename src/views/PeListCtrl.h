@@ -3,6 +3,7 @@
 // rows of text, one view per tree node kind, plus the detail lists.
 
 #include "image/PeImage.h"
+#include "listctrl/ListFindState.h"
 #include "listctrl/SortListCtrl.h"
 #include "views/FieldRow.h"
 
@@ -64,12 +65,7 @@ public:
     int ShowRelocationEntryList(int nIndex);
 
     // What the list commands act on, and the find dialog's last settings.
-    int m_nCurItem = -1;
-    int m_nCurSubItem = -1;
-    std::string m_strFindText;
-    bool m_bSearchDown = true;
-    bool m_bMatchCase = false;
-    bool m_bWholeWord = false;
+    CListFindState m_findState;
 
 private:
     CPeImage m_peImage;
