@@ -44,9 +44,10 @@ void PoisonTail([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::si
 #endif
 }
 
-void UnpoisonMapping([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
+// Only the tail: the shadow of a 4 GiB image would cost 512 MiB to clear.
+void UnpoisonTail([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
 #ifdef LUMVEX_ADDRESS_SANITIZER
-    ASAN_UNPOISON_MEMORY_REGION(pBuffer, MappingSize(cb));
+    ASAN_UNPOISON_MEMORY_REGION(pBuffer + cb, MappingSize(cb) - cb);
 #endif
 }
 
@@ -109,7 +110,7 @@ void CPeImage::FreeBuffer(std::uint8_t* pBuffer, std::size_t cb) {
     if (pBuffer == nullptr)
         return;
     // The next mapping at this address must not inherit the marks.
-    UnpoisonMapping(pBuffer, cb);
+    UnpoisonTail(pBuffer, cb);
     munmap(pBuffer, MappingSize(cb));
 }
 
