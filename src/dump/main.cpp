@@ -1,6 +1,7 @@
 // lumvex-dump: prints the structure tree and the lists the viewer shows for an
 // image, as text or JSON, without a window.
 
+#include "DumpAll.h"
 #include "DumpJson.h"
 #include "DumpList.h"
 #include "DumpOptions.h"
@@ -20,32 +21,6 @@ constexpr int kExitLoaded = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNotLoaded = 2;
 
-void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree) {
-    WriteTreeText(out, tree);
-    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
-        for (const CListRequest& request : vecRequests) {
-            CDumpedList dumped = DumpList(list, request);
-            out << '\n';
-            WriteListCaption(out, dumped);
-            WriteListText(out, dumped);
-        }
-}
-
-void WriteAllJson(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree,
-                  const CDumpOptions& options, std::int32_t nLoad) {
-    CJsonAllWriter writer(out, DescribeImageSource(options.source), nLoad);
-    if (nLoad == 0) {
-        writer.WriteTree(tree);
-        writer.BeginViews();
-        for (const CListRequest& request : ViewRequests(tree))
-            writer.AddList(DumpList(list, request));
-        writer.BeginDetails();
-        for (const CListRequest& request : DetailRequests(tree))
-            writer.AddList(DumpList(list, request));
-    }
-    writer.Finish();
-}
-
 void WriteOneList(std::ostream& out, CPeListCtrl& list, const CDumpOptions& options) {
     CListRequest request{options.eCommand == DumpCommand::Detail, options.nKind, options.nIndex,
                          options.nSelector};
@@ -62,7 +37,8 @@ int RunDump(const CDumpOptions& options) {
     if (nLoad != 0) {
         std::fprintf(stderr, "%s\n", LoadFailureText(options.source).c_str());
         if (options.eCommand == DumpCommand::All && options.bJson)
-            WriteAllJson(std::cout, list, CPeTreeContent(), options, nLoad);
+            WriteAllJson(std::cout, list, CPeTreeContent(), DescribeImageSource(options.source),
+                         nLoad);
         return kExitNotLoaded;
     }
 
@@ -81,7 +57,7 @@ int RunDump(const CDumpOptions& options) {
         break;
     case DumpCommand::All:
         if (options.bJson)
-            WriteAllJson(std::cout, list, tree, options, nLoad);
+            WriteAllJson(std::cout, list, tree, DescribeImageSource(options.source), nLoad);
         else
             WriteAllText(std::cout, list, tree);
         break;

@@ -1,0 +1,15 @@
+#pragma once
+// What --all prints: the tree, then every view and every detail list of it,
+// as text or as one JSON object.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+class CPeListCtrl;
+class CPeTreeContent;
+
+void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree);
+// strFile names the source; for nLoad other than 0 only the head is filled.
+void WriteAllJson(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree,
+                  const std::string& strFile, std::int32_t nLoad);
