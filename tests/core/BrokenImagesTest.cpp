@@ -1,0 +1,132 @@
+// Every broken image of the table, loaded and rendered in a child process of
+// its own: the child must end by itself, in time, without a signal or a
+// sanitizer report, and with its peak resident memory under 1 GiB.
+
+#include "BrokenImages.h"
+#include "RenderAll.h"
+
+#include "cmn/oxl_Log.h"
+#include "image/WalkLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+// Far above what the slowest case needs under the sanitizers on a slow machine;
+// a child still running then is taken as hung.
+constexpr unsigned kChildSeconds = 60;
+constexpr long kMaxResidentKiB = 1024L * 1024L; // 1 GiB, as ru_maxrss counts it
+
+struct CChildRun {
+    bool m_bExited = false;
+    int m_nExitCode = -1;
+    int m_nSignal = 0;
+    long m_nMaxResidentKiB = 0;
+    bool m_bSummaryRead = false;
+    CRenderSummary m_summary;
+};
+
+bool ReadAll(int fd, void* pBuffer, std::size_t cb) {
+    auto* pBytes = static_cast<unsigned char*>(pBuffer);
+    while (cb > 0) {
+        ssize_t got = read(fd, pBytes, cb);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        pBytes += got;
+        cb -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+CChildRun RenderInChild(const CBrokenImage& image) {
+    CChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return run;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(kChildSeconds);
+        SetLogSink([](const std::string&) {});
+        const CRenderSummary summary = RenderAll(image.m_bytes.data(), image.m_bytes.size());
+        const bool bWritten = write(fds[1], &summary, sizeof summary) == sizeof summary;
+        _exit(bWritten ? 0 : 3);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return run;
+    }
+    run.m_bSummaryRead = ReadAll(fds[0], &run.m_summary, sizeof run.m_summary);
+    close(fds[0]);
+    int nStatus = 0;
+    struct rusage usage {};
+    while (wait4(pid, &nStatus, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.m_bExited = WIFEXITED(nStatus);
+    run.m_nExitCode = run.m_bExited ? WEXITSTATUS(nStatus) : -1;
+    run.m_nSignal = WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
+    run.m_nMaxResidentKiB = usage.ru_maxrss;
+    return run;
+}
+
+class BrokenImageRender : public testing::TestWithParam<CBrokenImage> {};
+
+TEST_P(BrokenImageRender, EndsByItselfWithinMemoryAndLoadsAsExpected) {
+    const CBrokenImage& image = GetParam();
+    const CChildRun run = RenderInChild(image);
+    ASSERT_TRUE(run.m_bExited) << "killed by signal " << run.m_nSignal << " ("
+                               << strsignal(run.m_nSignal) << ")"
+                               << (run.m_nSignal == SIGALRM ? ": still running after the limit"
+                                                            : "");
+    // A sanitizer that reports ends the child with a non-zero code.
+    ASSERT_EQ(run.m_nExitCode, 0);
+    EXPECT_LT(run.m_nMaxResidentKiB, kMaxResidentKiB);
+    ASSERT_TRUE(run.m_bSummaryRead);
+    EXPECT_EQ(run.m_summary.m_nLoad, image.m_nLoad);
+    if (image.m_nLoad == 0) {
+        // At least the headers' nodes and views exist for any loaded image.
+        EXPECT_GE(run.m_summary.m_nTreeNodes, 6);
+        EXPECT_GE(run.m_summary.m_nLists, 5);
+    } else {
+        EXPECT_EQ(run.m_summary.m_nTreeNodes, 0);
+        EXPECT_EQ(run.m_summary.m_nLists, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenImageRender, testing::ValuesIn(BrokenImages()),
+                         [](const testing::TestParamInfo<CBrokenImage>& info) {
+                             return info.param.m_strName;
+                         });
+
+const CBrokenImage& FindImage(const std::string& strName) {
+    for (const CBrokenImage& image : BrokenImages())
+        if (image.m_strName == strName)
+            return image;
+    throw std::out_of_range(strName);
+}
+
+TEST(BrokenImageLimits, ForgedExportCountsAreCutAtTheFunctionLimit) {
+    // Zeros in a 4 GiB image would make 2^32 rows; the list stops at the most
+    // functions that 16-bit name ordinals can reach.
+    SetLogSink([](const std::string&) {});
+    const CBrokenImage& image = FindImage("ExportCountsMaxInImageOf4GiB");
+    const CRenderSummary summary = RenderAll(image.m_bytes.data(), image.m_bytes.size());
+    SetLogSink(nullptr);
+    ASSERT_EQ(summary.m_nLoad, 0);
+    EXPECT_EQ(summary.m_nMostRows, static_cast<int>(walk_limits::kMaxExportFunctions));
+}
+} // namespace

@@ -1,0 +1,496 @@
+#include "BrokenImages.h"
+
+#include "PeBuilder.h"
+
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+using namespace pe_layout;
+
+namespace {
+// Where the sample image keeps its sections. The tail section, when a case
+// adds one, is the image's last: the buffer ends with its data, or inside it.
+constexpr std::uint32_t kTextRva = 0x1000;
+constexpr std::uint32_t kImportRva = 0x2000;
+constexpr std::uint32_t kExportRva = 0x3000;
+constexpr std::uint32_t kRelocationRva = 0x4000;
+constexpr std::uint32_t kTailRva = 0x6000;
+
+constexpr std::int32_t kLoads = 0;
+constexpr std::int32_t kRefused = -2;
+
+std::vector<CImportDll> SampleImports() {
+    return {{"KERNEL32.dll",
+             {CImportFunction::ByName("GetProcAddress", 0x1A2),
+              CImportFunction::ByName("ExitProcess", 0x11B), CImportFunction::ByOrdinal(0x10)}},
+            {"USER32.dll", {CImportFunction::ByName("MessageBoxA", 0x1F4)}}};
+}
+
+CExportSpec SampleExports() {
+    CExportSpec spec;
+    spec.m_strModuleName = "sample.dll";
+    spec.m_functions = {0x1000, 0x1004, 0x1008};
+    spec.m_names = {{"Alpha", 0}, {"Gamma", 2}};
+    return spec;
+}
+
+std::vector<CRelocationBlock> SampleRelocations() {
+    return {{kTextRva,
+             {RelocationEntry(kRelocationHighLow, 0), RelocationEntry(kRelocationHighLow, 4),
+              RelocationEntry(kRelocationAbsolute, 0)}}};
+}
+
+void AddText(CPeBuilder& builder) {
+    builder.AddSection({.m_strName = ".text",
+                        .m_dwVirtualAddress = kTextRva,
+                        .m_data = U32Bytes({0x00401010, 0x00402020, 0x00403030, 0xDEADBEEF}),
+                        .m_dwCharacteristics = kSectionCode | kSectionExecute | kSectionRead});
+}
+
+// Sections 0 to 3: .text, .idata, .edata, .reloc.
+CPeBuilder SampleImage() {
+    CPeBuilder builder;
+    AddText(builder);
+    builder.AddImportSection(kImportRva, SampleImports());
+    builder.AddExportSection(kExportRva, SampleExports());
+    builder.AddRelocationSection(kRelocationRva, SampleRelocations());
+    return builder;
+}
+
+// Adds the tail section and ends the image cbCut bytes before the end of its data.
+void AddTail(CPeBuilder& builder, ByteVector data, std::uint32_t cbCut = 0) {
+    const auto cbData = static_cast<std::uint32_t>(data.size());
+    builder.AddSection(
+        {.m_strName = ".tail", .m_dwVirtualAddress = kTailRva, .m_data = std::move(data)});
+    builder.SetSizeOfImage(kTailRva + cbData - cbCut);
+}
+
+// Writes a u32 at an RVA of a section's raw data. Only once every section is
+// added: another section can move the raw data of all of them.
+void PokeRva(CPeBuilder& builder, std::size_t nSection, std::uint32_t dwRva,
+             std::uint32_t dwValue) {
+    const CPeLayout layout = builder.Layout();
+    builder.PokeU32(layout.m_rawDataOffsets.at(nSection) +
+                        (dwRva - builder.Section(nSection).m_dwVirtualAddress),
+                    dwValue);
+}
+
+ByteVector TextBytes(const std::string& strText) {
+    return ByteVector(strText.begin(), strText.end());
+}
+
+ByteVector Filled(std::size_t cb, std::uint8_t value) {
+    return ByteVector(cb, value);
+}
+
+std::string Hex(std::uint32_t dwValue) {
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%X", dwValue);
+    return szText;
+}
+
+class CTable {
+public:
+    void Add(std::string strName, ByteVector bytes, std::int32_t nLoad) {
+        m_images.push_back({std::move(strName), std::move(bytes), nLoad});
+    }
+    void Add(std::string strName, const CPeBuilder& builder, std::int32_t nLoad) {
+        Add(std::move(strName), builder.Build(), nLoad);
+    }
+    std::vector<CBrokenImage> Take() { return std::move(m_images); }
+
+private:
+    std::vector<CBrokenImage> m_images;
+};
+
+// --- DOS header and e_lfanew --------------------------------------------------
+
+void AddDosHeaderCases(CTable& table) {
+    table.Add("OnlyDosSignature", ByteVector{'M', 'Z'}, kRefused);
+    table.Add("DosHeaderOnly", CPeBuilder().Truncate(kDosHeaderSize), kRefused);
+    table.Add("LfanewMinusOne", CPeBuilder().SetLfanew(-1), kRefused);
+    table.Add("LfanewMostNegative", CPeBuilder().SetLfanew(INT_MIN), kRefused);
+    table.Add("LfanewHuge", CPeBuilder().SetLfanew(INT_MAX), kRefused);
+    table.Add("NoNtSignature", SampleImage().SetNtSignature(0x00004551), kRefused);
+
+    // The signature itself in the file's last bytes, the headers behind it missing.
+    for (std::uint32_t cbLeft : {3u, 4u}) {
+        ByteVector bytes = SampleImage().Build();
+        const auto cbFile = static_cast<std::uint32_t>(bytes.size());
+        PutU32(bytes, kLfanewOffset, cbFile - cbLeft);
+        const ByteVector signature{'P', 'E', 0, 0};
+        PutBytes(bytes, cbFile - cbLeft, ByteVector(signature.begin(), signature.begin() + cbLeft));
+        table.Add("LfanewAtLast" + std::to_string(cbLeft) + "Bytes", std::move(bytes), kRefused);
+    }
+}
+
+// --- section count, SizeOfImage, SizeOfHeaders --------------------------------
+
+void AddHeaderFieldCases(CTable& table) {
+    table.Add("NumberOfSectionsZero", SampleImage().SetNumberOfSections(0), kLoads);
+    table.Add("NumberOfSections65535TableBeyondFile", SampleImage().SetNumberOfSections(0xFFFF),
+              kRefused);
+    {
+        // The whole table in the file: one real header, then zeros, with the
+        // sections' data behind the table. Every address looked up walks it all.
+        constexpr std::uint32_t kPastTable = 0x290000;
+        CPeBuilder builder;
+        builder.AddSection({.m_strName = ".text",
+                            .m_dwVirtualAddress = kPastTable,
+                            .m_data = U32Bytes({0x00401010, 0x00402020}),
+                            .m_dwPointerToRawData = kPastTable});
+        builder.AddImportSection(kPastTable + 0x1000, SampleImports());
+        builder.Section(1).m_dwPointerToRawData = kPastTable + 0x1000;
+        builder.SetNumberOfSections(0xFFFF).SetSizeOfImage(kPastTable + 0x2000);
+        table.Add("NumberOfSections65535TableInFile", builder, kLoads);
+    }
+
+    table.Add("SizeOfImageMax", SampleImage().SetSizeOfImage(0xFFFFFFFF), kLoads);
+    table.Add("SizeOfImageZero", SampleImage().SetSizeOfImage(0), kRefused);
+    table.Add("SizeOfImageSmallerThanHeaders", SampleImage().SetSizeOfImage(0x100), kRefused);
+    table.Add("SizeOfImageEndsInsideImports", SampleImage().SetSizeOfImage(kImportRva + 0x10),
+              kLoads);
+
+    table.Add("SizeOfHeadersMax", SampleImage().SetSizeOfHeaders(0xFFFFFFFF), kLoads);
+    table.Add("SizeOfHeadersZero", SampleImage().SetSizeOfHeaders(0), kLoads);
+    {
+        CPeBuilder builder = SampleImage();
+        const auto cbFile = static_cast<std::uint32_t>(builder.Layout().m_cbFile);
+        table.Add("SizeOfHeadersPastEndOfFile", builder.SetSizeOfHeaders(cbFile + 0x1000), kLoads);
+    }
+}
+
+// --- sections over each other, over the headers, past the file ------------------
+
+// A section at RVA 0 whose data is a DOS header naming NT headers at
+// dwLfanew, and a tail holding what lies there.
+CPeBuilder MovedNtHeaders(std::uint32_t dwLfanew, ByteVector tail) {
+    CPeBuilder builder = SampleImage();
+    ByteVector dos(kDosHeaderSize, 0);
+    PutU16(dos, 0, kDosMagic);
+    PutU32(dos, kLfanewOffset, dwLfanew);
+    builder.AddSection({.m_strName = ".dos", .m_dwVirtualAddress = 0, .m_data = std::move(dos)});
+    AddTail(builder, std::move(tail));
+    return builder;
+}
+
+void AddSectionPlacementCases(CTable& table) {
+    {
+        CPeBuilder builder = SampleImage();
+        builder.AddSection(
+            {.m_strName = ".dup", .m_dwVirtualAddress = kImportRva, .m_data = Filled(0x100, 0xFF)});
+        table.Add("SectionsAtTheSameAddress", builder, kLoads);
+    }
+    {
+        // .text claims the import section's range as well; the first one wins.
+        CPeBuilder builder = SampleImage();
+        builder.Section(0).m_dwVirtualSize = 0x2800;
+        table.Add("SectionsOverlappingEachOther", builder, kLoads);
+    }
+    {
+        // Overwrites the data directories and the section table in memory.
+        CPeBuilder builder = SampleImage();
+        builder.AddSection(
+            {.m_strName = ".hdr", .m_dwVirtualAddress = 0x100, .m_data = Filled(0x100, 0xFF)});
+        table.Add("SectionOverTheHeaders", builder, kLoads);
+    }
+    {
+        CPeBuilder builder = SampleImage();
+        builder.AddSection({.m_strName = ".raw",
+                            .m_dwVirtualAddress = 0x5000,
+                            .m_dwVirtualSize = 0x400,
+                            .m_dwPointerToRawData = 1,
+                            .m_dwSizeOfRawData = 0x400});
+        table.Add("SectionRawDataIsTheHeaders", builder, kLoads);
+    }
+    {
+        // In memory the NT headers lie in the buffer's last 100 bytes, so the
+        // optional header is cut and its directories and the section table lie past the end.
+        ByteVector tail = Filled(100, 0xFF);
+        PutU32(tail, 0, kNtSignature);
+        table.Add("NtHeadersMovedToBufferEnd", MovedNtHeaders(kTailRva, std::move(tail)), kLoads);
+    }
+    {
+        // Whole headers, but the section table crosses the buffer's end.
+        ByteVector tail(4 + kFileHeaderSize + kOptionalHeaderSize + 60, 0);
+        PutU32(tail, 0, kNtSignature);
+        PutU16(tail, 4 + file_header::kMachine, kMachineI386);
+        PutU16(tail, 4 + file_header::kNumberOfSections, 4);
+        const std::uint32_t dwOpt = 4 + kFileHeaderSize;
+        PutU16(tail, dwOpt + optional_header::kMagic, kMagicPe32);
+        PutU32(tail, dwOpt + optional_header::kSectionAlignment, 0x7FFFFFFF);
+        PutU32(tail, dwOpt + optional_header::kSizeOfImage, 0xFFFFFFFF);
+        PutU32(tail, dwOpt + optional_header::kDataDirectory + 8 * kImportDirectory, kImportRva);
+        const std::uint32_t dwTable = dwOpt + kOptionalHeaderSize;
+        PutBytes(tail, dwTable, TextBytes(".fake"));
+        PutU32(tail, dwTable + section_header::kVirtualSize, 0x1000);
+        PutU32(tail, dwTable + section_header::kVirtualAddress, kTextRva);
+        PutU32(tail, dwTable + section_header::kPointerToRawData, 0x400);
+        PutBytes(tail, dwTable + 40, TextBytes(".cut"));
+        PutU32(tail, dwTable + 40 + section_header::kVirtualAddress, kImportRva);
+        table.Add("SectionTableCrossesBufferEnd", MovedNtHeaders(kTailRva, std::move(tail)),
+                  kLoads);
+    }
+    {
+        ByteVector tail{'P', 'E', 0};
+        table.Add("NtHeadersMovedToLast3BytesOfBuffer", MovedNtHeaders(kTailRva, tail), kRefused);
+    }
+
+    {
+        CPeBuilder builder = SampleImage();
+        builder.Section(3).m_dwSizeOfRawData = 0x10000;
+        table.Add("RawDataPastEndOfFile", builder, kRefused);
+    }
+    {
+        CPeBuilder builder = SampleImage();
+        builder.Section(3).m_dwPointerToRawData = 0xFFFFFFFF;
+        table.Add("PointerToRawDataMax", builder, kRefused);
+    }
+    {
+        CPeBuilder builder = SampleImage();
+        builder.Section(3).m_dwSizeOfRawData = 0xFFFFFFFF;
+        table.Add("SizeOfRawDataMax", builder, kRefused);
+    }
+}
+
+// --- imports ---------------------------------------------------------------------
+
+void AddImportCases(CTable& table) {
+    for (std::uint32_t cbCut : {0u, 8u}) {
+        CPeBuilder builder;
+        AddText(builder);
+        CImportLayout layout =
+            builder.AddImportSection(kTailRva, SampleImports(), DescriptorTerminator::Omitted);
+        builder.SetSizeOfImage(layout.m_dwDescriptorsRva + layout.m_dwDescriptorsSize - cbCut);
+        table.Add(cbCut == 0 ? "ImportDescriptorsUnterminatedToBufferEnd"
+                             : "ImportDescriptorCutByBufferEnd",
+                  builder, kLoads);
+    }
+    {
+        CPeBuilder builder;
+        AddText(builder);
+        CImportLayout layout = builder.AddImportSection(kTailRva, SampleImports());
+        const std::string strLast = SampleImports().back().m_strName;
+        builder.SetSizeOfImage(layout.m_dlls.back().m_dwNameRva +
+                               static_cast<std::uint32_t>(strLast.size()));
+        table.Add("ImportDllNameUnterminatedAtBufferEnd", builder, kLoads);
+    }
+    {
+        // Hint/name records at the tail: a name that ends with the buffer, a
+        // hint in its last two bytes, a hint cut by its end.
+        ByteVector tail{0x34, 0x12};
+        PutBytes(tail, 2, TextBytes("Endless"));
+        const auto dwEnd = static_cast<std::uint32_t>(kTailRva + tail.size());
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddImportSection(
+            kImportRva,
+            {{"TAIL.dll",
+              {CImportFunction::RawThunk(kTailRva), CImportFunction::RawThunk(dwEnd - 2),
+               CImportFunction::RawThunk(dwEnd - 1), CImportFunction::ByName("Fine")}}});
+        AddTail(builder, std::move(tail));
+        table.Add("ImportFunctionNameUnterminatedAtBufferEnd", builder, kLoads);
+    }
+    for (std::uint32_t cbCut : {0u, 2u}) {
+        // Both thunk arrays are the tail, which has no zero entry.
+        CPeBuilder builder;
+        AddText(builder);
+        CImportLayout layout = builder.AddImportSection(
+            kImportRva, {{"RUNOFF.dll", {CImportFunction::ByName("First")}}});
+        AddTail(builder,
+                U32Bytes({0x80000001, kTailRva, 0x80000003, kTailRva + 2, 0x7FFFFFF0, 0x80000006}),
+                cbCut);
+        const std::uint32_t dwDescriptor = layout.m_dlls[0].m_dwDescriptorRva;
+        PokeRva(builder, 1, dwDescriptor + 0, kTailRva);
+        PokeRva(builder, 1, dwDescriptor + 16, kTailRva);
+        table.Add(cbCut == 0 ? "ThunkArrayRunsToBufferEnd" : "ThunkArrayEndsInStrayBytes", builder,
+                  kLoads);
+    }
+    table.Add("ImportDirectoryBeyondImage",
+              SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28), kLoads);
+    {
+        CPeBuilder builder = SampleImage();
+        AddTail(builder, U32Bytes({0x12345678}));
+        builder.SetDataDirectory(kImportDirectory, kTailRva + 1, 20);
+        table.Add("ImportDirectoryInLastBytes", builder, kLoads);
+    }
+    {
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddImportSection(kImportRva, {{"FAR.dll",
+                                               {CImportFunction::RawThunk(0x7FFFFFF0),
+                                                CImportFunction::RawThunk(0x00FFFFFF),
+                                                CImportFunction::RawThunk(0x7FFFFFFF)}}});
+        table.Add("ThunksPointingOutsideTheImage", builder, kLoads);
+    }
+}
+
+// --- exports ---------------------------------------------------------------------
+
+void AddExportCases(CTable& table) {
+    {
+        // The three arrays overlap in the buffer's last 10 bytes.
+        CExportSpec spec = SampleExports();
+        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
+        spec.m_dwNumberOfNames = 0xFFFFFFFF;
+        spec.m_dwAddressOfFunctions = kTailRva;
+        spec.m_dwAddressOfNames = kTailRva + 4;
+        spec.m_dwAddressOfNameOrdinals = kTailRva + 8;
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddExportSection(kExportRva, spec);
+        ByteVector tail = U32Bytes({kTextRva, kTailRva});
+        tail.resize(10, 0);
+        AddTail(builder, std::move(tail));
+        table.Add("ExportCountsMaxArraysAtBufferEnd", builder, kLoads);
+    }
+    {
+        CExportSpec spec = SampleExports();
+        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
+        spec.m_dwNumberOfNames = 0xFFFFFFFF;
+        spec.m_dwAddressOfFunctions = kTailRva + 4;
+        spec.m_dwAddressOfNames = 0xFFFFFFF0;
+        spec.m_dwAddressOfNameOrdinals = 0xFFFFFFFF;
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddExportSection(kExportRva, spec);
+        AddTail(builder, U32Bytes({kTextRva}));
+        table.Add("ExportCountsMaxArraysPastBufferEnd", builder, kLoads);
+    }
+    {
+        // Zeros as far as the counts reach: the lists are cut by their limits.
+        CExportSpec spec = SampleExports();
+        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
+        spec.m_dwNumberOfNames = 0xFFFFFFFF;
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddExportSection(kExportRva, spec);
+        builder.SetSizeOfImage(0xFFFFFFFF);
+        table.Add("ExportCountsMaxInImageOf4GiB", builder, kLoads);
+    }
+    {
+        CExportSpec spec = SampleExports();
+        spec.m_functions = {0x1000, 0x1004};
+        spec.m_names = {{"Inside", 1}, {"JustPast", 2}, {"FarPast", 0xFFFF}};
+        spec.m_dwBase = 0xFFFFFFFF;
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddExportSection(kExportRva, spec);
+        table.Add("ExportNameOrdinalsBeyondFunctions", builder, kLoads);
+    }
+    {
+        CExportSpec spec = SampleExports();
+        spec.m_dwNameRva = kTailRva;
+        CPeBuilder builder;
+        AddText(builder);
+        CExportLayout layout = builder.AddExportSection(kExportRva, spec);
+        AddTail(builder, TextBytes("NoTerminator"));
+        PokeRva(builder, 1, layout.m_dwNamesRva, kTailRva);
+        table.Add("ExportNamesUnterminatedAtBufferEnd", builder, kLoads);
+    }
+    {
+        // Only the directory's first 20 bytes lie in the buffer.
+        CPeBuilder builder = SampleImage();
+        AddTail(builder, U32Bytes({0, 0x5F000000, 0x00010000, kTailRva, 1}));
+        builder.SetDataDirectory(kExportDirectory, kTailRva, kExportDirectorySize);
+        table.Add("ExportDirectoryCutByBufferEnd", builder, kLoads);
+    }
+}
+
+// --- base relocations ---------------------------------------------------------------
+
+void AddRelocationCases(CTable& table) {
+    const std::vector<std::uint16_t> entries = {RelocationEntry(kRelocationHighLow, 0),
+                                                RelocationEntry(kRelocationHighLow, 4),
+                                                RelocationEntry(kRelocationHighLow, 8)};
+    // Below the header, odd, and far larger than any image, also where a
+    // signed count would change sign.
+    for (std::uint32_t dwSize : {0u, 1u, 7u, 8u, 9u, 0x11u, 0x10000u, 0x7FFFFFFFu, 0x80000000u,
+                                 0x80000004u, 0xFFFFFFF8u, 0xFFFFFFFFu}) {
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddRelocationSection(kRelocationRva,
+                                     {{kTextRva, entries, dwSize}, {kImportRva, {entries[0]}}});
+        table.Add("RelocationSizeOfBlock" + Hex(dwSize), builder, kLoads);
+    }
+    {
+        std::vector<CRelocationBlock> blocks;
+        for (std::uint32_t i = 0; i < 16; ++i)
+            blocks.push_back({kTextRva + i * 0x1000, entries});
+        CPeBuilder builder;
+        AddText(builder);
+        CRelocationLayout layout =
+            builder.AddRelocationSection(kTailRva, blocks, BlockTerminator::Omitted);
+        builder.SetSizeOfImage(kTailRva + layout.m_dwSize);
+        table.Add("RelocationChainUnterminatedToBufferEnd", builder, kLoads);
+    }
+    {
+        // The last block header has only its VirtualAddress in the buffer.
+        CPeBuilder builder;
+        AddText(builder);
+        CRelocationLayout layout = builder.AddRelocationSection(
+            kTailRva, {{kTextRva, entries}, {0x9000, {}}}, BlockTerminator::Omitted);
+        builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 4);
+        table.Add("RelocationBlockHeaderCutByBufferEnd", builder, kLoads);
+    }
+    {
+        // SizeOfBlock claims more entries than the buffer holds, the last one cut in half.
+        CPeBuilder builder;
+        AddText(builder);
+        CRelocationLayout layout = builder.AddRelocationSection(
+            kTailRva, {{kTextRva, entries, 0x100}}, BlockTerminator::Omitted);
+        builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 1);
+        table.Add("RelocationEntriesCutByBufferEnd", builder, kLoads);
+    }
+    {
+        // Patched addresses on the buffer's last four bytes: only the first
+        // of them has a whole u32 behind it.
+        CPeBuilder builder;
+        AddText(builder);
+        std::vector<std::uint16_t> tailEntries;
+        for (std::uint16_t wOffset = 12; wOffset < 16; ++wOffset)
+            tailEntries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
+        builder.AddRelocationSection(kRelocationRva, {{kTailRva, tailEntries}});
+        AddTail(builder, U32Bytes({1, 2, 3, 4}));
+        table.Add("RelocationTargetsInLastBytesOfBuffer", builder, kLoads);
+    }
+    {
+        CPeBuilder builder = SampleImage();
+        AddTail(builder, U32Bytes({0x12345678}));
+        builder.SetDataDirectory(kBaseRelocationDirectory, kTailRva + 1, 8);
+        table.Add("RelocationDirectoryInLastBytes", builder, kLoads);
+    }
+    {
+        // Pages at the top of the 32-bit range: page plus offset passes 4 GiB.
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddRelocationSection(kRelocationRva,
+                                     {{0xFFFFF000, {RelocationEntry(kRelocationHighLow, 0xFFC)}},
+                                      {0xFFFFFFFF,
+                                       {RelocationEntry(kRelocationHighLow, 0x10),
+                                        RelocationEntry(kRelocationHighLow, 0xFFF)}}});
+        table.Add("RelocationPagesNear4GiB", builder, kLoads);
+    }
+}
+
+std::vector<CBrokenImage> BuildTable() {
+    CTable table;
+    AddDosHeaderCases(table);
+    AddHeaderFieldCases(table);
+    AddSectionPlacementCases(table);
+    AddImportCases(table);
+    AddExportCases(table);
+    AddRelocationCases(table);
+    return table.Take();
+}
+} // namespace
+
+void PrintTo(const CBrokenImage& image, std::ostream* pOut) {
+    *pOut << image.m_strName << " (" << image.m_bytes.size() << " bytes)";
+}
+
+const std::vector<CBrokenImage>& BrokenImages() {
+    static const std::vector<CBrokenImage> s_images = BuildTable();
+    return s_images;
+}
