@@ -58,6 +58,8 @@ public:
 
     CSortListCtrl& ProcessList() { return m_lstProcess; }
     CSortListCtrl& ModuleList() { return m_lstModule; }
+    const CSortListCtrl& ProcessList() const { return m_lstProcess; }
+    const CSortListCtrl& ModuleList() const { return m_lstModule; }
     int ProcessCount() const { return m_nProcessCount; }
     int ModuleCount() const { return m_nModuleCount; }
     int MenuList() const { return m_nMenuList; }
