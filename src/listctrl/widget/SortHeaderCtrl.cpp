@@ -31,6 +31,8 @@ Qt::Alignment LabelAlignment(Qt::Alignment eHeading) {
 CSortHeaderCtrl::CSortHeaderCtrl(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent) {
     // The sort column is marked by our own triangle, never by the style's arrow.
     setSortIndicatorShown(false);
+    // Columns are as wide as their spec text says, however narrow.
+    setMinimumSectionSize(0);
 }
 
 const CSortHeaderState* CSortHeaderCtrl::HeaderState() const {
