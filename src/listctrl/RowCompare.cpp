@@ -50,8 +50,10 @@ bool IsDateText(std::string_view strText) {
 }
 
 int CompareNumberTexts(const std::string& strA, const std::string& strB) {
-    const double dA = LeadingDouble(strA);
-    const double dB = LeadingDouble(strB);
+    return CompareNumbers(LeadingDouble(strA), LeadingDouble(strB));
+}
+
+int CompareNumbers(double dA, double dB) {
     if (dA < dB)
         return -1;
     if (dA > dB)
@@ -60,19 +62,20 @@ int CompareNumberTexts(const std::string& strA, const std::string& strB) {
 }
 
 int CompareDateTexts(std::string_view strA, std::string_view strB) {
-    struct Field {
-        std::size_t nOffset;
-        std::size_t nCount;
-    };
-    // Year, month, day: DD/MM/YYYY read from its most significant field.
-    static constexpr Field s_fields[] = {{6, 4}, {3, 2}, {0, 2}};
-    for (const Field& field : s_fields) {
-        const int nResult = CompareInts(DateField(strA, field.nOffset, field.nCount),
-                                        DateField(strB, field.nOffset, field.nCount));
-        if (nResult != 0)
-            return nResult;
-    }
-    return 0;
+    return CompareCellDates(ReadCellDate(strA), ReadCellDate(strB));
+}
+
+CellDate ReadCellDate(std::string_view strText) {
+    return {DateField(strText, 6, 4), DateField(strText, 3, 2), DateField(strText, 0, 2)};
+}
+
+int CompareCellDates(const CellDate& dateA, const CellDate& dateB) {
+    // DD/MM/YYYY compared from its most significant field.
+    if (const int nResult = CompareInts(dateA.nYear, dateB.nYear); nResult != 0)
+        return nResult;
+    if (const int nResult = CompareInts(dateA.nMonth, dateB.nMonth); nResult != 0)
+        return nResult;
+    return CompareInts(dateA.nDay, dateB.nDay);
 }
 
 int CompareTexts(const std::string& strA, const std::string& strB) {

@@ -13,6 +13,18 @@ bool IsDateText(std::string_view strText);
 
 // -1, 0 or 1 by the atof values of both texts.
 int CompareNumberTexts(const std::string& strA, const std::string& strB);
+// -1, 0 or 1 for two atof values; 0 when either is not a number.
+int CompareNumbers(double dA, double dB);
+
+// The fields of a DD/MM/YYYY text, each read with atoi as far as the text has it.
+struct CellDate {
+    int nYear = 0;
+    int nMonth = 0;
+    int nDay = 0;
+};
+CellDate ReadCellDate(std::string_view strText);
+// -1, 0 or 1 by year, then month, then day.
+int CompareCellDates(const CellDate& dateA, const CellDate& dateB);
 // -1, 0 or 1 by year, then month, then day. Either text may be shorter than a
 // date (the second operand is never classified); missing characters read as 0.
 int CompareDateTexts(std::string_view strA, std::string_view strB);

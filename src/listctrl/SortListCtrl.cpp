@@ -1,7 +1,7 @@
 #include "listctrl/SortListCtrl.h"
 
+#include "listctrl/ColumnSortOrder.h"
 #include "listctrl/RowCompare.h"
-#include "listctrl/RowSort.h"
 
 #include <utility>
 
@@ -85,30 +85,15 @@ void CSortListCtrl::SortRows() {
     const int nCount = RowCount();
     if (nCount == 0)
         return;
-    // The sort column's texts side by side: the merge passes then walk memory in
-    // order instead of chasing every row's text array.
-    struct SortKey {
-        std::string strText;
-        int nRow;
-    };
-    std::vector<SortKey> vecKeys;
-    vecKeys.reserve(m_vecRows.size());
-    for (int nRow = 0; nRow < nCount; ++nRow)
-        vecKeys.push_back({m_vecRows[static_cast<std::size_t>(nRow)].Text(m_nSortColumn), nRow});
-    StableMergeSort(vecKeys, [this](const SortKey& key1, const SortKey& key2) {
-        return CompareCellTexts(key1.strText, key2.strText, m_bSortAscending);
-    });
+    const std::vector<int> vecOrder = ColumnSortOrder(m_vecRows, m_nSortColumn, m_bSortAscending);
 
     const int nLast = nCount - 1;
     NotifyChanging(ListChangeKind::RowsSorted, 0, nLast);
     std::vector<RowRecord> vecSorted;
     vecSorted.reserve(m_vecRows.size());
-    m_vecLastSortOrder.clear();
-    m_vecLastSortOrder.reserve(vecKeys.size());
-    for (const SortKey& key : vecKeys) {
-        vecSorted.push_back(std::move(m_vecRows[static_cast<std::size_t>(key.nRow)]));
-        m_vecLastSortOrder.push_back(key.nRow);
-    }
+    for (int nRow : vecOrder)
+        vecSorted.push_back(std::move(m_vecRows[static_cast<std::size_t>(nRow)]));
+    m_vecLastSortOrder = vecOrder;
     m_vecRows = std::move(vecSorted);
     NotifyChanged(ListChangeKind::RowsSorted, 0, nLast);
 }

@@ -1,0 +1,97 @@
+#include "listctrl/ColumnSortOrder.h"
+
+#include "listctrl/RowCompare.h"
+#include "listctrl/RowSort.h"
+#include "listctrl/TextNumbers.h"
+
+#include <string>
+
+namespace {
+// Everything the comparison may read of a text in a column of mixed kinds.
+struct MixedKey {
+    std::string strText;
+    double dNumber = 0.0;
+    CellDate date;
+    bool bNumberText = false;
+    bool bDateText = false;
+};
+
+MixedKey MakeMixedKey(const std::string& strText) {
+    return {strText, LeadingDouble(strText), ReadCellDate(strText), IsNumberText(strText),
+            IsDateText(strText)};
+}
+
+// As CompareCellTexts: the first key decides the kind, descending swaps the operands.
+int CompareMixedKeys(const MixedKey& key1, const MixedKey& key2, bool bAscending) {
+    const MixedKey& keyA = bAscending ? key1 : key2;
+    const MixedKey& keyB = bAscending ? key2 : key1;
+    if (key1.bNumberText)
+        return CompareNumbers(keyA.dNumber, keyB.dNumber);
+    if (key1.bDateText)
+        return CompareCellDates(keyA.date, keyB.date);
+    return CompareTexts(keyA.strText, keyB.strText);
+}
+
+// Keys side by side, as small as the column allows: the merge passes then walk
+// memory in order instead of chasing every row's text array.
+template <typename Key, typename MakeKey, typename CompareKeys>
+std::vector<int> OrderByKeys(const std::vector<RowRecord>& vecRows, int nColumn, MakeKey makeKey,
+                             CompareKeys compareKeys) {
+    struct KeyedRow {
+        Key key;
+        int nRow;
+    };
+    std::vector<KeyedRow> vecKeyed;
+    vecKeyed.reserve(vecRows.size());
+    for (std::size_t i = 0; i < vecRows.size(); ++i)
+        vecKeyed.push_back({makeKey(vecRows[i].Text(nColumn)), static_cast<int>(i)});
+    StableMergeSort(vecKeyed, [&compareKeys](const KeyedRow& row1, const KeyedRow& row2) {
+        return compareKeys(row1.key, row2.key);
+    });
+    std::vector<int> vecOrder;
+    vecOrder.reserve(vecKeyed.size());
+    for (const KeyedRow& row : vecKeyed)
+        vecOrder.push_back(row.nRow);
+    return vecOrder;
+}
+
+// Of one kind, a column compares the same whichever text comes first.
+template <typename Key, typename Compare> auto InDirection(Compare compare, bool bAscending) {
+    return [compare, bAscending](const Key& key1, const Key& key2) {
+        return bAscending ? compare(key1, key2) : compare(key2, key1);
+    };
+}
+} // namespace
+
+std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nColumn,
+                                 bool bAscending) {
+    bool bAnyNumber = false;
+    bool bAnyDate = false;
+    bool bAnyText = false;
+    for (const RowRecord& row : vecRows) {
+        const std::string& strText = row.Text(nColumn);
+        if (IsNumberText(strText))
+            bAnyNumber = true;
+        else if (IsDateText(strText))
+            bAnyDate = true;
+        else
+            bAnyText = true;
+    }
+
+    if (!bAnyDate && !bAnyText)
+        return OrderByKeys<double>(
+            vecRows, nColumn, [](const std::string& strText) { return LeadingDouble(strText); },
+            InDirection<double>(CompareNumbers, bAscending));
+    if (!bAnyNumber && !bAnyText)
+        return OrderByKeys<CellDate>(
+            vecRows, nColumn, [](const std::string& strText) { return ReadCellDate(strText); },
+            InDirection<CellDate>(CompareCellDates, bAscending));
+    if (!bAnyNumber && !bAnyDate)
+        return OrderByKeys<std::string>(
+            vecRows, nColumn, [](const std::string& strText) { return strText; },
+            InDirection<std::string>(CompareTexts, bAscending));
+    return OrderByKeys<MixedKey>(vecRows, nColumn, MakeMixedKey,
+                                 [bAscending](const MixedKey& key1, const MixedKey& key2) {
+                                     return CompareMixedKeys(key1, key2, bAscending);
+                                 });
+}
