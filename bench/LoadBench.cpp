@@ -42,6 +42,7 @@ private:
 };
 
 // What any program does to hold a file in memory: fresh memory, one read() loop.
+// With a buffer of the file's size already there, only the copy is left.
 bool ReadWholeFile(const std::string& strPath, std::unique_ptr<std::uint8_t[]>& buffer) {
     const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
@@ -51,7 +52,8 @@ bool ReadWholeFile(const std::string& strPath, std::unique_ptr<std::uint8_t[]>& 
         return false;
     }
     const auto cbFile = static_cast<std::size_t>(st.st_size);
-    buffer.reset(new std::uint8_t[cbFile]); // left uninitialised, as read() fills it
+    if (!buffer)
+        buffer.reset(new std::uint8_t[cbFile]); // left uninitialised, as read() fills it
     std::size_t cbDone = 0;
     while (cbDone < cbFile) {
         ssize_t cb = ::read(fd, buffer.get() + cbDone, cbFile - cbDone);
@@ -79,6 +81,27 @@ void BM_ReadFileBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.LargeImageSize()));
 }
 BENCHMARK(BM_ReadFileBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// For comparison only: the copy out of the page cache without the page faults
+// of fresh memory, which no load of a new file can avoid.
+void BM_ReadFileIntoWarmBuffer(benchmark::State& state) {
+    const CBenchFiles& files = CBenchFiles::Get();
+    std::unique_ptr<std::uint8_t[]> buffer;
+    if (!ReadWholeFile(files.LargeImagePath(), buffer)) {
+        state.SkipWithError("the file could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        if (!ReadWholeFile(files.LargeImagePath(), buffer)) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(files.LargeImageSize()));
+}
+BENCHMARK(BM_ReadFileIntoWarmBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadFile(benchmark::State& state) {
     const CBenchFiles& files = CBenchFiles::Get();
