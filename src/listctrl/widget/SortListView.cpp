@@ -80,6 +80,17 @@ void CSortListView::OnColumnClicked(int nColumn) {
     emit ColumnClicked(nColumn);
 }
 
+QModelIndex CSortListView::moveCursor(CursorAction eAction, Qt::KeyboardModifiers modifiers) {
+    if ((eAction == MoveHome || eAction == MoveEnd) && model() != nullptr &&
+        model()->rowCount(rootIndex()) > 0) {
+        const int nRow = eAction == MoveHome ? 0 : model()->rowCount(rootIndex()) - 1;
+        // The column stays, so the list does not scroll sideways.
+        const int nColumn = currentIndex().isValid() ? currentIndex().column() : 0;
+        return model()->index(nRow, nColumn, rootIndex());
+    }
+    return QTableView::moveCursor(eAction, modifiers);
+}
+
 void CSortListView::keyPressEvent(QKeyEvent* pEvent) {
     if (OnListKeyPress(pEvent)) {
         pEvent->accept();

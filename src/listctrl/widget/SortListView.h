@@ -32,6 +32,9 @@ protected:
     // The default sorts the list by the column, then emits ColumnClicked.
     virtual void OnColumnClicked(int nColumn);
 
+    // Home and End go to the first and the last row, as in a report list,
+    // not to the ends of the current row.
+    QModelIndex moveCursor(CursorAction eAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
