@@ -1,5 +1,7 @@
 #include "DumpOptions.h"
 
+#include "DumpProcess.h"
+
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -33,7 +35,7 @@ bool ParseNumberList(std::string_view strText, std::size_t nMin, std::vector<int
 
 bool SetCommand(CDumpOptions& options, DumpCommand eCommand, std::string& strError) {
     if (options.eCommand != DumpCommand::Tree) {
-        strError = "only one of --view, --detail and --all may be given";
+        strError = "only one of --view, --detail, --all, --processes and --modules may be given";
         return false;
     }
     options.eCommand = eCommand;
@@ -77,6 +79,29 @@ bool ApplyHelp(CDumpOptions& options, std::string_view, std::string&) {
     return true;
 }
 
+bool ApplyProcesses(CDumpOptions& options, std::string_view, std::string& strError) {
+    return SetCommand(options, DumpCommand::Processes, strError);
+}
+
+bool ApplyModules(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (!SetCommand(options, DumpCommand::Modules, strError))
+        return false;
+    if (!ParseProcessIdArg(strValue, options.dwProcessId) || options.dwProcessId == 0) {
+        strError =
+            "--modules wants a process id above 0 in decimal, not '" + std::string(strValue) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ApplyMemory(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (options.source.eKind != ImageSourceKind::None) {
+        strError = "only one image may be named";
+        return false;
+    }
+    return ParseMemoryArg(strValue, options.source, strError);
+}
+
 bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string& strError) {
     if (options.source.eKind != ImageSourceKind::None) {
         strError = "only one image may be named";
@@ -95,13 +120,21 @@ struct COptionRule {
 
 // Every option; a new one is a row here and its Apply function.
 constexpr COptionRule kOptionRules[] = {
-    {"--view", true, ApplyView},  {"--detail", true, ApplyDetail}, {"--all", false, ApplyAll},
-    {"--json", false, ApplyJson}, {"--help", false, ApplyHelp},    {"-h", false, ApplyHelp},
+    {"--view", true, ApplyView},
+    {"--detail", true, ApplyDetail},
+    {"--all", false, ApplyAll},
+    {"--json", false, ApplyJson},
+    {"--help", false, ApplyHelp},
+    {"-h", false, ApplyHelp},
+    {"--processes", false, ApplyProcesses},
+    {"--modules", true, ApplyModules},
+    {"--memory", true, ApplyMemory},
 };
 
 // Commands that list something other than an image's content take no source.
 bool CommandNeedsImage(DumpCommand eCommand) {
-    return eCommand != DumpCommand::Help;
+    return eCommand != DumpCommand::Help && eCommand != DumpCommand::Processes &&
+           eCommand != DumpCommand::Modules;
 }
 
 const COptionRule* FindRule(std::string_view strName) {
@@ -156,10 +189,14 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
         if (!pRule->pfnApply(options, strValue, strError))
             return false;
     }
+    if (IsProcessListCommand(options.eCommand) && options.source.eKind != ImageSourceKind::None) {
+        strError = "--processes and --modules take no image";
+        return false;
+    }
     if (!CommandNeedsImage(options.eCommand))
         return true;
     if (options.source.eKind == ImageSourceKind::None) {
-        strError = "no file named";
+        strError = "no file or --memory named";
         return false;
     }
     return true;
@@ -168,16 +205,29 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
 const char* DumpUsageText() {
     return "usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | "
            "--all] [--json]\n"
+           "       lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] "
+           "[--json]\n"
+           "       lumvex-dump --processes | --modules PID [--json]\n"
            "       lumvex-dump --help\n";
 }
 
 const char* DumpHelpText() {
     return R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
+       lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] [--json]
+       lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
 
 Prints what the viewer shows for a 32-bit PE file, without a window.
 
   FILE                 the image to load (after "--", even a name that starts with "-")
+  --memory PID:BASE:SIZE
+                       instead of a file, the module copied out of process PID
+                       (decimal) at BASE with SIZE bytes (both hexadecimal, "0x"
+                       optional; SIZE at most 0xFFFFFFFF), as the task manager's
+                       "分析 内存镜像" copies it; every list option works on it
+  --processes          the task manager's process list: name, id, base, size
+                       and path of each process's own module
+  --modules PID        the task manager's module list of process PID
   (no list option)     the structure tree, one node a line, indented two blanks
                        per level: its text, then its kind and index
   --view KIND[:INDEX]  the field list of a tree node: the rows that a click on a
@@ -217,13 +267,26 @@ JSON output (UTF-8; bytes of the file that are no valid UTF-8 become U+FFFD):
                     "rows": [[...]...]}; "result" is the number of rows the
             list reported, "selector" is 0 for a view
   --all     {"file", "load", "tree": [NODE...], "views": [LIST...],
-             "details": [LIST...]}
+             "details": [LIST...]}; for --memory "file" is the request text
+             "进程ID: PID, 地址: BASE, 大小:SIZE, 模块名: NAME", NAME being
+             the file mapped at BASE (empty when there is none)
+  --processes
+            {"result", "columns": [...], "rows": [[...]...]}
+  --modules {"pid", "result", "columns": [...], "rows": [[...]...]}
+            "result" is the enumeration's code: 0, -1 (could not be read) or
+            -500 (nothing to list)
 
 Exit status:
-  0  the file loaded
+  0  the file loaded (for --memory: the module copied; for --processes and
+     --modules: the list read)
   1  bad arguments (the usage goes to standard error)
   2  the file did not load: the viewer's failure text goes to standard error;
      with --json --all the object is still printed, with "load" set to the
-     loader's result and empty arrays
+     loader's result and empty arrays. For --memory the failure text is the
+     window's "进程ID: ...!!!!分析内存失败!!!!" and "load" is the copy's result
+     (-1 PID, BASE or SIZE 0; -2 no such process or no right to read it;
+     -3 a page of the range cannot be read; -4 no PE image there).
+     For --processes and --modules: the list could not be read (result -1);
+     the column titles are still printed
 )";
 }

@@ -3,14 +3,17 @@
 
 #include "ImageSource.h"
 
+#include <cstdint>
 #include <string>
 
 enum class DumpCommand {
-    Tree,   // the tree alone (no list option)
-    View,   // --view KIND[:INDEX]
-    Detail, // --detail KIND:INDEX[:SELECTOR]
-    All,    // --all
-    Help,   // --help
+    Tree,      // the tree alone (no list option)
+    View,      // --view KIND[:INDEX]
+    Detail,    // --detail KIND:INDEX[:SELECTOR]
+    All,       // --all
+    Help,      // --help
+    Processes, // --processes
+    Modules,   // --modules PID
 };
 
 struct CDumpOptions {
@@ -20,6 +23,7 @@ struct CDumpOptions {
     int nKind = 0;
     int nIndex = 0;
     int nSelector = 0;
+    std::uint32_t dwProcessId = 0; // Modules
 };
 
 // True when the arguments make sense; otherwise false with a one-line reason.

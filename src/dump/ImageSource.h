@@ -1,6 +1,6 @@
 #pragma once
-// Where lumvex-dump takes its image from. Only files for now; a process's
-// module copy is another kind of source with its own fields and loader.
+// Where lumvex-dump takes its image from: a file, or a module copied out of a
+// running process (DumpProcess.cpp).
 
 #include <cstdint>
 #include <string>
@@ -10,11 +10,16 @@ class CPeImage;
 enum class ImageSourceKind {
     None, // nothing named yet
     File,
+    ProcessMemory, // --memory PID:BASE:SIZE
 };
 
 struct CImageSource {
     ImageSourceKind eKind = ImageSourceKind::None;
     std::string strPath; // File
+    // ProcessMemory; the base keeps all 64 bits of an address.
+    std::uint32_t dwProcessId = 0;
+    std::uint64_t qwBase = 0;
+    std::uint32_t dwSize = 0;
 };
 
 // The result of the image's loader for this source: 0 when loaded.

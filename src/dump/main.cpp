@@ -5,6 +5,7 @@
 #include "DumpJson.h"
 #include "DumpList.h"
 #include "DumpOptions.h"
+#include "DumpProcess.h"
 #include "DumpText.h"
 #include "ImageSource.h"
 
@@ -62,6 +63,8 @@ int RunDump(const CDumpOptions& options) {
             WriteAllText(std::cout, list, tree);
         break;
     case DumpCommand::Help:
+    case DumpCommand::Processes:
+    case DumpCommand::Modules:
         break;
     }
     return kExitLoaded;
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
         std::cout << DumpHelpText();
         return kExitLoaded;
     }
-    int nExit = RunDump(options);
+    int nExit = IsProcessListCommand(options.eCommand) ? RunProcessList(options) : RunDump(options);
     std::cout.flush();
     return nExit;
 }

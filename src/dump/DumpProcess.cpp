@@ -1,0 +1,134 @@
+#include "DumpProcess.h"
+
+#include "DumpJson.h"
+#include "DumpList.h"
+#include "DumpText.h"
+
+#include "cmn/memory/process/oxl_ProcFile.h"
+#include "cmn/memory/process/oxl_ProcessMaps.h"
+#include "image/PeImage.h"
+#include "taskmgr/MemoryAnalysisText.h"
+#include "taskmgr/TaskManager.h"
+
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+namespace {
+constexpr int kExitListed = 0;
+constexpr int kExitNotListed = 2;
+// As the module list reads a process's maps.
+constexpr std::size_t kMaxMapsTextBytes = 64 * 1024 * 1024;
+
+bool ParseHexArg(std::string_view strText, std::uint64_t& qwValue) {
+    if (strText.starts_with("0x") || strText.starts_with("0X"))
+        strText.remove_prefix(2);
+    if (strText.empty())
+        return false;
+    const char* pEnd = strText.data() + strText.size();
+    auto [pStop, error] = std::from_chars(strText.data(), pEnd, qwValue, 16);
+    return error == std::errc() && pStop == pEnd;
+}
+
+// The file name of the mapping that starts at the base, as the module list
+// names it; empty when there is none or the maps cannot be read.
+std::string ModuleNameAt(std::uint32_t dwProcessId, std::uint64_t qwBase) {
+    std::string strMaps;
+    if (dwProcessId == 0 ||
+        !ReadProcFile("/proc/" + std::to_string(dwProcessId) + "/maps", kMaxMapsTextBytes, strMaps))
+        return {};
+    for (const MapsRegion& region : ParseMapsText(strMaps))
+        if (region.m_qwStart == qwBase && IsFileRegion(region))
+            return FileNameOfPath(region.m_strPath);
+    return {};
+}
+
+CDumpedList CopyList(const CSortListCtrl& list) {
+    CDumpedList dumped;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        dumped.vecColumns.push_back(list.ColumnTitle(nColumn));
+    for (const RowRecord& row : list.Rows())
+        dumped.vecRows.push_back(row.m_vecTexts);
+    return dumped;
+}
+} // namespace
+
+bool ParseProcessIdArg(std::string_view strText, std::uint32_t& dwProcessId) {
+    if (strText.empty())
+        return false;
+    const char* pEnd = strText.data() + strText.size();
+    auto [pStop, error] = std::from_chars(strText.data(), pEnd, dwProcessId, 10);
+    return error == std::errc() && pStop == pEnd;
+}
+
+bool ParseMemoryArg(std::string_view strText, CImageSource& source, std::string& strError) {
+    const std::size_t nFirst = strText.find(':');
+    const std::size_t nSecond =
+        nFirst == std::string_view::npos ? nFirst : strText.find(':', nFirst + 1);
+    std::uint32_t dwProcessId = 0;
+    std::uint64_t qwBase = 0;
+    std::uint64_t qwSize = 0;
+    if (nSecond == std::string_view::npos ||
+        !ParseProcessIdArg(strText.substr(0, nFirst), dwProcessId) ||
+        !ParseHexArg(strText.substr(nFirst + 1, nSecond - nFirst - 1), qwBase) ||
+        !ParseHexArg(strText.substr(nSecond + 1), qwSize)) {
+        strError = "--memory wants PID:BASE:SIZE, the id in decimal, base and size in "
+                   "hexadecimal, not '" +
+                   std::string(strText) + "'";
+        return false;
+    }
+    if (qwSize > std::numeric_limits<std::uint32_t>::max()) {
+        strError = "--memory: SIZE is at most 0xFFFFFFFF";
+        return false;
+    }
+    source.eKind = ImageSourceKind::ProcessMemory;
+    source.dwProcessId = dwProcessId;
+    source.qwBase = qwBase;
+    source.dwSize = static_cast<std::uint32_t>(qwSize);
+    return true;
+}
+
+bool IsProcessListCommand(DumpCommand eCommand) {
+    return eCommand == DumpCommand::Processes || eCommand == DumpCommand::Modules;
+}
+
+int RunProcessList(const CDumpOptions& options) {
+    CTaskManager task;
+    task.InitLists();
+    const bool bModules = options.eCommand == DumpCommand::Modules;
+    std::int32_t nResult = 0;
+    if (bModules) {
+        task.ShowModulesOf(options.dwProcessId);
+        nResult = task.ModuleListResult();
+    } else {
+        task.FillProcessList();
+        nResult = task.ProcessListResult();
+    }
+    const CDumpedList dumped = CopyList(bModules ? task.ModuleList() : task.ProcessList());
+    if (options.bJson) {
+        nlohmann::ordered_json value;
+        if (bModules)
+            value["pid"] = options.dwProcessId;
+        value["result"] = nResult;
+        value["columns"] = dumped.vecColumns;
+        value["rows"] = dumped.vecRows;
+        std::cout << JsonText(value) << '\n';
+    } else {
+        WriteListText(std::cout, dumped);
+    }
+    // A process without mapped files lists nothing, and that is its answer.
+    return nResult == kProcessListFailed ? kExitNotListed : kExitListed;
+}
+
+std::int32_t LoadProcessMemorySource(const CImageSource& source, CPeImage& image) {
+    return image.LoadProcessMemory(source.dwProcessId, source.qwBase, source.dwSize);
+}
+
+std::string DescribeProcessMemorySource(const CImageSource& source) {
+    return MemoryRequestText(source.dwProcessId, source.qwBase, source.dwSize,
+                             ModuleNameAt(source.dwProcessId, source.qwBase));
+}
+
+std::string ProcessMemoryFailureText(const CImageSource& source) {
+    return DescribeProcessMemorySource(source) + kMemoryFailureText;
+}
