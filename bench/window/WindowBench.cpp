@@ -95,7 +95,7 @@ void BM_WindowShowList(benchmark::State& state) {
     }
     if (nDataCalls == 0)
         state.SkipWithError("the view painted nothing");
-    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["list_rows"] = static_cast<double>(state.range(0));
     state.counters["data_calls"] = static_cast<double>(nDataCalls);
     state.counters["rows_asked"] = nRowsAsked;
 }
@@ -152,7 +152,7 @@ void BM_WindowSortClick(benchmark::State& state) {
             break;
         }
     }
-    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["list_rows"] = static_cast<double>(state.range(0));
     state.counters["data_calls"] = static_cast<double>(nDataCalls);
 }
 BENCHMARK(BM_WindowSortClick)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
