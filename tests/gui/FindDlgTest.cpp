@@ -352,4 +352,25 @@ TEST(FindDlgWindowTest, OptionalHeaderEntryAndTheNotFoundBox) {
     pDlg->close();
     EXPECT_EQ(view.FindDlg(), nullptr);
 }
+
+// The main window runs modally; the find dialog it owns must still take the
+// mouse. Events go through the window system here, where blocking is decided.
+TEST(FindDlgWindowTest, WorksBesideTheModalMainWindow) {
+    CTestLumvexDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.LoadPeFile(QString::fromStdString(FixturePath("hello.exe")));
+    dlg.OnTreeClick(FindTreeNode(dlg.Tree(), {"头部", "NT 头", "文件头"}));
+    dlg.FieldList().m_findState.m_strFindText = "Machine";
+    dlg.FieldListView().OnFind();
+    CFindDlg* pDlg = dlg.FieldListView().FindDlg();
+    ASSERT_NE(pDlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+    const QPoint pt = pDlg->FindNextButton().mapTo(pDlg, pDlg->FindNextButton().rect().center());
+    QTest::mouseClick(pDlg->windowHandle(), Qt::LeftButton, Qt::NoModifier, pt);
+    const QModelIndexList listRows = dlg.FieldListView().selectionModel()->selectedRows();
+    ASSERT_EQ(listRows.size(), 1);
+    EXPECT_EQ(listRows[0].row(), 0);
+}
 } // namespace
