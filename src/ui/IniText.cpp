@@ -123,7 +123,9 @@ void SetIniKey(IniLines& vecLines, std::string_view svSection, std::string_view 
                std::string_view svValue) {
     const SectionRange range = FindSection(vecLines, svSection);
     if (!range.bFound) {
-        vecLines.push_back("[" + std::string(svSection) + "]");
+        std::string strHeader(1, '[');
+        strHeader.append(svSection).push_back(']');
+        vecLines.push_back(std::move(strHeader));
         vecLines.push_back(EntryLine(svKey, svValue));
         return;
     }
