@@ -41,13 +41,17 @@ ImagePos CPeImage::GetNextImportDescriptor(ImagePos descriptor) const {
 std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors) const {
     if (!IsLoaded())
         return -1;
-    descriptors.clear();
-    ImagePos current = GetImportDirectory();
-    while (current && DescriptorName(m_reader, *current) != 0 &&
-           descriptors.size() < walk_limits::kMaxImportDescriptors) {
-        descriptors.push_back(*current);
-        current = GetNextImportDescriptor(current);
+    if (!m_bDescriptorsWalked) {
+        m_importDescriptors.clear();
+        ImagePos current = GetImportDirectory();
+        while (current && DescriptorName(m_reader, *current) != 0 &&
+               m_importDescriptors.size() < walk_limits::kMaxImportDescriptors) {
+            m_importDescriptors.push_back(*current);
+            current = GetNextImportDescriptor(current);
+        }
+        m_bDescriptorsWalked = true;
     }
+    descriptors = m_importDescriptors;
     return static_cast<std::int32_t>(descriptors.size());
 }
 
@@ -62,15 +66,15 @@ std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names) const {
 }
 
 ImagePos CPeImage::GetImportDescriptor(std::int32_t nIndex) const {
-    if (!IsLoaded() || nIndex < 0 ||
-        static_cast<std::uint32_t>(nIndex) >= walk_limits::kMaxImportDescriptors)
+    if (!IsLoaded() || nIndex < 0)
         return std::nullopt;
-    ImagePos current = GetImportDirectory();
-    if (!current || DescriptorName(m_reader, *current) == 0)
+    if (!m_bDescriptorsWalked) {
+        ImportDescriptorList descriptors;
+        GetImportDescriptors(descriptors);
+    }
+    if (static_cast<std::size_t>(nIndex) >= m_importDescriptors.size())
         return std::nullopt;
-    for (std::int32_t nLeft = nIndex; nLeft > 0 && current; --nLeft)
-        current = GetNextImportDescriptor(current);
-    return current;
+    return m_importDescriptors[static_cast<std::size_t>(nIndex)];
 }
 
 ImagePos CPeImage::GetImportDllName(ImagePos descriptor) const {

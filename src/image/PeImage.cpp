@@ -141,6 +141,9 @@ void CPeImage::Release() {
     m_bBlocksWalked = false;
     m_relocationBlocks.clear();
     m_relocationBlocks.shrink_to_fit();
+    m_bDescriptorsWalked = false;
+    m_importDescriptors.clear();
+    m_importDescriptors.shrink_to_fit();
 }
 
 std::int32_t CPeImage::LoadFile(const char* pszPath) {

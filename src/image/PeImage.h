@@ -108,10 +108,14 @@ private:
     std::size_t m_cbSize = 0;   // bytes of the image in the buffer
     std::size_t m_cbMapped = 0; // bytes of the mapping (whole pages)
     CImageReader m_reader;
-    // The buffer never changes while loaded, so the relocation block chain is
-    // walked once and its blocks found by index in constant time.
+    // The buffer never changes while loaded, so the relocation block chain and
+    // the import descriptor array are walked once and their entries found by
+    // index in constant time: a view per entry would otherwise walk them again
+    // for each one, quadratic in a forged directory of tens of thousands.
     mutable bool m_bBlocksWalked = false;
     mutable RelocationBlockList m_relocationBlocks;
+    mutable bool m_bDescriptorsWalked = false;
+    mutable ImportDescriptorList m_importDescriptors;
 };
 
 bool IsOrdinalThunk(std::uint32_t dwThunk);

@@ -2,6 +2,8 @@
 
 #include "PeBuilder.h"
 
+#include "image/WalkLimits.h"
+
 #include <climits>
 #include <cstdio>
 #include <utility>
@@ -306,6 +308,17 @@ void AddImportCases(CTable& table) {
         PokeRva(builder, 1, dwDescriptor + 16, kTailRva);
         table.Add(cbCut == 0 ? "ThunkArrayRunsToBufferEnd" : "ThunkArrayEndsInStrayBytes", builder,
                   kLoads);
+    }
+    {
+        // One descriptor more than the walk takes. Each descriptor's view and
+        // lists look it up by index, which must not walk the array again.
+        std::vector<CImportDll> dlls;
+        for (std::uint32_t i = 0; i <= walk_limits::kMaxImportDescriptors; ++i)
+            dlls.push_back({"D" + std::to_string(i) + ".dll", {CImportFunction::ByOrdinal(1)}});
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddImportSection(kImportRva, dlls);
+        table.Add("ImportDescriptorsPastTheLimit", builder, kLoads);
     }
     table.Add("ImportDirectoryBeyondImage",
               SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28), kLoads);
