@@ -254,4 +254,23 @@ TEST_F(ListCommandsTest, MovementKeysKeepTheirEffectAndTheFocusedRowIsFollowed) 
     QTest::keyClick(&View(), Qt::Key_Right);
     EXPECT_EQ(State().m_nCurItem, 42);
 }
+// The task manager's lists are plain sortable lists: no menu 135, and Ctrl+C
+// copies nothing (the table view's own copy of the current cell is off).
+TEST(PlainListViewTest, HasNoListCommands) {
+    CSortListCtrl list;
+    CSortListModel model(list);
+    CSortListView view;
+    view.SetListModel(&model);
+    list.SetColumnSpec("模块名, 120; 镜像基址, 80;");
+    list.AddRow({"a.dll", "0x10000000"});
+    list.AddRow({"b.dll", "0x20000000"});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    SetClipboard(QStringLiteral("stale"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("stale"));
+    EXPECT_TRUE(view.findChildren<QMenu*>().isEmpty());
+}
 } // namespace

@@ -156,14 +156,14 @@ void CListCommandView::OnFind() {
 }
 
 void CListCommandView::OnFindReplace(const FindRequest& request) {
-    if (m_pFindState == nullptr)
-        return;
     if (request.m_bDialogTerm) {
         if (m_pFindDlg != nullptr)
             m_pFindDlg->deleteLater();
         m_pFindDlg = nullptr;
         return;
     }
+    if (m_pFindState == nullptr)
+        return;
     m_pFindState->OnFindRequest(request.m_strFindText.toStdString(), request.m_bSearchDown,
                                 request.m_bMatchCase, request.m_bWholeWord);
     if (!FindNext())

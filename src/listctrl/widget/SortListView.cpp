@@ -96,6 +96,11 @@ void CSortListView::keyPressEvent(QKeyEvent* pEvent) {
         pEvent->accept();
         return;
     }
+    // A report list has no copy of its own; only the list commands copy.
+    if (pEvent->matches(QKeySequence::Copy)) {
+        pEvent->ignore();
+        return;
+    }
     QTableView::keyPressEvent(pEvent);
 }
 
