@@ -20,6 +20,10 @@ inline constexpr std::uint32_t kOptionalHeaderOffset = 24; // from the NT header
 inline constexpr std::uint32_t kDataDirectoryOffset = 96;  // from the optional header
 inline constexpr std::uint32_t kSectionTableOffset = 224;  // from the optional header
 inline constexpr std::uint32_t kSectionHeaderSize = 40;
+// Fields of a section header.
+inline constexpr std::uint32_t kSectionVirtualSize = 8;
+inline constexpr std::uint32_t kSectionVirtualAddress = 12;
+inline constexpr std::uint32_t kSectionPointerToRawData = 20;
 inline constexpr std::uint32_t kDataDirectoryCount = 16;
 inline constexpr int kDirExport = 0;
 inline constexpr int kDirImport = 1;

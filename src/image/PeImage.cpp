@@ -144,6 +144,7 @@ void CPeImage::Release() {
     m_bDescriptorsWalked = false;
     m_importDescriptors.clear();
     m_importDescriptors.shrink_to_fit();
+    m_sectionLookup.reset();
 }
 
 std::int32_t CPeImage::LoadFile(const char* pszPath) {
@@ -243,14 +244,30 @@ std::int32_t CPeImage::GetSectionNames(std::vector<std::string>& names) const {
     return nCount;
 }
 
+const CSectionLookup& CPeImage::SectionLookup() const {
+    if (!m_sectionLookup)
+        m_sectionLookup.emplace(m_reader);
+    return *m_sectionLookup;
+}
+
+// Both give what SectionNameOfRva and RvaToOffset give for the buffer, through
+// the lookup instead of a walk over the table.
 std::string CPeImage::GetSectionNameOfRva(std::uint32_t rva) const {
     if (!IsLoaded())
         return "UnKnown";
-    return SectionNameOfRva(m_reader, rva);
+    ImagePos section = SectionLookup().Find(rva);
+    return section ? ReadSectionName(m_reader, *section) : "UnKnown";
 }
 
 std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva) const {
-    return IsLoaded() ? ::RvaToOffset(m_reader, rva) : 0;
+    if (!IsLoaded())
+        return 0;
+    ImagePos section = SectionLookup().Find(rva);
+    if (!section)
+        return rva;
+    std::uint32_t va = *m_reader.U32(std::uint64_t{*section} + pe::kSectionVirtualAddress);
+    std::uint32_t raw = *m_reader.U32(std::uint64_t{*section} + pe::kSectionPointerToRawData);
+    return raw + (rva - va);
 }
 
 int CPeImage::IsPtrInImage(std::uint64_t pos) const {

@@ -4,10 +4,12 @@
 
 #include "image/ImageReader.h"
 #include "image/PeHeaders.h"
+#include "image/SectionLookup.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,11 @@ private:
     mutable RelocationBlockList m_relocationBlocks;
     mutable bool m_bDescriptorsWalked = false;
     mutable ImportDescriptorList m_importDescriptors;
+    // The section table as ranges, for the file offset and section name of an
+    // RVA; made on the first question.
+    mutable std::optional<CSectionLookup> m_sectionLookup;
+
+    const CSectionLookup& SectionLookup() const;
 };
 
 bool IsOrdinalThunk(std::uint32_t dwThunk);

@@ -134,8 +134,11 @@ void AddHeaderFieldCases(CTable& table) {
     table.Add("NumberOfSections65535TableBeyondFile", SampleImage().SetNumberOfSections(0xFFFF),
               kRefused);
     {
-        // The whole table in the file: one real header, then zeros, with the
-        // sections' data behind the table. Every address looked up walks it all.
+        // The whole table in the file: four real headers, then zeros, with
+        // the sections' data behind the table. No section holds the exported
+        // functions or the patched pages, so finding their file offsets
+        // examines every header; a walk over all of them for each of 200 000
+        // rows would take minutes.
         constexpr std::uint32_t kPastTable = 0x290000;
         CPeBuilder builder;
         builder.AddSection({.m_strName = ".text",
@@ -144,7 +147,21 @@ void AddHeaderFieldCases(CTable& table) {
                             .m_dwPointerToRawData = kPastTable});
         builder.AddImportSection(kPastTable + 0x1000, SampleImports());
         builder.Section(1).m_dwPointerToRawData = kPastTable + 0x1000;
-        builder.SetNumberOfSections(0xFFFF).SetSizeOfImage(kPastTable + 0x2000);
+        CExportSpec spec = SampleExports();
+        spec.m_functions.clear();
+        for (std::uint32_t i = 0; i < walk_limits::kMaxExportFunctions; ++i)
+            spec.m_functions.push_back(0x0F000000 + i);
+        builder.AddExportSection(kPastTable + 0x2000, spec);
+        builder.Section(2).m_dwPointerToRawData = kPastTable + 0x2000;
+        // And relocation entries by the hundred thousand that patch pages of no section.
+        std::vector<CRelocationBlock> blocks;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            blocks.push_back(
+                {0x0E000000 + i * 0x1000,
+                 std::vector<std::uint16_t>(0x7FF0, RelocationEntry(kRelocationHighLow, 8))});
+        builder.AddRelocationSection(kPastTable + 0x50000, blocks);
+        builder.Section(3).m_dwPointerToRawData = kPastTable + 0x50000;
+        builder.SetNumberOfSections(0xFFFF).SetSizeOfImage(kPastTable + 0x100000);
         table.Add("NumberOfSections65535TableInFile", builder, kLoads);
     }
 

@@ -1,0 +1,73 @@
+#include "image/SectionLookup.h"
+
+#include <algorithm>
+#include <queue>
+
+namespace {
+struct CHeld {
+    std::uint32_t dwBegin;
+    std::uint32_t dwEnd; // exclusive, above dwBegin
+    std::uint32_t nTableIndex;
+    std::uint32_t dwHeader;
+};
+
+// The sections whose virtual range holds at least one RVA. As in the walk, the
+// end is taken in 32 bits, so a range that wraps past 4 GiB holds nothing.
+std::vector<CHeld> HeldRanges(const CImageReader& image) {
+    std::vector<CHeld> held;
+    const std::int32_t nCount = GetSectionCount(image);
+    const ImagePos first = GetFirstSection(image);
+    if (nCount <= 0 || !first)
+        return held;
+    for (std::int32_t i = 0; i < nCount; ++i) {
+        const std::uint64_t qwHeader = *first + std::uint64_t{pe::kSectionHeaderSize} * i;
+        if (!image.Fits(qwHeader, 1, pe::kSectionHeaderSize))
+            break;
+        const std::uint32_t dwBegin = *image.U32(qwHeader + pe::kSectionVirtualAddress);
+        const std::uint32_t dwEnd = dwBegin + *image.U32(qwHeader + pe::kSectionVirtualSize);
+        if (dwEnd > dwBegin)
+            held.push_back({dwBegin, dwEnd, static_cast<std::uint32_t>(i),
+                            static_cast<std::uint32_t>(qwHeader)});
+    }
+    return held;
+}
+} // namespace
+
+CSectionLookup::CSectionLookup(const CImageReader& image) {
+    std::vector<CHeld> held = HeldRanges(image);
+    std::vector<std::uint32_t> boundaries;
+    boundaries.reserve(held.size() * 2);
+    for (const CHeld& range : held) {
+        boundaries.push_back(range.dwBegin);
+        boundaries.push_back(range.dwEnd);
+    }
+    std::sort(boundaries.begin(), boundaries.end());
+    boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
+    std::sort(held.begin(), held.end(),
+              [](const CHeld& a, const CHeld& b) { return a.dwBegin < b.dwBegin; });
+
+    // Sweep the boundaries with the open sections in a heap, lowest table index
+    // on top. Closed ones leave the heap only when they reach the top: below
+    // it they cannot change which section wins.
+    auto isLater = [](const CHeld* a, const CHeld* b) { return a->nTableIndex > b->nTableIndex; };
+    std::priority_queue<const CHeld*, std::vector<const CHeld*>, decltype(isLater)> open(isLater);
+    std::size_t nNext = 0;
+    for (std::uint32_t dwBoundary : boundaries) {
+        for (; nNext < held.size() && held[nNext].dwBegin <= dwBoundary; ++nNext)
+            open.push(&held[nNext]);
+        while (!open.empty() && open.top()->dwEnd <= dwBoundary)
+            open.pop();
+        const ImagePos winner = open.empty() ? ImagePos{} : ImagePos{open.top()->dwHeader};
+        if (m_ranges.empty() || m_ranges.back().section != winner)
+            m_ranges.push_back({dwBoundary, winner});
+    }
+}
+
+ImagePos CSectionLookup::Find(std::uint32_t rva) const {
+    auto after =
+        std::upper_bound(m_ranges.begin(), m_ranges.end(), rva,
+                         [](std::uint32_t r, const CRange& range) { return r < range.dwStart; });
+    if (after == m_ranges.begin())
+        return std::nullopt;
+    return std::prev(after)->section;
+}
