@@ -18,7 +18,7 @@ TEST(ListCommandForKey, CtrlWithALetterRunsItsCommand) {
                  {'F', false, 0},
                  {'V', true, 0},
                  {'X', true, 0},
-                 {0x01000013, true, 0}};
+                 {0x01000013, true, 0}}; // the last one: an arrow key
     for (const auto& c : cases)
         EXPECT_EQ(ListCommandForKey(c.m_nKey, c.m_bCtrl), c.m_nCommand)
             << c.m_nKey << (c.m_bCtrl ? " with Ctrl" : "");
