@@ -115,9 +115,10 @@ TEST_P(RelocationSizeOfBlock, ViewShowsTheClaimedCountAndTheListWhatTheBufferHol
               std::string("重定位项数组  (ItemCount: ") + testCase.pszCountNote + ")");
     EXPECT_EQ(ShowEntries(0), testCase.nRows);
     ASSERT_EQ(m_list.RowCount(), testCase.nRows);
-    if (testCase.nRows > 0)
+    if (testCase.nRows > 0) {
         EXPECT_EQ(Row(0), (TextRow{"1", "HIGHLOW(3)", "0x000004", "0x00001004", TextFile(0x1004),
                                    "0x00401234"}));
+    }
 }
 
 // The directory lies at 0x5000 in a 0x6000-byte buffer: behind the header
