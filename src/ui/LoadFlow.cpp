@@ -18,7 +18,7 @@ const char* const kPeFileFilter = "PeFile(*.exe;*.dll) (*exe *.dll)";
 const char* const kAllFileFilter = "All File(*.*) (*)";
 } // namespace
 
-void CLumvexDlg::LoadPeFile(const QString& strPath) {
+void CLumvexDlg::ClearForNewImage() {
     m_treePe.DeleteAllNodes();
     {
         CSortListBulkChange bulk(m_modelPe);
@@ -28,6 +28,10 @@ void CLumvexDlg::LoadPeFile(const QString& strPath) {
     m_strTitle = BaseTitle();
     setWindowTitle(m_strTitle);
     UpdateData(false);
+}
+
+void CLumvexDlg::LoadPeFile(const QString& strPath) {
+    ClearForNewImage();
 
     m_strStatus = QString::fromUtf8(kRequestText).arg(strPath);
     const QByteArray baPath = QFile::encodeName(strPath);

@@ -60,6 +60,9 @@ public:
 
     // The base title, product name and version.
     static QString BaseTitle();
+    // Empties the tree and the list, which refer to the image about to go, and
+    // shows the base title.
+    void ClearForNewImage();
 
     CPeListCtrl& FieldList() { return m_listPe; }
     CListCommandView& FieldListView() { return m_viewPe; }

@@ -30,15 +30,7 @@ void CLumvexDlg::OnTaskManager() {
 
 void CLumvexDlg::AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
                                       std::uint32_t dwImageSize, const QString& strModuleName) {
-    m_treePe.DeleteAllNodes();
-    {
-        CSortListBulkChange bulk(m_modelPe);
-        m_listPe.ResetList();
-    }
-
-    m_strTitle = BaseTitle();
-    setWindowTitle(m_strTitle);
-    UpdateData(false);
+    ClearForNewImage();
 
     const QString strRequest = QString::fromStdString(
         MemoryRequestText(dwProcessId, qwImageBase, dwImageSize, strModuleName.toStdString()));
