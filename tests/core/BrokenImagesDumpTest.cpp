@@ -3,6 +3,7 @@
 // it refuses, never by a signal, in time and within 1 GiB of resident memory.
 
 #include "BrokenImages.h"
+#include "HangLimit.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace {
-// Far above what the slowest case needs under the sanitizers on a slow machine;
-// a tool still running then is taken as hung. The alarm outlives exec.
-constexpr unsigned kToolSeconds = 60;
 constexpr long kMaxResidentKiB = 1024L * 1024L;
 constexpr int kExitLoaded = 0;
 constexpr int kExitNotLoaded = 2;
@@ -62,7 +60,7 @@ CToolRun RunDump(const std::vector<std::string>& vecArgs) {
         const int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fdOut < 0 || fdErr < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
             _exit(127);
-        alarm(kToolSeconds);
+        alarm(kHangLimitSeconds); // outlives exec
         execv(strExe.c_str(), vecArgv.data());
         _exit(127);
     }
@@ -98,6 +96,66 @@ void ExpectEndedAsItShould(const CToolRun& run, const CBrokenImage& image) {
     }
 }
 
+// What the test needs of the --all object, read as the parser goes: a DOM of
+// the largest outputs (90 MB of JSON) would take more memory than the tool.
+class CAllShape : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::int64_t m_nLoad = 0;
+    std::size_t m_nViews = 0;
+    std::size_t m_nDetails = 0;
+    std::string m_strError;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t nValue) override { return Number(nValue); }
+    bool number_unsigned(number_unsigned_t nValue) override {
+        return Number(static_cast<std::int64_t>(nValue));
+    }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        if (m_nDepth == 2 && m_strMember == "views")
+            ++m_nViews;
+        if (m_nDepth == 2 && m_strMember == "details")
+            ++m_nDetails;
+        ++m_nDepth;
+        return true;
+    }
+    bool end_object() override {
+        --m_nDepth;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++m_nDepth;
+        return true;
+    }
+    bool end_array() override {
+        --m_nDepth;
+        return true;
+    }
+    bool key(string_t& strKey) override {
+        if (m_nDepth == 1)
+            m_strMember = strKey;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        m_strError = error.what();
+        return false;
+    }
+
+private:
+    bool Number(std::int64_t nValue) {
+        if (m_nDepth == 1 && m_strMember == "load")
+            m_nLoad = nValue;
+        return true;
+    }
+
+    int m_nDepth = 0;
+    std::string m_strMember;
+};
+
 std::size_t CountOccurrences(const std::string& strText, const std::string& strPart) {
     std::size_t nCount = 0;
     for (std::size_t nAt = strText.find(strPart); nAt != std::string::npos;
@@ -118,19 +176,19 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     ExpectEndedAsItShould(json, image);
 
     // Names from the file are no UTF-8; the JSON must still parse.
-    nlohmann::json all;
-    ASSERT_NO_THROW(all = nlohmann::json::parse(json.m_strOut)) << json.m_strOut.substr(0, 200);
-    EXPECT_EQ(all.at("load"), image.m_nLoad);
+    CAllShape all;
+    ASSERT_TRUE(nlohmann::json::sax_parse(json.m_strOut, &all)) << all.m_strError;
+    EXPECT_EQ(all.m_nLoad, image.m_nLoad);
     if (image.m_nLoad != 0) {
         EXPECT_TRUE(text.m_strOut.empty());
-        EXPECT_TRUE(all.at("views").empty());
+        EXPECT_EQ(all.m_nViews, 0u);
         return;
     }
     // Both forms hold the same lists.
     EXPECT_EQ(text.m_strOut.rfind("头部  (kind 0, index 0)\n", 0), 0u);
-    EXPECT_FALSE(all.at("views").empty());
-    EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## view "), all.at("views").size());
-    EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## detail "), all.at("details").size());
+    EXPECT_GT(all.m_nViews, 0u);
+    EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## view "), all.m_nViews);
+    EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## detail "), all.m_nDetails);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(BrokenImages()),

@@ -3,9 +3,11 @@
 // sanitizer report, and with its peak resident memory under 1 GiB.
 
 #include "BrokenImages.h"
+#include "HangLimit.h"
 #include "RenderAll.h"
 
 #include "cmn/oxl_Log.h"
+#include "image/PeImage.h"
 #include "image/WalkLimits.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +21,6 @@
 #include <unistd.h>
 
 namespace {
-// Far above what the slowest case needs under the sanitizers on a slow machine;
-// a child still running then is taken as hung.
-constexpr unsigned kChildSeconds = 60;
 constexpr long kMaxResidentKiB = 1024L * 1024L; // 1 GiB, as ru_maxrss counts it
 
 struct CChildRun {
@@ -58,7 +57,7 @@ CChildRun RenderInChild(const CBrokenImage& image) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        alarm(kChildSeconds);
+        alarm(kHangLimitSeconds);
         SetLogSink([](const std::string&) {});
         const CRenderSummary summary = RenderAll(image.m_bytes.data(), image.m_bytes.size());
         const bool bWritten = write(fds[1], &summary, sizeof summary) == sizeof summary;
@@ -128,5 +127,15 @@ TEST(BrokenImageLimits, ForgedExportCountsAreCutAtTheFunctionLimit) {
     SetLogSink(nullptr);
     ASSERT_EQ(summary.m_nLoad, 0);
     EXPECT_EQ(summary.m_nMostRows, static_cast<int>(walk_limits::kMaxExportFunctions));
+}
+TEST(BrokenImageLimits, DescriptorArrayLongerThanTheLimitIsCutThere) {
+    const CBrokenImage& image = FindImage("ImportDescriptorsPastTheLimit");
+    CPeImage peImage;
+    ASSERT_EQ(peImage.LoadFileBytes(image.m_bytes.data(), image.m_bytes.size()), 0);
+    ImportDescriptorList descriptors;
+    EXPECT_EQ(peImage.GetImportDescriptors(descriptors),
+              static_cast<std::int32_t>(walk_limits::kMaxImportDescriptors));
+    EXPECT_TRUE(peImage.GetImportDescriptor(walk_limits::kMaxImportDescriptors - 1).has_value());
+    EXPECT_FALSE(peImage.GetImportDescriptor(walk_limits::kMaxImportDescriptors).has_value());
 }
 } // namespace
