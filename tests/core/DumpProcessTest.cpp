@@ -1,23 +1,17 @@
 // lumvex-dump's process commands run as a process: the task manager's lists,
 // a module copied out of the helper's memory, and the copy's failures.
 
+#include "DumpRun.h"
 #include "FakeWineProcess.h"
 #include "Fixtures.h"
-#include "TempFile.h"
+#include "ProcessTesting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sstream>
+#include <cstdint>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,66 +21,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct CDumpRun {
-    int nExit = -1;
-    std::string strOut;
-    std::string strErr;
-};
-
-std::string ReadText(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-CDumpRun RunDump(std::vector<std::string> vecArgs) {
-    CTempDir dir;
-    const std::string strOutPath = dir.FilePath("out");
-    const std::string strErrPath = dir.FilePath("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, strErrPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::string strExe = LUMVEX_DUMP_EXE;
-    std::vector<char*> vecArgv{strExe.data()};
-    for (std::string& strArg : vecArgs)
-        vecArgv.push_back(strArg.data());
-    vecArgv.push_back(nullptr);
-    CDumpRun run;
-    pid_t pid = 0;
-    const int nSpawn =
-        posix_spawn(&pid, strExe.c_str(), &actions, nullptr, vecArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (nSpawn != 0) {
-        ADD_FAILURE() << "cannot start " << strExe;
-        return run;
-    }
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    run.strOut = ReadText(strOutPath);
-    run.strErr = ReadText(strErrPath);
-    return run;
-}
-
-std::vector<std::string> Lines(const std::string& strText) {
-    std::vector<std::string> vecLines;
-    std::istringstream in(strText);
-    for (std::string strLine; std::getline(in, strLine);)
-        vecLines.push_back(strLine);
-    return vecLines;
-}
-
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
-
-std::string Hex(std::uint64_t qwValue) {
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "0x%08llX", static_cast<unsigned long long>(qwValue));
-    return szText;
-}
-
 std::string Request(std::uint32_t dwProcessId, std::uint64_t qwBase, std::uint64_t qwSize,
                     const std::string& strName) {
     return "进程ID: " + std::to_string(dwProcessId) + ", 地址: " + Hex(qwBase) +
@@ -95,15 +29,6 @@ std::string Request(std::uint32_t dwProcessId, std::uint64_t qwBase, std::uint64
 
 std::string MemoryArg(std::uint32_t dwProcessId, std::uint64_t qwBase, std::uint64_t qwSize) {
     return std::to_string(dwProcessId) + ":" + Hex(qwBase) + ":" + Hex(qwSize);
-}
-
-std::uint32_t ExitedProcessId() {
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    return static_cast<std::uint32_t>(pid);
 }
 
 class DumpProcessTest : public ::testing::Test {
@@ -122,17 +47,17 @@ TEST_F(DumpProcessTest, ProcessesAreTheTaskManagersRows) {
     const std::string strRow = "hello.exe\t" + std::to_string(m_helper.Pid()) + "\t" +
                                Hex(m_helper.Base()) + "\t" + Hex(Size()) + "\t" + m_strHelloPath;
     CDumpRun run = RunDump({"--processes"});
-    EXPECT_EQ(run.nExit, 0);
-    EXPECT_EQ(run.strErr, "");
-    const std::vector<std::string> vecLines = Lines(run.strOut);
+    EXPECT_EQ(run.m_nExit, 0);
+    EXPECT_EQ(run.m_strErr, "");
+    const std::vector<std::string> vecLines = Lines(run.m_strOut);
     ASSERT_FALSE(vecLines.empty());
     EXPECT_EQ(vecLines[0], "进程名\t 进程ID\t 镜像基址\t 镜像大小\t 主文件路径");
     EXPECT_THAT(vecLines, Contains(strRow));
-    EXPECT_THAT(run.strOut, HasSubstr("\t" + std::to_string(getpid()) + "\t"));
+    EXPECT_THAT(run.m_strOut, HasSubstr("\t" + std::to_string(getpid()) + "\t"));
 
     CDumpRun runJson = RunDump({"--processes", "--json"});
-    EXPECT_EQ(runJson.nExit, 0);
-    const json value = json::parse(runJson.strOut);
+    EXPECT_EQ(runJson.m_nExit, 0);
+    const json value = json::parse(runJson.m_strOut);
     EXPECT_EQ(value["result"], 0);
     EXPECT_EQ(value["columns"],
               json({"进程名", " 进程ID", " 镜像基址", " 镜像大小", " 主文件路径"}));
@@ -143,16 +68,16 @@ TEST_F(DumpProcessTest, ProcessesAreTheTaskManagersRows) {
 TEST_F(DumpProcessTest, ModulesAreTheTaskManagersRowsOfOneProcess) {
     const std::string strPid = std::to_string(m_helper.Pid());
     CDumpRun run = RunDump({"--modules", strPid});
-    EXPECT_EQ(run.nExit, 0);
-    const std::vector<std::string> vecLines = Lines(run.strOut);
+    EXPECT_EQ(run.m_nExit, 0);
+    const std::vector<std::string> vecLines = Lines(run.m_strOut);
     ASSERT_FALSE(vecLines.empty());
     EXPECT_EQ(vecLines[0], "模块名\t 镜像基址\t 镜像大小\t 模块路径");
     EXPECT_THAT(vecLines, Contains("hello.exe\t" + Hex(m_helper.Base()) + "\t" + Hex(Size()) +
                                    "\t" + m_strHelloPath));
 
     CDumpRun runJson = RunDump({"--modules=" + strPid, "--json"});
-    EXPECT_EQ(runJson.nExit, 0);
-    const json value = json::parse(runJson.strOut);
+    EXPECT_EQ(runJson.m_nExit, 0);
+    const json value = json::parse(runJson.m_strOut);
     EXPECT_EQ(value["pid"], m_helper.Pid());
     EXPECT_EQ(value["result"], 0);
     EXPECT_EQ(value["rows"].size(), vecLines.size() - 1);
@@ -161,14 +86,14 @@ TEST_F(DumpProcessTest, ModulesAreTheTaskManagersRowsOfOneProcess) {
 TEST(DumpProcessExitedTest, ModulesOfAProcessThatHasExitedExitWithTwo) {
     const std::string strPid = std::to_string(ExitedProcessId());
     CDumpRun run = RunDump({"--modules", strPid});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(run.strOut, "模块名\t 镜像基址\t 镜像大小\t 模块路径\n");
+    EXPECT_EQ(run.m_nExit, 2);
+    EXPECT_EQ(run.m_strOut, "模块名\t 镜像基址\t 镜像大小\t 模块路径\n");
     EXPECT_THAT(
-        run.strErr,
+        run.m_strErr,
         HasSubstr("In GetModEntryList.\t\tCreateToolhelp32Snapshot failed! pid = " + strPid));
     CDumpRun runJson = RunDump({"--modules", strPid, "--json"});
-    EXPECT_EQ(runJson.nExit, 2);
-    const json value = json::parse(runJson.strOut);
+    EXPECT_EQ(runJson.m_nExit, 2);
+    const json value = json::parse(runJson.m_strOut);
     EXPECT_EQ(value["result"], -1);
     EXPECT_EQ(value["rows"], json::array());
 }
@@ -186,19 +111,19 @@ TEST_F(DumpProcessTest, AModuleCopyPrintsWhatItsFilePrints) {
         vecMemoryArgs.insert(vecMemoryArgs.end(), c.m_vecOptions.begin(), c.m_vecOptions.end());
         CDumpRun file = RunDump(vecFileArgs);
         CDumpRun memory = RunDump(vecMemoryArgs);
-        EXPECT_EQ(memory.nExit, 0);
-        EXPECT_EQ(memory.strErr, "");
-        ASSERT_GT(file.strOut.size(), 40u);
-        EXPECT_EQ(memory.strOut, file.strOut);
+        EXPECT_EQ(memory.m_nExit, 0);
+        EXPECT_EQ(memory.m_strErr, "");
+        ASSERT_GT(file.m_strOut.size(), 40u);
+        EXPECT_EQ(memory.m_strOut, file.m_strOut);
     }
 }
 
 TEST_F(DumpProcessTest, AllOfTheCopyDiffersOnlyInTheFilledSlot) {
     CDumpRun file = RunDump({m_strHelloPath, "--all"});
     CDumpRun memory = RunDump({"--memory", Memory(), "--all"});
-    EXPECT_EQ(memory.nExit, 0);
-    const std::vector<std::string> vecFile = Lines(file.strOut);
-    const std::vector<std::string> vecMemory = Lines(memory.strOut);
+    EXPECT_EQ(memory.m_nExit, 0);
+    const std::vector<std::string> vecFile = Lines(file.m_strOut);
+    const std::vector<std::string> vecMemory = Lines(memory.m_strOut);
     ASSERT_EQ(vecMemory.size(), vecFile.size());
     std::vector<std::string> vecDifferent;
     for (std::size_t i = 0; i < vecFile.size(); ++i)
@@ -209,12 +134,12 @@ TEST_F(DumpProcessTest, AllOfTheCopyDiffersOnlyInTheFilledSlot) {
     EXPECT_THAT(vecDifferent[0], HasSubstr("\t" + Hex(dwSlot) + "\t0x7B81C0DE\t-\t-"));
 
     CDumpRun json1 = RunDump({"--memory", Memory(), "--all", "--json"});
-    EXPECT_EQ(json1.nExit, 0);
-    const json value = json::parse(json1.strOut);
+    EXPECT_EQ(json1.m_nExit, 0);
+    const json value = json::parse(json1.m_strOut);
     EXPECT_EQ(value["file"], Request(m_helper.Pid(), m_helper.Base(), Size(), "hello.exe"));
     EXPECT_EQ(value["load"], 0);
     EXPECT_EQ(value["views"],
-              json::parse(RunDump({m_strHelloPath, "--all", "--json"}).strOut)["views"]);
+              json::parse(RunDump({m_strHelloPath, "--all", "--json"}).m_strOut)["views"]);
 }
 
 TEST_F(DumpProcessTest, FailedCopiesExitWithTwoAndTheWindowsText) {
@@ -241,18 +166,18 @@ TEST_F(DumpProcessTest, FailedCopiesExitWithTwoAndTheWindowsText) {
         const std::string strRequest =
             Request(c.m_dwProcessId, c.m_qwBase, c.m_qwSize, c.m_pszName);
         CDumpRun run = RunDump({"--memory", strArg});
-        EXPECT_EQ(run.nExit, 2);
-        EXPECT_EQ(run.strOut, "");
-        EXPECT_EQ(run.strErr, strRequest + "!!!!分析内存失败!!!!\n");
+        EXPECT_EQ(run.m_nExit, 2);
+        EXPECT_EQ(run.m_strOut, "");
+        EXPECT_EQ(run.m_strErr, strRequest + "!!!!分析内存失败!!!!\n");
 
         CDumpRun runJson = RunDump({"--memory", strArg, "--all", "--json"});
-        EXPECT_EQ(runJson.nExit, 2);
+        EXPECT_EQ(runJson.m_nExit, 2);
         const json expected = {{"file", strRequest},
                                {"load", c.m_nLoad},
                                {"tree", json::array()},
                                {"views", json::array()},
                                {"details", json::array()}};
-        EXPECT_EQ(json::parse(runJson.strOut), expected);
+        EXPECT_EQ(json::parse(runJson.m_strOut), expected);
     }
 }
 
@@ -282,17 +207,17 @@ TEST(DumpProcessArgsTest, BadProcessArgumentsExitWithOneAndTheUsage) {
     for (const std::vector<std::string>& vecArgs : kCases) {
         SCOPED_TRACE(::testing::PrintToString(vecArgs));
         CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.nExit, 1);
-        EXPECT_EQ(run.strOut, "");
-        EXPECT_THAT(run.strErr, HasSubstr("usage: lumvex-dump"));
+        EXPECT_EQ(run.m_nExit, 1);
+        EXPECT_EQ(run.m_strOut, "");
+        EXPECT_THAT(run.m_strErr, HasSubstr("usage: lumvex-dump"));
     }
 }
 
 TEST(DumpProcessArgsTest, HelpNamesTheProcessCommands) {
     CDumpRun run = RunDump({"--help"});
-    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.m_nExit, 0);
     for (const char* pszWord : {"--processes", "--modules PID", "--memory PID:BASE:SIZE",
                                 "!!!!分析内存失败!!!!", "-3 a page"})
-        EXPECT_THAT(run.strOut, HasSubstr(pszWord));
+        EXPECT_THAT(run.m_strOut, HasSubstr(pszWord));
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
+#include "DumpRun.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "TempFile.h"
@@ -11,72 +12,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 using nlohmann::json;
 using ::testing::HasSubstr;
-
-struct CDumpRun {
-    int nExit = -1;
-    std::string strOut;
-    std::string strErr;
-};
-
-std::string ReadText(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs the tool with the arguments, its output and errors caught in files.
-CDumpRun RunDump(const std::vector<std::string>& vecArgs) {
-    CTempDir dir;
-    std::string strOutPath = dir.FilePath("out");
-    std::string strErrPath = dir.FilePath("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, strErrPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::vector<char*> vecArgv;
-    std::string strExe = LUMVEX_DUMP_EXE;
-    vecArgv.push_back(strExe.data());
-    std::vector<std::string> vecCopies = vecArgs;
-    for (std::string& strArg : vecCopies)
-        vecArgv.push_back(strArg.data());
-    vecArgv.push_back(nullptr);
-
-    CDumpRun run;
-    pid_t pid = 0;
-    int nSpawn = posix_spawn(&pid, strExe.c_str(), &actions, nullptr, vecArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (nSpawn != 0) {
-        ADD_FAILURE() << "cannot start " << strExe;
-        return run;
-    }
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    run.strOut = ReadText(strOutPath);
-    run.strErr = ReadText(strErrPath);
-    return run;
-}
-
-std::vector<std::string> Lines(const std::string& strText) {
-    std::vector<std::string> vecLines;
-    std::istringstream in(strText);
-    for (std::string strLine; std::getline(in, strLine);)
-        vecLines.push_back(strLine);
-    return vecLines;
-}
 
 std::vector<std::string> Split(const std::string& strLine, char chSeparator) {
     std::vector<std::string> vecParts;
@@ -159,19 +100,19 @@ TEST(DumpTool, BadArgumentsExitWithOneAndTheUsage) {
     for (const std::vector<std::string>& vecArgs : kCases) {
         SCOPED_TRACE(::testing::PrintToString(vecArgs));
         CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.nExit, 1);
-        EXPECT_EQ(run.strOut, "");
-        EXPECT_THAT(run.strErr, HasSubstr("usage: lumvex-dump"));
+        EXPECT_EQ(run.m_nExit, 1);
+        EXPECT_EQ(run.m_strOut, "");
+        EXPECT_THAT(run.m_strErr, HasSubstr("usage: lumvex-dump"));
     }
 }
 
 TEST(DumpTool, HelpExplainsEveryOptionAndTheExitStatus) {
     CDumpRun run = RunDump({"--help"});
-    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.m_nExit, 0);
     for (const char* pszWord :
          {"--view KIND[:INDEX]", "--detail KIND:INDEX[:SELECTOR]", "--all", "--json", "\\t",
           "\"load\"", "Exit status", "0  the file loaded", "1  bad arguments", "2  the file"})
-        EXPECT_THAT(run.strOut, HasSubstr(pszWord));
+        EXPECT_THAT(run.m_strOut, HasSubstr(pszWord));
 }
 
 TEST(DumpTool, FileThatDoesNotLoadExitsWithTwoAndTheStatusText) {
@@ -184,9 +125,9 @@ TEST(DumpTool, FileThatDoesNotLoadExitsWithTwoAndTheStatusText) {
             vecArgs.insert(vecArgs.end(), vecOptions.begin(), vecOptions.end());
             SCOPED_TRACE(::testing::PrintToString(vecArgs));
             CDumpRun run = RunDump(vecArgs);
-            EXPECT_EQ(run.nExit, 2);
-            EXPECT_EQ(run.strErr, "[文件路径 : " + strPath + kFailureSuffix);
-            EXPECT_EQ(run.strOut, "");
+            EXPECT_EQ(run.m_nExit, 2);
+            EXPECT_EQ(run.m_strErr, "[文件路径 : " + strPath + kFailureSuffix);
+            EXPECT_EQ(run.m_strOut, "");
         }
     }
 }
@@ -195,31 +136,31 @@ TEST(DumpTool, JsonAllOfAFileThatDoesNotLoadHoldsTheCodeAndEmptyArrays) {
     CTempDir dir;
     std::string strPath = dir.FilePath("missing.dll");
     CDumpRun run = RunDump({strPath, "--all", "--json"});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(run.strErr, "[文件路径 : " + strPath + kFailureSuffix);
+    EXPECT_EQ(run.m_nExit, 2);
+    EXPECT_EQ(run.m_strErr, "[文件路径 : " + strPath + kFailureSuffix);
     json expected = {{"file", strPath},
                      {"load", -2},
                      {"tree", json::array()},
                      {"views", json::array()},
                      {"details", json::array()}};
-    EXPECT_EQ(json::parse(run.strOut), expected);
+    EXPECT_EQ(json::parse(run.m_strOut), expected);
 }
 
 TEST(DumpTool, TreeIsIndentedWithKindAndIndex) {
     CTempFile file(ImageWithSections({".text", ".data"}));
     CDumpRun run = RunDump({file.Path()});
-    EXPECT_EQ(run.nExit, 0);
-    EXPECT_EQ(run.strErr, "");
-    EXPECT_EQ(run.strOut, "头部  (kind 0, index 0)\n"
-                          "  DOS 头  (kind 1, index 0)\n"
-                          "  NT 头  (kind 2, index 1)\n"
-                          "    文件头  (kind 3, index 0)\n"
-                          "    可选文件头  (kind 4, index 1)\n"
-                          "      数据目录  (kind 5, index 0)\n"
-                          "  节头  (kind 0, index 2)\n"
-                          "    .text  (kind 6, index 0)\n"
-                          "    .data  (kind 6, index 1)\n"
-                          "数据目录详细信息  (kind 0, index 1)\n");
+    EXPECT_EQ(run.m_nExit, 0);
+    EXPECT_EQ(run.m_strErr, "");
+    EXPECT_EQ(run.m_strOut, "头部  (kind 0, index 0)\n"
+                            "  DOS 头  (kind 1, index 0)\n"
+                            "  NT 头  (kind 2, index 1)\n"
+                            "    文件头  (kind 3, index 0)\n"
+                            "    可选文件头  (kind 4, index 1)\n"
+                            "      数据目录  (kind 5, index 0)\n"
+                            "  节头  (kind 0, index 2)\n"
+                            "    .text  (kind 6, index 0)\n"
+                            "    .data  (kind 6, index 1)\n"
+                            "数据目录详细信息  (kind 0, index 1)\n");
 }
 
 TEST(DumpTool, TabsLineEndsAndBackslashesInTextsAreEscaped) {
@@ -228,18 +169,18 @@ TEST(DumpTool, TabsLineEndsAndBackslashesInTextsAreEscaped) {
     const std::string strEscaped = "a\\tb\\\\c\\nd\\r";
 
     CDumpRun tree = RunDump({file.Path()});
-    EXPECT_THAT(tree.strOut, HasSubstr("\n    " + strEscaped + "  (kind 6, index 0)\n"));
+    EXPECT_THAT(tree.m_strOut, HasSubstr("\n    " + strEscaped + "  (kind 6, index 0)\n"));
 
     CDumpRun view = RunDump({file.Path(), "--view", "6:0"});
-    ASSERT_EQ(view.nExit, 0);
-    std::vector<std::string> vecLines = Lines(view.strOut);
+    ASSERT_EQ(view.m_nExit, 0);
+    std::vector<std::string> vecLines = Lines(view.m_strOut);
     ASSERT_EQ(vecLines.size(), 11u); // titles and the ten fields of a section header
     for (const std::string& strLine : vecLines) {
         SCOPED_TRACE(strLine);
         EXPECT_EQ(Split(strLine, '\t').size(), 5u);
         EXPECT_EQ(strLine.find('\r'), std::string::npos);
     }
-    EXPECT_THAT(view.strOut, HasSubstr(strEscaped));
+    EXPECT_THAT(view.m_strOut, HasSubstr(strEscaped));
 }
 
 TEST(DumpTool, TextListIsTheTitlesThenOneLinePerRow) {
@@ -260,9 +201,9 @@ TEST(DumpTool, TextListIsTheTitlesThenOneLinePerRow) {
         std::vector<std::string> vecArgs{strFile};
         vecArgs.insert(vecArgs.end(), c.vecOption.begin(), c.vecOption.end());
         CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.nExit, 0);
+        EXPECT_EQ(run.m_nExit, 0);
         ASSERT_GT(c.expected["rows"].size(), 0u);
-        std::vector<std::string> vecLines = Lines(run.strOut);
+        std::vector<std::string> vecLines = Lines(run.m_strOut);
         ASSERT_EQ(vecLines.size(), c.expected["rows"].size() + 1);
         EXPECT_EQ(Split(vecLines[0], '\t'), c.expected["columns"].get<std::vector<std::string>>());
         for (std::size_t r = 0; r < c.expected["rows"].size(); ++r)
@@ -278,9 +219,9 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         SCOPED_TRACE(facts.m_strFile);
         std::string strFile = FixturePath(facts.m_strFile.c_str());
         CDumpRun run = RunDump({strFile, "--all", "--json"});
-        ASSERT_EQ(run.nExit, 0);
-        EXPECT_EQ(run.strErr, "");
-        json dumped = json::parse(run.strOut);
+        ASSERT_EQ(run.m_nExit, 0);
+        EXPECT_EQ(run.m_strErr, "");
+        json dumped = json::parse(run.m_strOut);
 
         CPeListCtrl list;
         ASSERT_EQ(list.GetImage().LoadFile(strFile.c_str()), 0);
@@ -308,7 +249,7 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         EXPECT_EQ(dumped["load"], 0);
         EXPECT_EQ(dumped["views"], views);
         EXPECT_EQ(dumped["details"], details);
-        EXPECT_EQ(dumped["tree"], json::parse(RunDump({strFile, "--json"}).strOut));
+        EXPECT_EQ(dumped["tree"], json::parse(RunDump({strFile, "--json"}).m_strOut));
         EXPECT_EQ(dumped["details"].size(), 2 * facts.m_imports.size() +
                                                 (facts.m_exports.m_bPresent ? 1 : 0) +
                                                 facts.m_relocationBlocks.size());
@@ -318,8 +259,8 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
 TEST(DumpTool, JsonTreeNodesHoldTextKindIndexAndChildren) {
     CTempFile file(ImageWithSections({".text"}));
     CDumpRun run = RunDump({file.Path(), "--json"});
-    ASSERT_EQ(run.nExit, 0);
-    json tree = json::parse(run.strOut);
+    ASSERT_EQ(run.m_nExit, 0);
+    json tree = json::parse(run.m_strOut);
     ASSERT_TRUE(tree.is_array());
     ASSERT_EQ(tree.size(), 2u);
     json expectedSections = {
@@ -341,13 +282,13 @@ TEST(DumpTool, BytesThatAreNoUtf8BecomeReplacementCharacters) {
     CTempFile file(ImageWithSections({std::string("\xFF\xFEok\xC3", 5)}));
     const std::string strReplaced = "\xEF\xBF\xBD\xEF\xBF\xBDok\xEF\xBF\xBD";
     CDumpRun all = RunDump({file.Path(), "--all", "--json"});
-    ASSERT_EQ(all.nExit, 0);
-    json dumped = json::parse(all.strOut); // throws on invalid UTF-8
+    ASSERT_EQ(all.m_nExit, 0);
+    json dumped = json::parse(all.m_strOut); // throws on invalid UTF-8
     EXPECT_EQ(dumped["tree"][0]["children"][2]["children"][0]["text"], strReplaced);
     EXPECT_THAT(dumped["views"].dump(), HasSubstr(strReplaced));
     // The text output keeps the bytes as the file has them.
     CDumpRun text = RunDump({file.Path()});
-    EXPECT_THAT(text.strOut, HasSubstr("    \xFF\xFEok\xC3  (kind 6, index 0)\n"));
+    EXPECT_THAT(text.m_strOut, HasSubstr("    \xFF\xFEok\xC3  (kind 6, index 0)\n"));
 }
 
 TEST(DumpTool, KindsWithoutAListGiveNoColumnsNoRowsAndTheErrorLines) {
@@ -365,17 +306,17 @@ TEST(DumpTool, KindsWithoutAListGiveNoColumnsNoRowsAndTheErrorLines) {
         bool bDetail = vecOption[0] == "--detail";
 
         CDumpRun text = RunDump(vecArgs);
-        EXPECT_EQ(text.nExit, 0);
-        EXPECT_EQ(text.strOut, "\n"); // the line of titles, without a title
+        EXPECT_EQ(text.m_nExit, 0);
+        EXPECT_EQ(text.m_strOut, "\n"); // the line of titles, without a title
         std::string strError = "错误的标志！ nVar : " + std::to_string(nKind) + "\n";
-        std::vector<std::string> vecErrors = Lines(text.strErr);
-        ASSERT_EQ(vecErrors.size(), 2u) << text.strErr;
+        std::vector<std::string> vecErrors = Lines(text.m_strErr);
+        ASSERT_EQ(vecErrors.size(), 2u) << text.m_strErr;
         for (const std::string& strLine : vecErrors)
             EXPECT_THAT(strLine + "\n", ::testing::EndsWith(strError));
 
         vecArgs.push_back("--json");
         CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.nExit, 0);
+        EXPECT_EQ(run.m_nExit, 0);
         json expected = {
             {"kind", nKind},
             {"index", vecNumbers.size() > 1 ? std::stoi(vecNumbers[1]) : 0},
@@ -383,15 +324,15 @@ TEST(DumpTool, KindsWithoutAListGiveNoColumnsNoRowsAndTheErrorLines) {
             {"result", 0},
             {"columns", json::array()},
             {"rows", json::array()}};
-        EXPECT_EQ(json::parse(run.strOut), expected);
+        EXPECT_EQ(json::parse(run.m_strOut), expected);
     }
 }
 
 TEST(DumpTool, IndexAndSelectorDefaultToZero) {
     std::string strFile = FixturePath("exports.dll");
-    EXPECT_EQ(RunDump({strFile, "--view", "6", "--json"}).strOut,
-              RunDump({strFile, "--view", "6:0", "--json"}).strOut);
-    json detail = json::parse(RunDump({strFile, "--detail", "8:0", "--json"}).strOut);
+    EXPECT_EQ(RunDump({strFile, "--view", "6", "--json"}).m_strOut,
+              RunDump({strFile, "--view", "6:0", "--json"}).m_strOut);
+    json detail = json::parse(RunDump({strFile, "--detail", "8:0", "--json"}).m_strOut);
     EXPECT_EQ(detail["selector"], 0);
     EXPECT_GT(detail["rows"].size(), 0u);
 }
@@ -399,11 +340,11 @@ TEST(DumpTool, IndexAndSelectorDefaultToZero) {
 TEST(DumpTool, TextAllPrintsTheTreeThenCaptionedLists) {
     std::string strFile = FixturePath("ordinal.exe");
     CDumpRun run = RunDump({strFile, "--all"});
-    ASSERT_EQ(run.nExit, 0);
+    ASSERT_EQ(run.m_nExit, 0);
     CDumpRun tree = RunDump({strFile});
-    ASSERT_EQ(run.strOut.substr(0, tree.strOut.size()), tree.strOut);
+    ASSERT_EQ(run.m_strOut.substr(0, tree.m_strOut.size()), tree.m_strOut);
 
-    json dumped = json::parse(RunDump({strFile, "--all", "--json"}).strOut);
+    json dumped = json::parse(RunDump({strFile, "--all", "--json"}).m_strOut);
     std::vector<std::string> vecExpected;
     for (const std::string strMember : {"views", "details"})
         for (const json& list : dumped[strMember]) {
@@ -417,7 +358,7 @@ TEST(DumpTool, TextAllPrintsTheTreeThenCaptionedLists) {
                                   std::to_string(list["result"].get<int>()));
         }
     std::vector<std::string> vecCaptions;
-    for (const std::string& strLine : Lines(run.strOut))
+    for (const std::string& strLine : Lines(run.m_strOut))
         if (strLine.rfind("## ", 0) == 0)
             vecCaptions.push_back(strLine);
     EXPECT_EQ(vecCaptions, vecExpected);

@@ -1,18 +1,18 @@
 #include "FakeWineProcess.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
+#include "ProcessTesting.h"
 
 #include "cmn/memory/process/oxl_Privilege.h"
 #include "cmn/memory/process/oxl_ProcFile.h"
 #include "cmn/memory/process/oxl_Process.h"
 #include "cmn/memory/process/oxl_ProcessMaps.h"
-#include "cmn/oxl_Log.h"
 #include "image/PeImage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,34 +24,6 @@ using ::testing::MatchesRegex;
 
 constexpr std::uint32_t kPatchedThunk = 0x7B81C0DE;
 constexpr std::uint64_t kPage = 0x1000;
-
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
-
-// Collects the log's lines while it lives.
-class CLogCapture {
-public:
-    CLogCapture() {
-        SetLogSink([this](const std::string& strLine) { m_lines.push_back(strLine); });
-    }
-    ~CLogCapture() { SetLogSink(nullptr); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    std::vector<std::string> m_lines;
-};
-
-// A pid that existed a moment ago and has been reaped.
-std::uint32_t ExitedProcessId() {
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    return static_cast<std::uint32_t>(pid);
-}
 
 const ModuleEntry* FindByName(const ModEntryList& modules, const std::string& strName) {
     for (const ModuleEntry& module : modules)

@@ -3,9 +3,10 @@
 
 #include "FakeWineProcess.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
+#include "ProcessTesting.h"
 
 #include "cmn/memory/process/oxl_Process.h"
-#include "cmn/oxl_Log.h"
 #include "image/PeImage.h"
 #include "listctrl/ColumnSpec.h"
 #include "taskmgr/MemoryAnalysisText.h"
@@ -15,10 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,17 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::MatchesRegex;
-
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
-
-std::string Hex(std::uint64_t qwValue) {
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "0x%08llX", static_cast<unsigned long long>(qwValue));
-    return szText;
-}
 
 std::vector<std::string> Titles(const CSortListCtrl& list) {
     std::vector<std::string> vecTitles;
@@ -66,27 +53,6 @@ int FindRow(const CSortListCtrl& list, int nColumn, const std::string& strText) 
             return nRow;
     return -1;
 }
-
-std::uint32_t ExitedProcessId() {
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    return static_cast<std::uint32_t>(pid);
-}
-
-class CLogCapture {
-public:
-    CLogCapture() {
-        SetLogSink([this](const std::string& strLine) { m_lines.push_back(strLine); });
-    }
-    ~CLogCapture() { SetLogSink(nullptr); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // Keeps the path of every icon asked for, so rows can be matched to theirs.
 class CRecordingIconList : public CFileIconList {

@@ -17,20 +17,24 @@ QString CTestLumvexDlg::AskOpenFileName() {
 
 void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
     ++m_nMenus;
-    m_listMenuTexts.clear();
-    QAction* pChosen = nullptr;
-    for (QAction* pAction : menu.actions()) {
-        m_listMenuTexts.append(pAction->text());
-        if (!m_strMenuChoice.isEmpty() && pAction->text() == m_strMenuChoice)
-            pChosen = pAction;
-    }
-    if (pChosen != nullptr)
-        pChosen->trigger();
+    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts);
 }
 
 void CTestLumvexDlg::LoadPathHistory() {
     ++m_nHistoryLoads;
     m_strModuleDirAtHistoryLoad = ModuleDir();
+}
+
+void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts) {
+    listTexts.clear();
+    QAction* pChosen = nullptr;
+    for (QAction* pAction : menu.actions()) {
+        listTexts.append(pAction->text());
+        if (!strChoice.isEmpty() && pAction->text() == strChoice)
+            pChosen = pAction;
+    }
+    if (pChosen != nullptr)
+        pChosen->trigger();
 }
 
 void SetTestCmdArgs(const std::vector<std::string>& vecArgs) {

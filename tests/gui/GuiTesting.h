@@ -43,6 +43,10 @@ protected:
     void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }
 };
 
+// Runs a menu as the tests' scripts do: keeps the texts of its items and
+// triggers the one named choice; none when choice is empty or not among them.
+void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts);
+
 // Sets the process's arguments as main would.
 void SetTestCmdArgs(const std::vector<std::string>& vecArgs);
 

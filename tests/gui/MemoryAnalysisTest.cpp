@@ -6,6 +6,7 @@
 
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
+#include "ProcessTesting.h"
 
 #include "taskmgr/TaskRows.h"
 
@@ -14,34 +15,17 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
-
 QString Request(std::uint32_t dwProcessId, std::uint64_t qwBase, std::uint32_t dwSize,
                 const QString& strName) {
     char szText[128];
     std::snprintf(szText, sizeof szText, "进程ID: %d, 地址: 0x%08llX, 大小:0x%08X, 模块名: ",
                   static_cast<int>(dwProcessId), static_cast<unsigned long long>(qwBase), dwSize);
     return QString::fromUtf8(szText) + strName;
-}
-
-std::uint32_t ExitedProcessId() {
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    return static_cast<std::uint32_t>(pid);
 }
 
 // The main window whose task manager runs the test's script instead of the user.

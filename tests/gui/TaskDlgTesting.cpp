@@ -1,5 +1,7 @@
 #include "TaskDlgTesting.h"
 
+#include "GuiTesting.h"
+
 #include "listctrl/widget/SortListModel.h"
 
 #include <QApplication>
@@ -19,15 +21,7 @@ int CTestTaskDlg::exec() {
 
 void CTestTaskDlg::RunListMenu(QMenu& menu, const QPoint&) {
     ++m_nMenus;
-    m_listMenuTexts.clear();
-    QAction* pChosen = nullptr;
-    for (QAction* pAction : menu.actions()) {
-        m_listMenuTexts.append(pAction->text());
-        if (!m_strMenuChoice.isEmpty() && pAction->text() == m_strMenuChoice)
-            pChosen = pAction;
-    }
-    if (pChosen != nullptr)
-        pChosen->trigger();
+    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts);
 }
 
 int FindModelRow(const CSortListModel& model, int nColumn, const QString& strText) {

@@ -21,22 +21,28 @@ CFixtureImport ByOrdinal(std::uint32_t dwOrdinal) {
     return {"", 0, dwOrdinal, 0x80000000u | dwOrdinal};
 }
 
-CFixtureFacts HelloFacts() {
+// What build.sh's one toolchain and flags write alike into every fixture.
+CFixtureFacts BuildFacts(const char* pszFile) {
     CFixtureFacts facts{};
-    facts.m_strFile = "hello.exe";
-    facts.m_cbFile = 3072;
+    facts.m_strFile = pszFile;
     facts.m_dwLfanew = 0x80;
-    facts.m_wMachine = 0x014C;
-    facts.m_wCharacteristics = 0x030E;
+    facts.m_wMachine = 0x014C; // i386
     facts.m_dwTimeDateStamp = kTimeStamp;
-    facts.m_dwImageBase = 0x00400000;
-    facts.m_dwEntryPoint = 0x1000;
     facts.m_dwSectionAlignment = 0x1000;
     facts.m_dwFileAlignment = 0x200;
+    facts.m_wSubsystem = 3; // console
+    return facts;
+}
+
+CFixtureFacts HelloFacts() {
+    CFixtureFacts facts = BuildFacts("hello.exe");
+    facts.m_cbFile = 3072;
+    facts.m_wCharacteristics = 0x030E;
+    facts.m_dwImageBase = 0x00400000;
+    facts.m_dwEntryPoint = 0x1000;
     facts.m_dwSizeOfImage = 0x5000;
     facts.m_dwSizeOfHeaders = 0x400;
     facts.m_dwCheckSum = 0x10D3;
-    facts.m_wSubsystem = 3;
     facts.m_wDllCharacteristics = 0x0140;
     facts.m_exportDirectory = {0, 0};
     facts.m_importDirectory = {0x3000, 0x100};
@@ -73,21 +79,14 @@ CFixtureFacts HelloFacts() {
 }
 
 CFixtureFacts ExportsFacts() {
-    CFixtureFacts facts{};
-    facts.m_strFile = "exports.dll";
+    CFixtureFacts facts = BuildFacts("exports.dll");
     facts.m_cbFile = 3584;
-    facts.m_dwLfanew = 0x80;
-    facts.m_wMachine = 0x014C;
     facts.m_wCharacteristics = 0x230E;
-    facts.m_dwTimeDateStamp = kTimeStamp;
     facts.m_dwImageBase = 0x6C100000;
     facts.m_dwEntryPoint = 0x10B0;
-    facts.m_dwSectionAlignment = 0x1000;
-    facts.m_dwFileAlignment = 0x200;
     facts.m_dwSizeOfImage = 0x7000;
     facts.m_dwSizeOfHeaders = 0x400;
     facts.m_dwCheckSum = 0x62E4;
-    facts.m_wSubsystem = 3;
     facts.m_wDllCharacteristics = 0x0140;
     facts.m_exportDirectory = {0x4000, 0xD9};
     facts.m_importDirectory = {0x5000, 0x5C};
@@ -127,21 +126,14 @@ CFixtureFacts ExportsFacts() {
 }
 
 CFixtureFacts OrdinalFacts() {
-    CFixtureFacts facts{};
-    facts.m_strFile = "ordinal.exe";
+    CFixtureFacts facts = BuildFacts("ordinal.exe");
     facts.m_cbFile = 2560;
-    facts.m_dwLfanew = 0x80;
-    facts.m_wMachine = 0x014C;
     facts.m_wCharacteristics = 0x030E;
-    facts.m_dwTimeDateStamp = kTimeStamp;
     facts.m_dwImageBase = 0x00400000;
     facts.m_dwEntryPoint = 0x1000;
-    facts.m_dwSectionAlignment = 0x1000;
-    facts.m_dwFileAlignment = 0x200;
     facts.m_dwSizeOfImage = 0x4000;
     facts.m_dwSizeOfHeaders = 0x400;
     facts.m_dwCheckSum = 0x9A19;
-    facts.m_wSubsystem = 3;
     facts.m_wDllCharacteristics = 0x0140;
     facts.m_exportDirectory = {0, 0};
     facts.m_importDirectory = {0x2000, 0xAC};
@@ -167,21 +159,14 @@ CFixtureFacts OrdinalFacts() {
 }
 
 CFixtureFacts NoRelocsFacts() {
-    CFixtureFacts facts{};
-    facts.m_strFile = "norelocs.exe";
+    CFixtureFacts facts = BuildFacts("norelocs.exe");
     facts.m_cbFile = 2048;
-    facts.m_dwLfanew = 0x80;
-    facts.m_wMachine = 0x014C;
     facts.m_wCharacteristics = 0x030F;
-    facts.m_dwTimeDateStamp = kTimeStamp;
     facts.m_dwImageBase = 0x00400000;
     facts.m_dwEntryPoint = 0x1000;
-    facts.m_dwSectionAlignment = 0x1000;
-    facts.m_dwFileAlignment = 0x200;
     facts.m_dwSizeOfImage = 0x4000;
     facts.m_dwSizeOfHeaders = 0x200;
     facts.m_dwCheckSum = 0x7CC4;
-    facts.m_wSubsystem = 3;
     facts.m_wDllCharacteristics = 0x0100;
     facts.m_exportDirectory = {0, 0};
     facts.m_importDirectory = {0x3000, 0xAC};
