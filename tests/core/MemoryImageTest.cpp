@@ -4,6 +4,7 @@
 
 #include "FakeWineProcess.h"
 #include "Fixtures.h"
+#include "ProcessTesting.h"
 
 #include "image/PeImage.h"
 #include "taskmgr/TaskManager.h"
@@ -25,11 +26,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr std::uint32_t kPatchedThunk = 0x7B81C0DE;
-
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
 
 int FindRow(const CSortListCtrl& list, int nColumn, const std::string& strText) {
     for (int nRow = 0; nRow < list.RowCount(); ++nRow)

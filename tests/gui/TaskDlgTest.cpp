@@ -2,6 +2,7 @@
 // the lists and their icons, the clicks, the menu and the choice it returns.
 
 #include "GuiTesting.h"
+#include "ProcessTesting.h"
 #include "TaskDlgTesting.h"
 
 #include "../core/FakeWineProcess.h"
@@ -21,11 +22,6 @@
 #include <unistd.h>
 
 namespace {
-std::string RealPath(const std::string& strPath) {
-    char szResolved[PATH_MAX];
-    return realpath(strPath.c_str(), szResolved) != nullptr ? szResolved : strPath;
-}
-
 QString Hex(std::uint64_t qwValue) {
     return QStringLiteral("0x%1")
         .arg(qwValue, 8, 16, QLatin1Char('0'))
