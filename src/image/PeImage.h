@@ -91,6 +91,8 @@ public:
     ImagePos GetRelocationBlock(std::int32_t nIndex) const;
     std::int32_t GetRelocationEntryCount(ImagePos block) const;
     std::int32_t GetRelocationEntry(ImagePos block, std::int32_t i) const;
+    // The entries the block claims, cut at the buffer's end and at
+    // walk_limits::kMaxRelocationEntries. Returns their number.
     std::int32_t SplitRelocationEntries(ImagePos block, std::vector<std::uint16_t>& offsets,
                                         std::vector<std::uint16_t>& types) const;
 

@@ -98,7 +98,8 @@ std::int32_t CPeImage::SplitRelocationEntries(ImagePos block, std::vector<std::u
     if (nCount <= 0)
         return 0;
     std::uint64_t nInBuffer = m_reader.ItemsThatFit(std::uint64_t{*block} + kBlockHeaderSize, 2);
-    std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(nCount), nInBuffer);
+    std::uint64_t n = std::min<std::uint64_t>(
+        {static_cast<std::uint64_t>(nCount), nInBuffer, walk_limits::kMaxRelocationEntries});
     offsets.reserve(n);
     types.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i) {

@@ -17,4 +17,8 @@ inline constexpr std::uint32_t kMaxThunks = 0x10000;
 inline constexpr std::uint32_t kMaxImportDescriptors = 0x10000;
 // A directory holds at most one block per 4 KiB page of a 4 GiB image.
 inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
+// A block patches one 4 KiB page: 12-bit offsets reach 4096 places, and even a
+// second slot for every one of them needs 8192 entries. A SizeOfBlock in a
+// 4 GiB image could otherwise claim a billion.
+inline constexpr std::uint32_t kMaxRelocationEntries = 0x10000;
 } // namespace walk_limits

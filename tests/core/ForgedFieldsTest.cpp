@@ -4,6 +4,7 @@
 #include "PeBuilder.h"
 
 #include "image/PeImage.h"
+#include "image/WalkLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
                                          EntryCountCase{0x80000007, 0x3FFFFFFF},
                                          EntryCountCase{0x80000008, -0x40000000},
                                          EntryCountCase{0xFFFFFFFF, -4}));
+TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
+    // The buffer would hold a billion entries behind the block; a page needs a few thousand.
+    CPeBuilder builder;
+    builder.AddRelocationSection(0x1000, {{0x2000, {0x3000, 0x3004}, 0x7FFFFFFF}});
+    const ByteVector bytes = builder.SetSizeOfImage(0xFFFFFFFF).Build();
+    CPeImage image;
+    ASSERT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+    ImagePos block = image.GetRelocationBlock(0);
+    std::vector<std::uint16_t> offsets;
+    std::vector<std::uint16_t> types;
+    EXPECT_EQ(image.SplitRelocationEntries(block, offsets, types),
+              static_cast<std::int32_t>(walk_limits::kMaxRelocationEntries));
+    EXPECT_EQ(offsets.size(), walk_limits::kMaxRelocationEntries);
+    EXPECT_EQ(types.size(), walk_limits::kMaxRelocationEntries);
+    EXPECT_EQ(offsets[1], 0x004);
+    EXPECT_EQ(types[1], 3);
+    // The count the block claims is still what its view shows.
+    EXPECT_EQ(image.GetRelocationEntryCount(block), 0x3FFFFFFB);
+}
 } // namespace

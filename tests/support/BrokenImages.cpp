@@ -445,6 +445,15 @@ void AddRelocationCases(CTable& table) {
         table.Add("RelocationSizeOfBlock" + Hex(dwSize), builder, kLoads);
     }
     {
+        // Zeros behind the block as far as a forged SizeOfBlock reaches: the
+        // entry list is cut by its limit.
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddRelocationSection(kRelocationRva, {{kTextRva, entries, 0x7FFFFFFF}});
+        builder.SetSizeOfImage(0xFFFFFFFF);
+        table.Add("RelocationSizeOfBlockMaxInImageOf4GiB", builder, kLoads);
+    }
+    {
         std::vector<CRelocationBlock> blocks;
         for (std::uint32_t i = 0; i < 16; ++i)
             blocks.push_back({kTextRva + i * 0x1000, entries});
