@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                             ReadFileBytes(FixturePath(facts.m_strFile.c_str())));
     images.emplace_back("built-full", BuiltFullImage());
     for (const CBrokenImage& image : BrokenImages())
-        images.emplace_back("broken-" + image.m_strName, image.m_bytes);
+        images.emplace_back("broken-" + image.m_strName, image.Bytes());
 
     int nImages = 0;
     int nLists = 0;

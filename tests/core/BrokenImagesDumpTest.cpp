@@ -168,7 +168,7 @@ class BrokenImageDump : public testing::TestWithParam<CBrokenImage> {};
 
 TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     const CBrokenImage& image = GetParam();
-    CTempFile file(image.m_bytes, ".exe");
+    CTempFile file(image.Bytes(), ".exe");
 
     const CToolRun text = RunDump({file.Path(), "--all"});
     ExpectEndedAsItShould(text, image);

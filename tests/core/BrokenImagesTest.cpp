@@ -53,13 +53,14 @@ CChildRun RenderInChild(const CBrokenImage& image) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return run;
     }
+    const ByteVector& bytes = image.Bytes(); // made here, so the child's time is its own
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         alarm(kHangLimitSeconds);
         SetLogSink([](const std::string&) {});
-        const CRenderSummary summary = RenderAll(image.m_bytes.data(), image.m_bytes.size());
+        const CRenderSummary summary = RenderAll(bytes.data(), bytes.size());
         const bool bWritten = write(fds[1], &summary, sizeof summary) == sizeof summary;
         _exit(bWritten ? 0 : 3);
     }
@@ -123,7 +124,7 @@ TEST(BrokenImageLimits, ForgedExportCountsAreCutAtTheFunctionLimit) {
     // functions that 16-bit name ordinals can reach.
     SetLogSink([](const std::string&) {});
     const CBrokenImage& image = FindImage("ExportCountsMaxInImageOf4GiB");
-    const CRenderSummary summary = RenderAll(image.m_bytes.data(), image.m_bytes.size());
+    const CRenderSummary summary = RenderAll(image.Bytes().data(), image.Bytes().size());
     SetLogSink(nullptr);
     ASSERT_EQ(summary.m_nLoad, 0);
     EXPECT_EQ(summary.m_nMostRows, static_cast<int>(walk_limits::kMaxExportFunctions));
@@ -131,7 +132,7 @@ TEST(BrokenImageLimits, ForgedExportCountsAreCutAtTheFunctionLimit) {
 TEST(BrokenImageLimits, DescriptorArrayLongerThanTheLimitIsCutThere) {
     const CBrokenImage& image = FindImage("ImportDescriptorsPastTheLimit");
     CPeImage peImage;
-    ASSERT_EQ(peImage.LoadFileBytes(image.m_bytes.data(), image.m_bytes.size()), 0);
+    ASSERT_EQ(peImage.LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
     ImportDescriptorList descriptors;
     EXPECT_EQ(peImage.GetImportDescriptors(descriptors),
               static_cast<std::int32_t>(walk_limits::kMaxImportDescriptors));

@@ -51,7 +51,7 @@ protected:
         m_dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
         const CBrokenImage& image = GetParam();
-        m_reference.GetImage().LoadFileBytes(image.m_bytes.data(), image.m_bytes.size());
+        m_reference.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size());
     }
 
     void Reveal(const QModelIndex& index) {
@@ -84,7 +84,7 @@ protected:
 
 TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes) {
     const CBrokenImage& image = GetParam();
-    CTempFile file(image.m_bytes, ".exe");
+    CTempFile file(image.Bytes(), ".exe");
     m_dlg.LoadPeFile(QString::fromStdString(file.Path()));
     if (image.m_nLoad != 0) {
         EXPECT_EQ(m_dlg.m_vecMessages.size(), 1u);

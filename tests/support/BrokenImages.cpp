@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 using namespace pe_layout;
@@ -94,11 +95,8 @@ std::string Hex(std::uint32_t dwValue) {
 
 class CTable {
 public:
-    void Add(std::string strName, ByteVector bytes, std::int32_t nLoad) {
-        m_images.push_back({std::move(strName), std::move(bytes), nLoad});
-    }
-    void Add(std::string strName, const CPeBuilder& builder, std::int32_t nLoad) {
-        Add(std::move(strName), builder.Build(), nLoad);
+    void Add(std::string strName, std::int32_t nLoad, std::function<ByteVector()> fnMake) {
+        m_images.push_back({std::move(strName), nLoad, std::move(fnMake)});
     }
     std::vector<CBrokenImage> Take() { return std::move(m_images); }
 
@@ -109,31 +107,38 @@ private:
 // --- DOS header and e_lfanew --------------------------------------------------
 
 void AddDosHeaderCases(CTable& table) {
-    table.Add("OnlyDosSignature", ByteVector{'M', 'Z'}, kRefused);
-    table.Add("DosHeaderOnly", CPeBuilder().Truncate(kDosHeaderSize), kRefused);
-    table.Add("LfanewMinusOne", CPeBuilder().SetLfanew(-1), kRefused);
-    table.Add("LfanewMostNegative", CPeBuilder().SetLfanew(INT_MIN), kRefused);
-    table.Add("LfanewHuge", CPeBuilder().SetLfanew(INT_MAX), kRefused);
-    table.Add("NoNtSignature", SampleImage().SetNtSignature(0x00004551), kRefused);
+    table.Add("OnlyDosSignature", kRefused, [] { return ByteVector{'M', 'Z'}; });
+    table.Add("DosHeaderOnly", kRefused,
+              [] { return CPeBuilder().Truncate(kDosHeaderSize).Build(); });
+    table.Add("LfanewMinusOne", kRefused, [] { return CPeBuilder().SetLfanew(-1).Build(); });
+    table.Add("LfanewMostNegative", kRefused,
+              [] { return CPeBuilder().SetLfanew(INT_MIN).Build(); });
+    table.Add("LfanewHuge", kRefused, [] { return CPeBuilder().SetLfanew(INT_MAX).Build(); });
+    table.Add("NoNtSignature", kRefused,
+              [] { return SampleImage().SetNtSignature(0x00004551).Build(); });
 
     // The signature itself in the file's last bytes, the headers behind it missing.
     for (std::uint32_t cbLeft : {3u, 4u}) {
-        ByteVector bytes = SampleImage().Build();
-        const auto cbFile = static_cast<std::uint32_t>(bytes.size());
-        PutU32(bytes, kLfanewOffset, cbFile - cbLeft);
-        const ByteVector signature{'P', 'E', 0, 0};
-        PutBytes(bytes, cbFile - cbLeft, ByteVector(signature.begin(), signature.begin() + cbLeft));
-        table.Add("LfanewAtLast" + std::to_string(cbLeft) + "Bytes", std::move(bytes), kRefused);
+        table.Add("LfanewAtLast" + std::to_string(cbLeft) + "Bytes", kRefused, [cbLeft] {
+            ByteVector bytes = SampleImage().Build();
+            const auto cbFile = static_cast<std::uint32_t>(bytes.size());
+            PutU32(bytes, kLfanewOffset, cbFile - cbLeft);
+            const ByteVector signature{'P', 'E', 0, 0};
+            PutBytes(bytes, cbFile - cbLeft,
+                     ByteVector(signature.begin(), signature.begin() + cbLeft));
+            return bytes;
+        });
     }
 }
 
 // --- section count, SizeOfImage, SizeOfHeaders --------------------------------
 
 void AddHeaderFieldCases(CTable& table) {
-    table.Add("NumberOfSectionsZero", SampleImage().SetNumberOfSections(0), kLoads);
-    table.Add("NumberOfSections65535TableBeyondFile", SampleImage().SetNumberOfSections(0xFFFF),
-              kRefused);
-    {
+    table.Add("NumberOfSectionsZero", kLoads,
+              [] { return SampleImage().SetNumberOfSections(0).Build(); });
+    table.Add("NumberOfSections65535TableBeyondFile", kRefused,
+              [] { return SampleImage().SetNumberOfSections(0xFFFF).Build(); });
+    table.Add("NumberOfSections65535TableInFile", kLoads, [] {
         // The whole table in the file: four real headers, then zeros, with
         // the sections' data behind the table. No section holds the exported
         // functions or the patched pages, so finding their file offsets
@@ -161,76 +166,79 @@ void AddHeaderFieldCases(CTable& table) {
                  std::vector<std::uint16_t>(0x7FF0, RelocationEntry(kRelocationHighLow, 8))});
         builder.AddRelocationSection(kPastTable + 0x50000, blocks);
         builder.Section(3).m_dwPointerToRawData = kPastTable + 0x50000;
-        builder.SetNumberOfSections(0xFFFF).SetSizeOfImage(kPastTable + 0x100000);
-        table.Add("NumberOfSections65535TableInFile", builder, kLoads);
-    }
+        return builder.SetNumberOfSections(0xFFFF).SetSizeOfImage(kPastTable + 0x100000).Build();
+    });
 
-    table.Add("SizeOfImageMax", SampleImage().SetSizeOfImage(0xFFFFFFFF), kLoads);
-    table.Add("SizeOfImageZero", SampleImage().SetSizeOfImage(0), kRefused);
-    table.Add("SizeOfImageSmallerThanHeaders", SampleImage().SetSizeOfImage(0x100), kRefused);
-    table.Add("SizeOfImageEndsInsideImports", SampleImage().SetSizeOfImage(kImportRva + 0x10),
-              kLoads);
+    table.Add("SizeOfImageMax", kLoads,
+              [] { return SampleImage().SetSizeOfImage(0xFFFFFFFF).Build(); });
+    table.Add("SizeOfImageZero", kRefused, [] { return SampleImage().SetSizeOfImage(0).Build(); });
+    table.Add("SizeOfImageSmallerThanHeaders", kRefused,
+              [] { return SampleImage().SetSizeOfImage(0x100).Build(); });
+    table.Add("SizeOfImageEndsInsideImports", kLoads,
+              [] { return SampleImage().SetSizeOfImage(kImportRva + 0x10).Build(); });
 
-    table.Add("SizeOfHeadersMax", SampleImage().SetSizeOfHeaders(0xFFFFFFFF), kLoads);
-    table.Add("SizeOfHeadersZero", SampleImage().SetSizeOfHeaders(0), kLoads);
-    {
+    table.Add("SizeOfHeadersMax", kLoads,
+              [] { return SampleImage().SetSizeOfHeaders(0xFFFFFFFF).Build(); });
+    table.Add("SizeOfHeadersZero", kLoads,
+              [] { return SampleImage().SetSizeOfHeaders(0).Build(); });
+    table.Add("SizeOfHeadersPastEndOfFile", kLoads, [] {
         CPeBuilder builder = SampleImage();
         const auto cbFile = static_cast<std::uint32_t>(builder.Layout().m_cbFile);
-        table.Add("SizeOfHeadersPastEndOfFile", builder.SetSizeOfHeaders(cbFile + 0x1000), kLoads);
-    }
+        return builder.SetSizeOfHeaders(cbFile + 0x1000).Build();
+    });
 }
 
 // --- sections over each other, over the headers, past the file ------------------
 
 // A section at RVA 0 whose data is a DOS header naming NT headers at
 // dwLfanew, and a tail holding what lies there.
-CPeBuilder MovedNtHeaders(std::uint32_t dwLfanew, ByteVector tail) {
+ByteVector MovedNtHeaders(std::uint32_t dwLfanew, ByteVector tail) {
     CPeBuilder builder = SampleImage();
     ByteVector dos(kDosHeaderSize, 0);
     PutU16(dos, 0, kDosMagic);
     PutU32(dos, kLfanewOffset, dwLfanew);
     builder.AddSection({.m_strName = ".dos", .m_dwVirtualAddress = 0, .m_data = std::move(dos)});
     AddTail(builder, std::move(tail));
-    return builder;
+    return builder.Build();
 }
 
 void AddSectionPlacementCases(CTable& table) {
-    {
+    table.Add("SectionsAtTheSameAddress", kLoads, [] {
         CPeBuilder builder = SampleImage();
         builder.AddSection(
             {.m_strName = ".dup", .m_dwVirtualAddress = kImportRva, .m_data = Filled(0x100, 0xFF)});
-        table.Add("SectionsAtTheSameAddress", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("SectionsOverlappingEachOther", kLoads, [] {
         // .text claims the import section's range as well; the first one wins.
         CPeBuilder builder = SampleImage();
         builder.Section(0).m_dwVirtualSize = 0x2800;
-        table.Add("SectionsOverlappingEachOther", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("SectionOverTheHeaders", kLoads, [] {
         // Overwrites the data directories and the section table in memory.
         CPeBuilder builder = SampleImage();
         builder.AddSection(
             {.m_strName = ".hdr", .m_dwVirtualAddress = 0x100, .m_data = Filled(0x100, 0xFF)});
-        table.Add("SectionOverTheHeaders", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("SectionRawDataIsTheHeaders", kLoads, [] {
         CPeBuilder builder = SampleImage();
         builder.AddSection({.m_strName = ".raw",
                             .m_dwVirtualAddress = 0x5000,
                             .m_dwVirtualSize = 0x400,
                             .m_dwPointerToRawData = 1,
                             .m_dwSizeOfRawData = 0x400});
-        table.Add("SectionRawDataIsTheHeaders", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("NtHeadersMovedToBufferEnd", kLoads, [] {
         // In memory the NT headers lie in the buffer's last 100 bytes, so the
         // optional header is cut and its directories and the section table lie past the end.
         ByteVector tail = Filled(100, 0xFF);
         PutU32(tail, 0, kNtSignature);
-        table.Add("NtHeadersMovedToBufferEnd", MovedNtHeaders(kTailRva, std::move(tail)), kLoads);
-    }
-    {
+        return MovedNtHeaders(kTailRva, std::move(tail));
+    });
+    table.Add("SectionTableCrossesBufferEnd", kLoads, [] {
         // Whole headers, but the section table crosses the buffer's end.
         ByteVector tail(4 + kFileHeaderSize + kOptionalHeaderSize + 60, 0);
         PutU32(tail, 0, kNtSignature);
@@ -248,54 +256,55 @@ void AddSectionPlacementCases(CTable& table) {
         PutU32(tail, dwTable + section_header::kPointerToRawData, 0x400);
         PutBytes(tail, dwTable + 40, TextBytes(".cut"));
         PutU32(tail, dwTable + 40 + section_header::kVirtualAddress, kImportRva);
-        table.Add("SectionTableCrossesBufferEnd", MovedNtHeaders(kTailRva, std::move(tail)),
-                  kLoads);
-    }
-    {
-        ByteVector tail{'P', 'E', 0};
-        table.Add("NtHeadersMovedToLast3BytesOfBuffer", MovedNtHeaders(kTailRva, tail), kRefused);
-    }
+        return MovedNtHeaders(kTailRva, std::move(tail));
+    });
+    table.Add("NtHeadersMovedToLast3BytesOfBuffer", kRefused, [] {
+        return MovedNtHeaders(kTailRva, ByteVector{'P', 'E', 0});
+    });
 
-    {
+    table.Add("RawDataPastEndOfFile", kRefused, [] {
         CPeBuilder builder = SampleImage();
         builder.Section(3).m_dwSizeOfRawData = 0x10000;
-        table.Add("RawDataPastEndOfFile", builder, kRefused);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("PointerToRawDataMax", kRefused, [] {
         CPeBuilder builder = SampleImage();
         builder.Section(3).m_dwPointerToRawData = 0xFFFFFFFF;
-        table.Add("PointerToRawDataMax", builder, kRefused);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("SizeOfRawDataMax", kRefused, [] {
         CPeBuilder builder = SampleImage();
         builder.Section(3).m_dwSizeOfRawData = 0xFFFFFFFF;
-        table.Add("SizeOfRawDataMax", builder, kRefused);
-    }
+        return builder.Build();
+    });
 }
 
 // --- imports ---------------------------------------------------------------------
 
 void AddImportCases(CTable& table) {
     for (std::uint32_t cbCut : {0u, 8u}) {
-        CPeBuilder builder;
-        AddText(builder);
-        CImportLayout layout =
-            builder.AddImportSection(kTailRva, SampleImports(), DescriptorTerminator::Omitted);
-        builder.SetSizeOfImage(layout.m_dwDescriptorsRva + layout.m_dwDescriptorsSize - cbCut);
         table.Add(cbCut == 0 ? "ImportDescriptorsUnterminatedToBufferEnd"
                              : "ImportDescriptorCutByBufferEnd",
-                  builder, kLoads);
+                  kLoads, [cbCut] {
+                      CPeBuilder builder;
+                      AddText(builder);
+                      CImportLayout layout = builder.AddImportSection(
+                          kTailRva, SampleImports(), DescriptorTerminator::Omitted);
+                      builder.SetSizeOfImage(layout.m_dwDescriptorsRva +
+                                             layout.m_dwDescriptorsSize - cbCut);
+                      return builder.Build();
+                  });
     }
-    {
+    table.Add("ImportDllNameUnterminatedAtBufferEnd", kLoads, [] {
         CPeBuilder builder;
         AddText(builder);
         CImportLayout layout = builder.AddImportSection(kTailRva, SampleImports());
         const std::string strLast = SampleImports().back().m_strName;
         builder.SetSizeOfImage(layout.m_dlls.back().m_dwNameRva +
                                static_cast<std::uint32_t>(strLast.size()));
-        table.Add("ImportDllNameUnterminatedAtBufferEnd", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("ImportFunctionNameUnterminatedAtBufferEnd", kLoads, [] {
         // Hint/name records at the tail: a name that ends with the buffer, a
         // hint in its last two bytes, a hint cut by its end.
         ByteVector tail{0x34, 0x12};
@@ -309,24 +318,27 @@ void AddImportCases(CTable& table) {
               {CImportFunction::RawThunk(kTailRva), CImportFunction::RawThunk(dwEnd - 2),
                CImportFunction::RawThunk(dwEnd - 1), CImportFunction::ByName("Fine")}}});
         AddTail(builder, std::move(tail));
-        table.Add("ImportFunctionNameUnterminatedAtBufferEnd", builder, kLoads);
-    }
+        return builder.Build();
+    });
     for (std::uint32_t cbCut : {0u, 2u}) {
-        // Both thunk arrays are the tail, which has no zero entry.
-        CPeBuilder builder;
-        AddText(builder);
-        CImportLayout layout = builder.AddImportSection(
-            kImportRva, {{"RUNOFF.dll", {CImportFunction::ByName("First")}}});
-        AddTail(builder,
-                U32Bytes({0x80000001, kTailRva, 0x80000003, kTailRva + 2, 0x7FFFFFF0, 0x80000006}),
-                cbCut);
-        const std::uint32_t dwDescriptor = layout.m_dlls[0].m_dwDescriptorRva;
-        PokeRva(builder, 1, dwDescriptor + 0, kTailRva);
-        PokeRva(builder, 1, dwDescriptor + 16, kTailRva);
-        table.Add(cbCut == 0 ? "ThunkArrayRunsToBufferEnd" : "ThunkArrayEndsInStrayBytes", builder,
-                  kLoads);
+        table.Add(cbCut == 0 ? "ThunkArrayRunsToBufferEnd" : "ThunkArrayEndsInStrayBytes", kLoads,
+                  [cbCut] {
+                      // Both thunk arrays are the tail, which has no zero entry.
+                      CPeBuilder builder;
+                      AddText(builder);
+                      CImportLayout layout = builder.AddImportSection(
+                          kImportRva, {{"RUNOFF.dll", {CImportFunction::ByName("First")}}});
+                      AddTail(builder,
+                              U32Bytes({0x80000001, kTailRva, 0x80000003, kTailRva + 2, 0x7FFFFFF0,
+                                        0x80000006}),
+                              cbCut);
+                      const std::uint32_t dwDescriptor = layout.m_dlls[0].m_dwDescriptorRva;
+                      PokeRva(builder, 1, dwDescriptor + 0, kTailRva);
+                      PokeRva(builder, 1, dwDescriptor + 16, kTailRva);
+                      return builder.Build();
+                  });
     }
-    {
+    table.Add("ImportDescriptorsPastTheLimit", kLoads, [] {
         // One descriptor more than the walk takes. Each descriptor's view and
         // lists look it up by index, which must not walk the array again.
         std::vector<CImportDll> dlls;
@@ -335,35 +347,41 @@ void AddImportCases(CTable& table) {
         CPeBuilder builder;
         AddText(builder);
         builder.AddImportSection(kImportRva, dlls);
-        table.Add("ImportDescriptorsPastTheLimit", builder, kLoads);
-    }
-    table.Add("ImportDirectoryBeyondImage",
-              SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28), kLoads);
-    {
+        return builder.Build();
+    });
+    table.Add("ImportDirectoryBeyondImage", kLoads, [] {
+        return SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28).Build();
+    });
+    table.Add("ImportDirectoryInLastBytes", kLoads, [] {
         CPeBuilder builder = SampleImage();
         AddTail(builder, U32Bytes({0x12345678}));
-        builder.SetDataDirectory(kImportDirectory, kTailRva + 1, 20);
-        table.Add("ImportDirectoryInLastBytes", builder, kLoads);
-    }
-    {
+        return builder.SetDataDirectory(kImportDirectory, kTailRva + 1, 20).Build();
+    });
+    table.Add("ThunksPointingOutsideTheImage", kLoads, [] {
         CPeBuilder builder;
         AddText(builder);
         builder.AddImportSection(kImportRva, {{"FAR.dll",
                                                {CImportFunction::RawThunk(0x7FFFFFF0),
                                                 CImportFunction::RawThunk(0x00FFFFFF),
                                                 CImportFunction::RawThunk(0x7FFFFFFF)}}});
-        table.Add("ThunksPointingOutsideTheImage", builder, kLoads);
-    }
+        return builder.Build();
+    });
 }
 
 // --- exports ---------------------------------------------------------------------
 
+// The sample exports with both counts forged to their maximum.
+CExportSpec MaxCountExports() {
+    CExportSpec spec = SampleExports();
+    spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
+    spec.m_dwNumberOfNames = 0xFFFFFFFF;
+    return spec;
+}
+
 void AddExportCases(CTable& table) {
-    {
+    table.Add("ExportCountsMaxArraysAtBufferEnd", kLoads, [] {
         // The three arrays overlap in the buffer's last 10 bytes.
-        CExportSpec spec = SampleExports();
-        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
-        spec.m_dwNumberOfNames = 0xFFFFFFFF;
+        CExportSpec spec = MaxCountExports();
         spec.m_dwAddressOfFunctions = kTailRva;
         spec.m_dwAddressOfNames = kTailRva + 4;
         spec.m_dwAddressOfNameOrdinals = kTailRva + 8;
@@ -373,12 +391,10 @@ void AddExportCases(CTable& table) {
         ByteVector tail = U32Bytes({kTextRva, kTailRva});
         tail.resize(10, 0);
         AddTail(builder, std::move(tail));
-        table.Add("ExportCountsMaxArraysAtBufferEnd", builder, kLoads);
-    }
-    {
-        CExportSpec spec = SampleExports();
-        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
-        spec.m_dwNumberOfNames = 0xFFFFFFFF;
+        return builder.Build();
+    });
+    table.Add("ExportCountsMaxArraysPastBufferEnd", kLoads, [] {
+        CExportSpec spec = MaxCountExports();
         spec.m_dwAddressOfFunctions = kTailRva + 4;
         spec.m_dwAddressOfNames = 0xFFFFFFF0;
         spec.m_dwAddressOfNameOrdinals = 0xFFFFFFFF;
@@ -386,20 +402,16 @@ void AddExportCases(CTable& table) {
         AddText(builder);
         builder.AddExportSection(kExportRva, spec);
         AddTail(builder, U32Bytes({kTextRva}));
-        table.Add("ExportCountsMaxArraysPastBufferEnd", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("ExportCountsMaxInImageOf4GiB", kLoads, [] {
         // Zeros as far as the counts reach: the lists are cut by their limits.
-        CExportSpec spec = SampleExports();
-        spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
-        spec.m_dwNumberOfNames = 0xFFFFFFFF;
         CPeBuilder builder;
         AddText(builder);
-        builder.AddExportSection(kExportRva, spec);
-        builder.SetSizeOfImage(0xFFFFFFFF);
-        table.Add("ExportCountsMaxInImageOf4GiB", builder, kLoads);
-    }
-    {
+        builder.AddExportSection(kExportRva, MaxCountExports());
+        return builder.SetSizeOfImage(0xFFFFFFFF).Build();
+    });
+    table.Add("ExportNameOrdinalsBeyondFunctions", kLoads, [] {
         CExportSpec spec = SampleExports();
         spec.m_functions = {0x1000, 0x1004};
         spec.m_names = {{"Inside", 1}, {"JustPast", 2}, {"FarPast", 0xFFFF}};
@@ -407,9 +419,9 @@ void AddExportCases(CTable& table) {
         CPeBuilder builder;
         AddText(builder);
         builder.AddExportSection(kExportRva, spec);
-        table.Add("ExportNameOrdinalsBeyondFunctions", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("ExportNamesUnterminatedAtBufferEnd", kLoads, [] {
         CExportSpec spec = SampleExports();
         spec.m_dwNameRva = kTailRva;
         CPeBuilder builder;
@@ -417,72 +429,70 @@ void AddExportCases(CTable& table) {
         CExportLayout layout = builder.AddExportSection(kExportRva, spec);
         AddTail(builder, TextBytes("NoTerminator"));
         PokeRva(builder, 1, layout.m_dwNamesRva, kTailRva);
-        table.Add("ExportNamesUnterminatedAtBufferEnd", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("ExportDirectoryCutByBufferEnd", kLoads, [] {
         // Only the directory's first 20 bytes lie in the buffer.
         CPeBuilder builder = SampleImage();
         AddTail(builder, U32Bytes({0, 0x5F000000, 0x00010000, kTailRva, 1}));
-        builder.SetDataDirectory(kExportDirectory, kTailRva, kExportDirectorySize);
-        table.Add("ExportDirectoryCutByBufferEnd", builder, kLoads);
-    }
+        return builder.SetDataDirectory(kExportDirectory, kTailRva, kExportDirectorySize).Build();
+    });
 }
 
 // --- base relocations ---------------------------------------------------------------
 
+const std::vector<std::uint16_t> kThreeEntries = {RelocationEntry(kRelocationHighLow, 0),
+                                                  RelocationEntry(kRelocationHighLow, 4),
+                                                  RelocationEntry(kRelocationHighLow, 8)};
+
 void AddRelocationCases(CTable& table) {
-    const std::vector<std::uint16_t> entries = {RelocationEntry(kRelocationHighLow, 0),
-                                                RelocationEntry(kRelocationHighLow, 4),
-                                                RelocationEntry(kRelocationHighLow, 8)};
     // Below the header, odd, and far larger than any image, also where a
     // signed count would change sign.
     for (std::uint32_t dwSize : {0u, 1u, 7u, 8u, 9u, 0x11u, 0x10000u, 0x7FFFFFFFu, 0x80000000u,
                                  0x80000004u, 0xFFFFFFF8u, 0xFFFFFFFFu}) {
-        CPeBuilder builder;
-        AddText(builder);
-        builder.AddRelocationSection(kRelocationRva,
-                                     {{kTextRva, entries, dwSize}, {kImportRva, {entries[0]}}});
-        table.Add("RelocationSizeOfBlock" + Hex(dwSize), builder, kLoads);
+        table.Add("RelocationSizeOfBlock" + Hex(dwSize), kLoads, [dwSize] {
+            CPeBuilder builder;
+            AddText(builder);
+            builder.AddRelocationSection(kRelocationRva, {{kTextRva, kThreeEntries, dwSize},
+                                                          {kImportRva, {kThreeEntries[0]}}});
+            return builder.Build();
+        });
     }
-    {
+    table.Add("RelocationSizeOfBlockMaxInImageOf4GiB", kLoads, [] {
         // Zeros behind the block as far as a forged SizeOfBlock reaches: the
         // entry list is cut by its limit.
         CPeBuilder builder;
         AddText(builder);
-        builder.AddRelocationSection(kRelocationRva, {{kTextRva, entries, 0x7FFFFFFF}});
-        builder.SetSizeOfImage(0xFFFFFFFF);
-        table.Add("RelocationSizeOfBlockMaxInImageOf4GiB", builder, kLoads);
-    }
-    {
+        builder.AddRelocationSection(kRelocationRva, {{kTextRva, kThreeEntries, 0x7FFFFFFF}});
+        return builder.SetSizeOfImage(0xFFFFFFFF).Build();
+    });
+    table.Add("RelocationChainUnterminatedToBufferEnd", kLoads, [] {
         std::vector<CRelocationBlock> blocks;
         for (std::uint32_t i = 0; i < 16; ++i)
-            blocks.push_back({kTextRva + i * 0x1000, entries});
+            blocks.push_back({kTextRva + i * 0x1000, kThreeEntries});
         CPeBuilder builder;
         AddText(builder);
         CRelocationLayout layout =
             builder.AddRelocationSection(kTailRva, blocks, BlockTerminator::Omitted);
-        builder.SetSizeOfImage(kTailRva + layout.m_dwSize);
-        table.Add("RelocationChainUnterminatedToBufferEnd", builder, kLoads);
-    }
-    {
+        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize).Build();
+    });
+    table.Add("RelocationBlockHeaderCutByBufferEnd", kLoads, [] {
         // The last block header has only its VirtualAddress in the buffer.
         CPeBuilder builder;
         AddText(builder);
         CRelocationLayout layout = builder.AddRelocationSection(
-            kTailRva, {{kTextRva, entries}, {0x9000, {}}}, BlockTerminator::Omitted);
-        builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 4);
-        table.Add("RelocationBlockHeaderCutByBufferEnd", builder, kLoads);
-    }
-    {
+            kTailRva, {{kTextRva, kThreeEntries}, {0x9000, {}}}, BlockTerminator::Omitted);
+        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 4).Build();
+    });
+    table.Add("RelocationEntriesCutByBufferEnd", kLoads, [] {
         // SizeOfBlock claims more entries than the buffer holds, the last one cut in half.
         CPeBuilder builder;
         AddText(builder);
         CRelocationLayout layout = builder.AddRelocationSection(
-            kTailRva, {{kTextRva, entries, 0x100}}, BlockTerminator::Omitted);
-        builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 1);
-        table.Add("RelocationEntriesCutByBufferEnd", builder, kLoads);
-    }
-    {
+            kTailRva, {{kTextRva, kThreeEntries, 0x100}}, BlockTerminator::Omitted);
+        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 1).Build();
+    });
+    table.Add("RelocationTargetsInLastBytesOfBuffer", kLoads, [] {
         // Patched addresses on the buffer's last four bytes: only the first
         // of them has a whole u32 behind it.
         CPeBuilder builder;
@@ -492,15 +502,14 @@ void AddRelocationCases(CTable& table) {
             tailEntries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
         builder.AddRelocationSection(kRelocationRva, {{kTailRva, tailEntries}});
         AddTail(builder, U32Bytes({1, 2, 3, 4}));
-        table.Add("RelocationTargetsInLastBytesOfBuffer", builder, kLoads);
-    }
-    {
+        return builder.Build();
+    });
+    table.Add("RelocationDirectoryInLastBytes", kLoads, [] {
         CPeBuilder builder = SampleImage();
         AddTail(builder, U32Bytes({0x12345678}));
-        builder.SetDataDirectory(kBaseRelocationDirectory, kTailRva + 1, 8);
-        table.Add("RelocationDirectoryInLastBytes", builder, kLoads);
-    }
-    {
+        return builder.SetDataDirectory(kBaseRelocationDirectory, kTailRva + 1, 8).Build();
+    });
+    table.Add("RelocationPagesNear4GiB", kLoads, [] {
         // Pages at the top of the 32-bit range: page plus offset passes 4 GiB.
         CPeBuilder builder;
         AddText(builder);
@@ -509,8 +518,8 @@ void AddRelocationCases(CTable& table) {
                                       {0xFFFFFFFF,
                                        {RelocationEntry(kRelocationHighLow, 0x10),
                                         RelocationEntry(kRelocationHighLow, 0xFFF)}}});
-        table.Add("RelocationPagesNear4GiB", builder, kLoads);
-    }
+        return builder.Build();
+    });
 }
 
 std::vector<CBrokenImage> BuildTable() {
@@ -525,8 +534,14 @@ std::vector<CBrokenImage> BuildTable() {
 }
 } // namespace
 
+const ByteVector& CBrokenImage::Bytes() const {
+    if (!m_pBytes)
+        m_pBytes = std::make_shared<const ByteVector>(m_fnMake());
+    return *m_pBytes;
+}
+
 void PrintTo(const CBrokenImage& image, std::ostream* pOut) {
-    *pOut << image.m_strName << " (" << image.m_bytes.size() << " bytes)";
+    *pOut << image.m_strName;
 }
 
 const std::vector<CBrokenImage>& BrokenImages() {
