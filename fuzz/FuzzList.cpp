@@ -1,4 +1,4 @@
-// The list logic over rows of any text: columns from a specification, column
+// The list logic over rows of any text: columns from a spec text, column
 // clicks that sort, find in both directions with every option, and copy.
 
 #include "ListInput.h"
@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-// When the input's specification names no column: the widest list the viewer has.
+// When the input's spec text names no column: the widest list the viewer has.
 constexpr const char* kFallbackColumns = "a, 60; b, 120; c, 70; d, 130; e, 130; f, 120;";
 
 // A click index from a control byte; one before and one past the columns included.

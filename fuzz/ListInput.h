@@ -2,7 +2,7 @@
 // The input of fuzz_list, and its encoding for the seed corpus: four control
 // bytes, then text. The control bytes hold the find options and three column
 // clicks; the text's first line is the find pattern, its second the column
-// specification, and every further line one row, its cells split by tabs.
+// spec text, and every further line one row, its cells split by tabs.
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of the task manager's two lists: their column specifications and
+// The rows of the task manager's two lists: their column spec texts and
 // the texts of one process or one module, with addresses kept 64 bits wide.
 
 #include "cmn/memory/process/oxl_Process.h"

@@ -107,7 +107,7 @@ TEST(MemoryRequestTextTest, WritesTheRequestAsTheTitleShowsIt) {
               "进程ID: 77, 地址: 0x7F3A12345000, 大小:0x000F6000, 模块名: kernel32.dll");
 }
 
-TEST(TaskManagerTest, ColumnsAreSetUpOnceFromTheSpecifications) {
+TEST(TaskManagerTest, ColumnsAreSetUpOnceFromTheSpecTexts) {
     CTaskManager task;
     task.OnInitDialog();
     EXPECT_THAT(Titles(task.ProcessList()),
