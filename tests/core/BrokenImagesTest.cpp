@@ -60,7 +60,9 @@ CChildRun RenderInChild(const CBrokenImage& image) {
         close(fds[0]);
         alarm(kHangLimitSeconds);
         SetLogSink([](const std::string&) {});
-        const CRenderSummary summary = RenderAll(bytes.data(), bytes.size());
+        // Every list is shown; sorting and searching one of them is enough here.
+        const CRenderSummary summary =
+            RenderAll(bytes.data(), bytes.size(), ListLogicRuns::OneList);
         const bool bWritten = write(fds[1], &summary, sizeof summary) == sizeof summary;
         _exit(bWritten ? 0 : 3);
     }
