@@ -13,7 +13,8 @@
 #include <vector>
 
 namespace {
-constexpr int kKindCount = 10; // NodeKind::Group .. NodeKind::RelocationBlock
+// One past the last kind, NodeKind::RelocationBlock.
+constexpr int kKindsEnd = 10;
 
 // Texts the views write often ("0x", the unreadable cell, a section name's
 // stand-in) and one that needs whole-word and case handling.
@@ -33,11 +34,11 @@ void FindThrough(const CSortListCtrl& list, const char* pszPattern, bool bDown, 
 // Requests no node makes: indexes before the first and past the last node of
 // each kind, kinds without a view, selectors no menu passes.
 std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
-    std::array<int, kKindCount + 1> counts{};
+    std::array<int, kKindsEnd + 1> counts{};
     for (const CListRequest& request : ViewRequests(tree))
         ++counts[static_cast<std::size_t>(request.nKind)];
     std::vector<CListRequest> vecProbes;
-    for (int nKind = -1; nKind <= kKindCount; ++nKind)
+    for (int nKind = -1; nKind <= kKindsEnd; ++nKind)
         vecProbes.push_back({false, nKind, -1, 0});
     for (NodeKind eKind :
          {NodeKind::SectionHeader, NodeKind::ImportDescriptor, NodeKind::RelocationBlock}) {
