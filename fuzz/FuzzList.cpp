@@ -33,25 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t cbD
     list.SetColumnSpec(input.m_strColumnSpec);
     if (list.ColumnCount() == 0)
         list.SetColumnSpec(kFallbackColumns);
-    for (const std::vector<std::string>& vecRow : input.m_rows)
+    for (const std::vector<std::string>& vecRow : input.m_vecRows)
         list.AddRow(vecRow);
 
     const int nColumns = list.ColumnCount();
-    for (std::uint8_t byClick : input.m_clicks)
+    for (std::uint8_t byClick : input.m_arrClicks)
         list.OnColumnClick(ClickColumn(byClick, nColumns));
 
     CListFindState state;
     state.OnFindRequest(input.m_strPattern, (input.m_byOptions & CListInput::kSearchUp) == 0,
                         (input.m_byOptions & CListInput::kMatchCase) != 0,
                         (input.m_byOptions & CListInput::kWholeWord) != 0);
-    state.OnRightClick(static_cast<int>(input.m_clicks[0] % (list.RowCount() + 2)) - 1,
-                       ClickColumn(input.m_clicks[1], nColumns));
+    state.OnRightClick(static_cast<int>(input.m_arrClicks[0] % (list.RowCount() + 2)) - 1,
+                       ClickColumn(input.m_arrClicks[1], nColumns));
     for (int nStep = 0; nStep <= list.RowCount(); ++nStep)
         if (!FindNext(state, list.Rows(), nColumns))
             break;
 
     std::vector<int> vecSelected;
-    for (std::uint8_t byClick : input.m_clicks)
+    for (std::uint8_t byClick : input.m_arrClicks)
         vecSelected.push_back(static_cast<int>(byClick % (list.RowCount() + 2)) - 1);
     CopyRowsText(list.Rows(), nColumns, vecSelected);
     CopyCellText(list.Rows(), state.m_nCurItem, state.m_nCurSubItem);

@@ -77,7 +77,7 @@ int WriteListSeeds(const std::filesystem::path& dir, const std::string& strStem,
             ShowListRequest(list, request);
             CListInput input;
             input.m_byOptions = static_cast<std::uint8_t>(nWritten % 8);
-            input.m_clicks = {static_cast<std::uint8_t>(nWritten % 7), 2, 2};
+            input.m_arrClicks = {static_cast<std::uint8_t>(nWritten % 7), 2, 2};
             input.m_strPattern = kPatterns[static_cast<std::size_t>(nWritten) % kPatterns.size()];
             for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
                 input.m_strColumnSpec += list.ColumnTitle(nColumn) + ", " +
@@ -86,7 +86,7 @@ int WriteListSeeds(const std::filesystem::path& dir, const std::string& strStem,
                 std::vector<std::string> vecRow;
                 for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
                     vecRow.push_back(list.CellText(nRow, nColumn));
-                input.m_rows.push_back(std::move(vecRow));
+                input.m_vecRows.push_back(std::move(vecRow));
             }
             const std::string strSeed = EncodeListInput(input);
             if (strSeed.size() > kMaxSeedSize)

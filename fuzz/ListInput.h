@@ -17,10 +17,10 @@ struct CListInput {
     static constexpr std::uint8_t kSearchUp = 0x04;
 
     std::uint8_t m_byOptions = 0;
-    std::array<std::uint8_t, 3> m_clicks{};
+    std::array<std::uint8_t, 3> m_arrClicks{};
     std::string m_strPattern;
     std::string m_strColumnSpec;
-    std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::vector<std::string>> m_vecRows;
 };
 
 inline std::vector<std::string> SplitText(std::string_view strText, char chSeparator) {
@@ -39,7 +39,7 @@ inline CListInput DecodeListInput(const std::uint8_t* pData, std::size_t cbData)
     std::size_t nAt = 0;
     if (nAt < cbData)
         input.m_byOptions = pData[nAt++];
-    for (std::uint8_t& byClick : input.m_clicks)
+    for (std::uint8_t& byClick : input.m_arrClicks)
         if (nAt < cbData)
             byClick = pData[nAt++];
     const std::string_view strText(reinterpret_cast<const char*>(pData) + nAt, cbData - nAt);
@@ -48,16 +48,16 @@ inline CListInput DecodeListInput(const std::uint8_t* pData, std::size_t cbData)
     if (vecLines.size() > 1)
         input.m_strColumnSpec = vecLines[1];
     for (std::size_t i = 2; i < vecLines.size(); ++i)
-        input.m_rows.push_back(SplitText(vecLines[i], '\t'));
+        input.m_vecRows.push_back(SplitText(vecLines[i], '\t'));
     return input;
 }
 
 inline std::string EncodeListInput(const CListInput& input) {
     std::string strData(1, static_cast<char>(input.m_byOptions));
-    for (std::uint8_t byClick : input.m_clicks)
+    for (std::uint8_t byClick : input.m_arrClicks)
         strData += static_cast<char>(byClick);
     strData += input.m_strPattern + '\n' + input.m_strColumnSpec;
-    for (const std::vector<std::string>& vecRow : input.m_rows) {
+    for (const std::vector<std::string>& vecRow : input.m_vecRows) {
         strData += '\n';
         for (std::size_t i = 0; i < vecRow.size(); ++i)
             strData += (i > 0 ? "\t" : "") + vecRow[i];

@@ -58,16 +58,16 @@ CSectionLookup::CSectionLookup(const CImageReader& image) {
         while (!open.empty() && open.top()->dwEnd <= dwBoundary)
             open.pop();
         const ImagePos winner = open.empty() ? ImagePos{} : ImagePos{open.top()->dwHeader};
-        if (m_ranges.empty() || m_ranges.back().section != winner)
-            m_ranges.push_back({dwBoundary, winner});
+        if (m_vecRanges.empty() || m_vecRanges.back().section != winner)
+            m_vecRanges.push_back({dwBoundary, winner});
     }
 }
 
 ImagePos CSectionLookup::Find(std::uint32_t rva) const {
     auto after =
-        std::upper_bound(m_ranges.begin(), m_ranges.end(), rva,
+        std::upper_bound(m_vecRanges.begin(), m_vecRanges.end(), rva,
                          [](std::uint32_t r, const CRange& range) { return r < range.dwStart; });
-    if (after == m_ranges.begin())
+    if (after == m_vecRanges.begin())
         return std::nullopt;
     return std::prev(after)->section;
 }

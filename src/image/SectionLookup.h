@@ -24,5 +24,5 @@ private:
         std::uint32_t dwStart; // the range runs to the next one's start
         ImagePos section;      // none where no section holds it
     };
-    std::vector<CRange> m_ranges; // by start; empty when no section holds anything
+    std::vector<CRange> m_vecRanges; // by start; empty when no section holds anything
 };

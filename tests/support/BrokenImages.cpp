@@ -96,12 +96,12 @@ std::string Hex(std::uint32_t dwValue) {
 class CTable {
 public:
     void Add(std::string strName, std::int32_t nLoad, std::function<ByteVector()> fnMake) {
-        m_images.push_back({std::move(strName), nLoad, std::move(fnMake)});
+        m_vecImages.push_back({std::move(strName), nLoad, std::move(fnMake)});
     }
-    std::vector<CBrokenImage> Take() { return std::move(m_images); }
+    std::vector<CBrokenImage> Take() { return std::move(m_vecImages); }
 
 private:
-    std::vector<CBrokenImage> m_images;
+    std::vector<CBrokenImage> m_vecImages;
 };
 
 // --- DOS header and e_lfanew --------------------------------------------------
