@@ -23,6 +23,19 @@ ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_
         return std::nullopt;
     return rva;
 }
+
+// The entries GetThunkValues lists for an array, without keeping them.
+std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
+    if (!array)
+        return 0;
+    std::uint32_t count = 0;
+    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += 4, ++count) {
+        auto thunk = image.U32(at);
+        if (!thunk || *thunk == 0)
+            break;
+    }
+    return count;
+}
 } // namespace
 
 ImagePos CPeImage::GetImportDirectory() const {
@@ -43,10 +56,14 @@ std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors) c
         return -1;
     if (!m_bDescriptorsWalked) {
         m_importDescriptors.clear();
+        std::uint64_t qwThunksListed = 0;
         ImagePos current = GetImportDirectory();
         while (current && DescriptorName(m_reader, *current) != 0 &&
-               m_importDescriptors.size() < walk_limits::kMaxImportDescriptors) {
+               m_importDescriptors.size() < walk_limits::kMaxImportDescriptors &&
+               qwThunksListed < walk_limits::kMaxImportThunksInDirectory) {
             m_importDescriptors.push_back(*current);
+            qwThunksListed += CountThunks(m_reader, GetFirstThunkArray(current)) +
+                              CountThunks(m_reader, GetOriginalFirstThunkArray(current));
             current = GetNextImportDescriptor(current);
         }
         m_bDescriptorsWalked = true;

@@ -62,6 +62,8 @@ public:
     // --- imports ---------------------------------------------------------------
     ImagePos GetImportDirectory() const;
     ImagePos GetNextImportDescriptor(ImagePos descriptor) const;
+    // Up to the terminator, walk_limits::kMaxImportDescriptors, or the
+    // descriptor whose thunks reach walk_limits::kMaxImportThunksInDirectory.
     std::int32_t GetImportDescriptors(ImportDescriptorList& descriptors) const;
     std::int32_t GetImportDllNames(ImportDllNameList& names) const;
     ImagePos GetImportDescriptor(std::int32_t nIndex) const;

@@ -15,6 +15,11 @@ inline constexpr std::uint32_t kMaxExportNames = 0x100000;
 inline constexpr std::uint32_t kMaxThunks = 0x10000;
 // Real images import from a few hundred DLLs at most.
 inline constexpr std::uint32_t kMaxImportDescriptors = 0x10000;
+// The thunks of all descriptors together. Descriptors may share one array, so
+// without it 0x10000 descriptors of 0x10000 thunks each would list 2^32 rows
+// from an image of under 2 MiB; real images import some ten thousand functions
+// in all. The descriptor that crosses it is the last one listed, and whole.
+inline constexpr std::uint32_t kMaxImportThunksInDirectory = 0x100000;
 // A directory holds at most one block per 4 KiB page of a 4 GiB image.
 inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
 // A block patches one 4 KiB page: 12-bit offsets reach 4096 places, and even a

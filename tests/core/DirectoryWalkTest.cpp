@@ -133,6 +133,41 @@ TEST(ImportWalk, UnterminatedDescriptorsAndThunksStopAtTheBufferEnd) {
     EXPECT_EQ(image.GetThunkValues(ImagePos{0x3FFE}, thunks), 0); // half an entry
 }
 
+TEST(ImportWalk, DescriptorsSharingALongThunkArrayStopAtTheDirectoryLimit) {
+    // Every descriptor's two arrays are one array of 0x8000 thunks, so each
+    // descriptor lists 0x10000 rows: the listed ones must stop where the rows
+    // reach the limit, not go on to 2^32 for 0x10000 descriptors.
+    constexpr std::uint32_t kShared = 0x8000;
+    constexpr std::uint32_t kSharedRva = 0x10000;
+    std::vector<CImportDll> dlls;
+    for (int i = 0; i < 40; ++i)
+        dlls.push_back({"D" + std::to_string(i) + ".dll", {CImportFunction::ByOrdinal(1)}});
+    CPeBuilder builder;
+    CImportLayout layout = builder.AddImportSection(0x2000, dlls);
+    ByteVector shared;
+    for (std::uint32_t i = 0; i < kShared; ++i)
+        PutU32(shared, 4 * i, 0x80000001);
+    PutU32(shared, 4 * kShared, 0);
+    builder.AddSection(
+        {.m_strName = ".shared", .m_dwVirtualAddress = kSharedRva, .m_data = shared});
+    const std::uint64_t qwImportRaw = builder.Layout().m_rawDataOffsets.at(0);
+    for (const CImportDllLayout& dll : layout.m_dlls) {
+        builder.PokeU32(qwImportRaw + dll.m_dwDescriptorRva - 0x2000 + 0, kSharedRva);
+        builder.PokeU32(qwImportRaw + dll.m_dwDescriptorRva - 0x2000 + 16, kSharedRva);
+    }
+    CPeImage image;
+    Load(image, builder);
+
+    ImportDescriptorList descriptors;
+    const std::int32_t nListed = image.GetImportDescriptors(descriptors);
+    EXPECT_EQ(nListed,
+              static_cast<std::int32_t>(walk_limits::kMaxImportThunksInDirectory / (2 * kShared)));
+    std::vector<std::uint32_t> thunks;
+    EXPECT_EQ(image.GetThunkValues(image.GetFirstThunkArray(descriptors.back()), thunks),
+              static_cast<std::int32_t>(kShared));
+    EXPECT_FALSE(image.GetImportDescriptor(nListed));
+}
+
 // --- exports -------------------------------------------------------------------
 
 TEST(ExportWalk, ArraysInDirectoryOrder) {
