@@ -24,7 +24,8 @@ ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_
     return rva;
 }
 
-// The entries GetThunkValues lists for an array, without keeping them.
+// Where a thunk array ends: at its 0, at the buffer's end (an entry must fit
+// whole) or at walk_limits::kMaxThunks.
 std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
     if (!array)
         return 0;
@@ -114,15 +115,11 @@ ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
 
 std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
     values.clear();
-    if (!array)
-        return 0;
-    for (std::uint64_t at = *array; values.size() < walk_limits::kMaxThunks; at += 4) {
-        auto thunk = m_reader.U32(at);
-        if (!thunk || *thunk == 0)
-            break;
-        values.push_back(*thunk);
-    }
-    return static_cast<std::int32_t>(values.size());
+    const std::uint32_t count = CountThunks(m_reader, array);
+    values.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        values.push_back(*m_reader.U32(std::uint64_t{*array} + std::uint64_t{4} * i));
+    return static_cast<std::int32_t>(count);
 }
 
 bool IsOrdinalThunk(std::uint32_t dwThunk) {
