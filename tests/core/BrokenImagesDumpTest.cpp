@@ -3,34 +3,27 @@
 // it refuses, never by a signal, in time and within 1 GiB of resident memory.
 
 #include "BrokenImages.h"
+#include "ChildEnd.h"
 #include "HangLimit.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-constexpr long kMaxResidentKiB = 1024L * 1024L;
 constexpr int kExitLoaded = 0;
 constexpr int kExitNotLoaded = 2;
 constexpr const char* kFailureText = "路径不存在或不是标准得Pe文件!";
 
-struct CToolRun {
-    bool m_bExited = false;
-    int m_nExitCode = -1;
-    int m_nSignal = 0;
-    long m_nMaxResidentKiB = 0;
+struct CToolRun : CChildEnd {
     std::string m_strOut;
     std::string m_strErr;
 };
@@ -68,14 +61,7 @@ CToolRun RunDump(const std::vector<std::string>& vecArgs) {
         ADD_FAILURE() << "fork: " << std::strerror(errno);
         return run;
     }
-    int nStatus = 0;
-    struct rusage usage {};
-    while (wait4(pid, &nStatus, 0, &usage) < 0 && errno == EINTR) {
-    }
-    run.m_bExited = WIFEXITED(nStatus);
-    run.m_nExitCode = run.m_bExited ? WEXITSTATUS(nStatus) : -1;
-    run.m_nSignal = WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
-    run.m_nMaxResidentKiB = usage.ru_maxrss;
+    static_cast<CChildEnd&>(run) = WaitForChild(pid);
     run.m_strOut = ReadText(strOutPath);
     run.m_strErr = ReadText(strErrPath);
     return run;
@@ -83,14 +69,9 @@ CToolRun RunDump(const std::vector<std::string>& vecArgs) {
 
 // The exit code, the memory and, for a file that is refused, the message.
 void ExpectEndedAsItShould(const CToolRun& run, const CBrokenImage& image) {
-    ASSERT_TRUE(run.m_bExited) << "killed by signal " << run.m_nSignal << " ("
-                               << strsignal(run.m_nSignal) << ")"
-                               << (run.m_nSignal == SIGALRM ? ": still running after the limit"
-                                                            : "")
-                               << "\n"
-                               << run.m_strErr;
+    ASSERT_TRUE(run.m_bExited) << DescribeSignal(run) << "\n" << run.m_strErr;
     ASSERT_EQ(run.m_nExitCode, image.m_nLoad == 0 ? kExitLoaded : kExitNotLoaded) << run.m_strErr;
-    EXPECT_LT(run.m_nMaxResidentKiB, kMaxResidentKiB);
+    EXPECT_LT(run.m_nMaxResidentKiB, kMaxChildResidentKiB);
     if (image.m_nLoad != 0) {
         EXPECT_NE(run.m_strErr.find(kFailureText), std::string::npos) << run.m_strErr;
     }

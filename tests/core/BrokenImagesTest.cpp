@@ -3,6 +3,7 @@
 // sanitizer report, and with its peak resident memory under 1 GiB.
 
 #include "BrokenImages.h"
+#include "ChildEnd.h"
 #include "HangLimit.h"
 #include "RenderAll.h"
 
@@ -12,22 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-constexpr long kMaxResidentKiB = 1024L * 1024L; // 1 GiB, as ru_maxrss counts it
-
-struct CChildRun {
-    bool m_bExited = false;
-    int m_nExitCode = -1;
-    int m_nSignal = 0;
-    long m_nMaxResidentKiB = 0;
+struct CChildRun : CChildEnd {
     bool m_bSummaryRead = false;
     CRenderSummary m_summary;
 };
@@ -74,14 +66,7 @@ CChildRun RenderInChild(const CBrokenImage& image) {
     }
     run.m_bSummaryRead = ReadAll(fds[0], &run.m_summary, sizeof run.m_summary);
     close(fds[0]);
-    int nStatus = 0;
-    struct rusage usage {};
-    while (wait4(pid, &nStatus, 0, &usage) < 0 && errno == EINTR) {
-    }
-    run.m_bExited = WIFEXITED(nStatus);
-    run.m_nExitCode = run.m_bExited ? WEXITSTATUS(nStatus) : -1;
-    run.m_nSignal = WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
-    run.m_nMaxResidentKiB = usage.ru_maxrss;
+    static_cast<CChildEnd&>(run) = WaitForChild(pid);
     return run;
 }
 
@@ -90,13 +75,10 @@ class BrokenImageRender : public testing::TestWithParam<CBrokenImage> {};
 TEST_P(BrokenImageRender, EndsByItselfWithinMemoryAndLoadsAsExpected) {
     const CBrokenImage& image = GetParam();
     const CChildRun run = RenderInChild(image);
-    ASSERT_TRUE(run.m_bExited) << "killed by signal " << run.m_nSignal << " ("
-                               << strsignal(run.m_nSignal) << ")"
-                               << (run.m_nSignal == SIGALRM ? ": still running after the limit"
-                                                            : "");
+    ASSERT_TRUE(run.m_bExited) << DescribeSignal(run);
     // A sanitizer that reports ends the child with a non-zero code.
     ASSERT_EQ(run.m_nExitCode, 0);
-    EXPECT_LT(run.m_nMaxResidentKiB, kMaxResidentKiB);
+    EXPECT_LT(run.m_nMaxResidentKiB, kMaxChildResidentKiB);
     ASSERT_TRUE(run.m_bSummaryRead);
     EXPECT_EQ(run.m_summary.m_nLoad, image.m_nLoad);
     if (image.m_nLoad == 0) {
