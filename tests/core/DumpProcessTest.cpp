@@ -204,13 +204,7 @@ TEST(DumpProcessArgsTest, BadProcessArgumentsExitWithOneAndTheUsage) {
         {"--modules", "1", "--processes"},
         {"--processes=1"},
     };
-    for (const std::vector<std::string>& vecArgs : kCases) {
-        SCOPED_TRACE(::testing::PrintToString(vecArgs));
-        CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.m_nExit, 1);
-        EXPECT_EQ(run.m_strOut, "");
-        EXPECT_THAT(run.m_strErr, HasSubstr("usage: lumvex-dump"));
-    }
+    ExpectUsageErrors(kCases);
 }
 
 TEST(DumpProcessArgsTest, HelpNamesTheProcessCommands) {

@@ -97,13 +97,7 @@ TEST(DumpTool, BadArgumentsExitWithOneAndTheUsage) {
         {strFile, "--all", "--detail", "7:0"},
         {strFile, "--all=1"},
     };
-    for (const std::vector<std::string>& vecArgs : kCases) {
-        SCOPED_TRACE(::testing::PrintToString(vecArgs));
-        CDumpRun run = RunDump(vecArgs);
-        EXPECT_EQ(run.m_nExit, 1);
-        EXPECT_EQ(run.m_strOut, "");
-        EXPECT_THAT(run.m_strErr, HasSubstr("usage: lumvex-dump"));
-    }
+    ExpectUsageErrors(kCases);
 }
 
 TEST(DumpTool, HelpExplainsEveryOptionAndTheExitStatus) {

@@ -24,5 +24,17 @@ inline CDumpRun RunDump(const std::vector<std::string>& vecArgs) {
     return run;
 }
 
+// Each argument list is refused as a usage error: exit 1, nothing on standard
+// output, the usage text on standard error.
+inline void ExpectUsageErrors(const std::vector<std::vector<std::string>>& vecCases) {
+    for (const std::vector<std::string>& vecArgs : vecCases) {
+        SCOPED_TRACE(::testing::PrintToString(vecArgs));
+        CDumpRun run = RunDump(vecArgs);
+        EXPECT_EQ(run.m_nExit, 1);
+        EXPECT_EQ(run.m_strOut, "");
+        EXPECT_NE(run.m_strErr.find("usage: lumvex-dump"), std::string::npos) << run.m_strErr;
+    }
+}
+
 // The lines of an output, without their line ends.
 std::vector<std::string> Lines(const std::string& strText);
