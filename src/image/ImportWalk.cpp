@@ -24,9 +24,11 @@ ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_
     return rva;
 }
 
-// Where a thunk array ends: at its 0, at the buffer's end (an entry must fit
-// whole) or at walk_limits::kMaxThunks.
-std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
+// Hands each entry of a thunk array to visit, up to where the array ends: at
+// its 0, at the buffer's end (an entry must fit whole) or at
+// walk_limits::kMaxThunks. Returns the number of entries.
+template <typename Visit>
+std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit) {
     if (!array)
         return 0;
     std::uint32_t count = 0;
@@ -34,8 +36,13 @@ std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
         auto thunk = image.U32(at);
         if (!thunk || *thunk == 0)
             break;
+        visit(*thunk);
     }
     return count;
+}
+
+std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
+    return WalkThunks(image, array, [](std::uint32_t) {});
 }
 } // namespace
 
@@ -115,11 +122,8 @@ ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
 
 std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
     values.clear();
-    const std::uint32_t count = CountThunks(m_reader, array);
-    values.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        values.push_back(*m_reader.U32(std::uint64_t{*array} + std::uint64_t{4} * i));
-    return static_cast<std::int32_t>(count);
+    return static_cast<std::int32_t>(WalkThunks(
+        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); }));
 }
 
 bool IsOrdinalThunk(std::uint32_t dwThunk) {
