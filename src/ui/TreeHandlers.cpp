@@ -42,8 +42,12 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
             case kCmdViewOriginalFirstThunk:
                 OnViewOriginalFirstThunk();
                 break;
-            default:
+            case kCmdViewExportItems:
+            case kCmdViewRelocationItems:
                 OnViewItems();
+                break;
+            default:
+                ShowSelectedDetail(DetailSelectorOfCommand(nCommand));
                 break;
             }
         });

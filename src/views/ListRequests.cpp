@@ -15,7 +15,7 @@ void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTr
 }
 
 bool HasView(NodeKind nKind) {
-    return nKind >= NodeKind::DosHeader && nKind <= NodeKind::RelocationBlock;
+    return nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader;
 }
 } // namespace
 
@@ -34,6 +34,7 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
         int nKind = static_cast<int>(node.nKind);
         switch (node.nKind) {
         case NodeKind::ImportDescriptor:
+        case NodeKind::DelayImportDescriptor:
             vecRequests.push_back(
                 {true, nKind, node.nIndex, static_cast<int>(ThunkSelector::FirstThunk)});
             vecRequests.push_back(
@@ -41,7 +42,14 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
             break;
         case NodeKind::ExportDirectory:
         case NodeKind::RelocationBlock:
+        case NodeKind::TlsDirectory:
             vecRequests.push_back({true, nKind, node.nIndex, kNoDetailSelector});
+            break;
+        case NodeKind::LoadConfigDirectory:
+            vecRequests.push_back(
+                {true, nKind, node.nIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
+            vecRequests.push_back(
+                {true, nKind, node.nIndex, static_cast<int>(LoadConfigTable::GuardCfFunctions)});
             break;
         default:
             break;

@@ -15,9 +15,9 @@ constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
 constexpr int kAddressColumnWidth = 90;
 constexpr int kValueColumnWidth = 90;
 constexpr int kNoteColumnWidth = 400;
-// Width of the definition column for kinds 1 to 9.
-constexpr std::array<int, 9> kDefinitionColumnWidths = {130, 230, 200, 230, 150,
-                                                        200, 170, 200, 170};
+// Width of the definition column for kinds 1 to 15.
+constexpr std::array<int, 15> kDefinitionColumnWidths = {130, 230, 200, 230, 150, 200, 170, 200,
+                                                         170, 260, 230, 230, 200, 290, 200};
 
 // Kinds are compared unsigned, so negative ones are invalid as well.
 bool IsViewKind(int nVar) {
@@ -52,6 +52,18 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowExportDirectory();
     case NodeKind::RelocationBlock:
         return ShowRelocationBlock(nIndex);
+    case NodeKind::DelayImportDescriptor:
+        return ShowDelayImportDescriptor(nIndex);
+    case NodeKind::BoundImportDirectory:
+        return ShowBoundImportDirectory();
+    case NodeKind::TlsDirectory:
+        return ShowTlsDirectory();
+    case NodeKind::DebugDirectory:
+        return ShowDebugDirectory(nIndex);
+    case NodeKind::LoadConfigDirectory:
+        return ShowLoadConfigDirectory();
+    case NodeKind::RichHeader:
+        return ShowRichHeader();
     case NodeKind::Group:
         break;
     }
@@ -67,8 +79,9 @@ void CPeListCtrl::InitFieldColumns(int nVar) {
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
-                  kAddressColumnWidth, kAddressColumnWidth, kDefinitionColumnWidths[nVar - 1],
-                  kValueColumnWidth, kNoteColumnWidth);
+                  kAddressColumnWidth, kAddressColumnWidth,
+                  kDefinitionColumnWidths[static_cast<std::size_t>(nVar - 1)], kValueColumnWidth,
+                  kNoteColumnWidth);
     SetColumnSpec(szSpec);
     // Exactly these two: setting the style replaces any other extended style.
     m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;

@@ -21,6 +21,13 @@ enum class NodeKind : int {
     ImportDescriptor = 7,
     ExportDirectory = 8,
     RelocationBlock = 9,
+    // Directories beyond the three above, and the Rich header.
+    DelayImportDescriptor = 10,
+    BoundImportDirectory = 11,
+    TlsDirectory = 12,
+    DebugDirectory = 13,
+    LoadConfigDirectory = 14,
+    RichHeader = 15,
 };
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
@@ -58,11 +65,20 @@ public:
     int ShowImportDescriptor(int nIndex);
     int ShowExportDirectory();
     int ShowRelocationBlock(int nIndex);
+    int ShowDelayImportDescriptor(int nIndex);
+    int ShowBoundImportDirectory();
+    int ShowTlsDirectory();
+    int ShowDebugDirectory(int nIndex);
+    int ShowLoadConfigDirectory();
+    int ShowRichHeader();
 
     // Detail lists.
     int ShowThunkList(int nIndex, int nSelector);
     int ShowExportFunctionList();
     int ShowRelocationEntryList(int nIndex);
+    int ShowDelayThunkList(int nIndex, int nSelector);
+    int ShowTlsCallbackList();
+    int ShowLoadConfigTableList(int nSelector);
 
     // What the list commands act on, and the find dialog's last settings.
     CListFindState m_findState;

@@ -1,5 +1,6 @@
 #include "image/PeImage.h"
 #include "views/PeTreeContent.h"
+#include "views/PeTreeMoreNodes.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ std::string ReadNameText(const CImageReader& reader, ImagePos pos) {
     return strName;
 }
 
-void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
+TreeItem AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
     TreeItem hHeaders = tree.InsertNode(NodeKind::Group, tree_text::kHeaders, kTreeRoot);
     tree.InsertNode(NodeKind::DosHeader, tree_text::kDosHeader, hHeaders);
     TreeItem hNt = tree.InsertNode(NodeKind::NtHeaders, tree_text::kNtHeaders, hHeaders);
@@ -34,14 +35,15 @@ void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
     tree.InsertNode(NodeKind::DataDirectories, tree_text::kDataDirectories, hOptional);
 
     std::vector<std::string> vecNames;
-    if (image.GetSectionNames(vecNames) <= 0)
-        return;
-    TreeItem hSections = tree.InsertNode(NodeKind::Group, tree_text::kSectionHeaders, hHeaders);
-    for (const std::string& strName : vecNames)
-        tree.InsertNode(NodeKind::SectionHeader, strName, hSections);
+    if (image.GetSectionNames(vecNames) > 0) {
+        TreeItem hSections = tree.InsertNode(NodeKind::Group, tree_text::kSectionHeaders, hHeaders);
+        for (const std::string& strName : vecNames)
+            tree.InsertNode(NodeKind::SectionHeader, strName, hSections);
+    }
+    return hHeaders;
 }
 
-void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
+TreeItem AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
     TreeItem hDetails = tree.InsertNode(NodeKind::Group, tree_text::kDirectoryDetails, kTreeRoot);
     if (image.HasExportDirectory()) {
         TreeItem hExports = tree.InsertNode(NodeKind::Group, tree_text::kExportTable, hDetails);
@@ -64,6 +66,7 @@ void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
         for (std::size_t i = 0; i < vecBlocks.size(); ++i)
             tree.InsertNode(NodeKind::RelocationBlock, std::to_string(i + 1), hRelocations);
     }
+    return hDetails;
 }
 } // namespace
 
@@ -71,7 +74,9 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     tree.DeleteAllNodes();
     if (!image.IsLoaded())
         return;
-    AddHeaderNodes(tree, image);
-    AddDirectoryNodes(tree, image);
+    const TreeItem hHeaders = AddHeaderNodes(tree, image);
+    AddRichHeaderNode(tree, image, hHeaders);
+    const TreeItem hDetails = AddDirectoryNodes(tree, image);
+    AddMoreDirectoryNodes(tree, image, hDetails);
     tree.ExpandDefault();
 }

@@ -1,0 +1,68 @@
+#include "image/DelayImportWalk.h"
+
+#include "image/DirectoryLayout.h"
+#include "image/VirtualAddress.h"
+#include "image/WalkLimits.h"
+
+namespace {
+// A descriptor that does not lie whole in the buffer ends the chain, like the
+// all-zero terminator it stands in for.
+bool IsDescriptor(const CImageReader& reader, std::uint64_t qwPos) {
+    auto bytes = reader.Bytes(qwPos, pe::delay_descr::kSize);
+    if (!bytes)
+        return false;
+    for (std::uint8_t by : *bytes)
+        if (by != 0)
+            return true;
+    return false;
+}
+} // namespace
+
+ImagePos GetDelayImportDirectory(const CPeImage& image) {
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirDelayImport) : std::nullopt;
+}
+
+std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors) {
+    descriptors.clear();
+    if (!image.IsLoaded())
+        return -1;
+    ImagePos directory = GetDelayImportDirectory(image);
+    if (!directory)
+        return 0;
+    for (std::uint64_t qwPos = *directory;
+         descriptors.size() < walk_limits::kMaxDelayImportDescriptors &&
+         IsDescriptor(image.Reader(), qwPos);
+         qwPos += pe::delay_descr::kSize)
+        descriptors.push_back(static_cast<std::uint32_t>(qwPos));
+    return static_cast<std::int32_t>(descriptors.size());
+}
+
+ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex) {
+    DelayDescriptorList descriptors;
+    if (nIndex < 0 || GetDelayImportDescriptors(image, descriptors) <= nIndex)
+        return std::nullopt;
+    return descriptors[static_cast<std::size_t>(nIndex)];
+}
+
+bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor) {
+    auto attributes =
+        image.Reader().U32(std::uint64_t{dwDescriptor} + pe::delay_descr::kAttributes);
+    return attributes && (*attributes & pe::delay_descr::kAttributeRva) != 0;
+}
+
+std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                               std::uint32_t dwAddress) {
+    if (dwAddress == 0)
+        return std::nullopt;
+    if (HasDelayRvas(image, dwDescriptor))
+        return dwAddress;
+    return VaToRva(image, dwAddress);
+}
+
+std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                              std::uint32_t dwField) {
+    auto value = image.Reader().U32(std::uint64_t{dwDescriptor} + dwField);
+    if (!value)
+        return std::nullopt;
+    return DelayAddressToRva(image, dwDescriptor, *value);
+}

@@ -1,0 +1,93 @@
+#include "image/LoadConfigWalk.h"
+
+#include "image/DirectoryLayout.h"
+#include "image/VirtualAddress.h"
+#include "image/WalkLimits.h"
+
+#include <algorithm>
+
+namespace {
+using namespace pe::load_config;
+
+// A table's RVA and count; none when either field lies beyond Size, or the
+// address is no virtual address of the image.
+struct CTableSpan {
+    std::uint32_t dwRva;
+    std::uint32_t dwCount;
+};
+
+std::optional<CTableSpan> TableSpan(const CPeImage& image, std::uint32_t dwTableField,
+                                    std::uint32_t dwCountField) {
+    auto table = GetLoadConfigField(image, dwTableField, 4);
+    auto count = GetLoadConfigField(image, dwCountField, 4);
+    if (!table || !count)
+        return std::nullopt;
+    auto rva = VaToRva(image, *table);
+    if (!rva)
+        return std::nullopt;
+    return CTableSpan{*rva, *count};
+}
+
+std::uint64_t EntriesToRead(const CPeImage& image, const CTableSpan& span, std::uint32_t dwWidth,
+                            std::uint32_t nLimit) {
+    return std::min<std::uint64_t>(
+        {span.dwCount, image.Reader().ItemsThatFit(span.dwRva, dwWidth), nLimit});
+}
+} // namespace
+
+ImagePos GetLoadConfigDirectory(const CPeImage& image) {
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirLoadConfig) : std::nullopt;
+}
+
+std::optional<std::uint32_t> GetLoadConfigSize(const CPeImage& image) {
+    ImagePos directory = GetLoadConfigDirectory(image);
+    return directory ? image.Reader().U32(std::uint64_t{*directory} + kSize) : std::nullopt;
+}
+
+std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, std::uint32_t dwOffset,
+                                                std::uint32_t dwWidth) {
+    auto size = GetLoadConfigSize(image);
+    if (!size || std::uint64_t{dwOffset} + dwWidth > *size)
+        return std::nullopt;
+    const std::uint64_t qwPos = std::uint64_t{*GetLoadConfigDirectory(image)} + dwOffset;
+    if (dwWidth == 2)
+        return image.Reader().U16(qwPos);
+    return image.Reader().U32(qwPos);
+}
+
+std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
+                                std::uint32_t& dwTable) {
+    handlers.clear();
+    auto span = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
+    if (!span)
+        return -1;
+    dwTable = span->dwRva;
+    const std::uint64_t n = EntriesToRead(image, *span, 4, walk_limits::kMaxSafeSehHandlers);
+    handlers.reserve(n);
+    for (std::uint64_t i = 0; i < n; ++i)
+        handlers.push_back(*image.Reader().U32(std::uint64_t{span->dwRva} + 4 * i));
+    return static_cast<std::int32_t>(n);
+}
+
+std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
+    return 4 + ((dwGuardFlags & kGuardTableStrideMask) >> kGuardTableStrideShift);
+}
+
+std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions) {
+    functions.clear();
+    auto span = TableSpan(image, kGuardCFFunctionTable, kGuardCFFunctionCount);
+    if (!span)
+        return -1;
+    const std::uint32_t dwEntrySize =
+        GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags, 4).value_or(0));
+    const std::uint64_t n =
+        EntriesToRead(image, *span, dwEntrySize, walk_limits::kMaxGuardCfFunctions);
+    functions.reserve(n);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;
+        const std::uint8_t byFlags = dwEntrySize > 4 ? *image.Reader().U8(qwPos + 4) : 0;
+        functions.push_back(
+            {static_cast<std::uint32_t>(qwPos), *image.Reader().U32(qwPos), byFlags});
+    }
+    return static_cast<std::int32_t>(n);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Arrays of 32-bit values that end in a zero entry (thunks, TLS callbacks).
+
+#include "image/ImageReader.h"
+
+#include <cstdint>
+#include <vector>
+
+// The entries at qwPos up to the first zero, the buffer's end (an entry must
+// fit whole) or nLimit entries, whichever comes first.
+std::vector<std::uint32_t> ReadZeroEndedU32s(const CImageReader& image, std::uint64_t qwPos,
+                                             std::uint32_t nLimit);

@@ -1,0 +1,67 @@
+#include "views/PeTreeMoreNodes.h"
+
+#include "image/BoundImportWalk.h"
+#include "image/DebugWalk.h"
+#include "image/DelayImportWalk.h"
+#include "image/DirectoryLayout.h"
+#include "image/LoadConfigWalk.h"
+#include "image/RichHeader.h"
+#include "image/TlsWalk.h"
+#include "views/DebugTypeName.h"
+#include "views/DirectoryText.h"
+#include "views/Formatting.h"
+
+#include <string>
+
+namespace {
+void AddDebugNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+    if (!GetDebugDirectory(image))
+        return;
+    TreeItem hDebug = tree.InsertNode(NodeKind::Group, tree_text::kDebugData, hDetails);
+    const std::int32_t nCount = GetDebugEntryCount(image);
+    for (std::int32_t i = 0; i < nCount; ++i) {
+        auto type = GetDebugType(image, *GetDebugEntry(image, i));
+        tree.InsertNode(NodeKind::DebugDirectory,
+                        type ? DebugTypeName(*type) : std::string(kUnreadableCell), hDebug);
+    }
+}
+
+// A group with the one node of a directory that is a single structure.
+void AddSingleNode(CPeTreeContent& tree, ImagePos directory, const char* pszGroup, NodeKind nKind,
+                   const char* pszText, TreeItem hDetails) {
+    if (!directory)
+        return;
+    TreeItem hGroup = tree.InsertNode(NodeKind::Group, pszGroup, hDetails);
+    tree.InsertNode(nKind, pszText, hGroup);
+}
+
+void AddDelayImportNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+    if (!GetDelayImportDirectory(image))
+        return;
+    TreeItem hDelay = tree.InsertNode(NodeKind::Group, tree_text::kDelayImportTable, hDetails);
+    DelayDescriptorList descriptors;
+    GetDelayImportDescriptors(image, descriptors);
+    for (std::uint32_t dwDescriptor : descriptors) {
+        auto name = GetDelayFieldRva(image, dwDescriptor, pe::delay_descr::kDllNameRva);
+        tree.InsertNode(NodeKind::DelayImportDescriptor,
+                        name ? ReadSymbolText(image.Reader(), *name) : std::string(kUnreadableCell),
+                        hDelay);
+    }
+}
+} // namespace
+
+void AddRichHeaderNode(CPeTreeContent& tree, const CPeImage& image, TreeItem hHeaders) {
+    if (FindRichHeader(image.Reader()))
+        tree.InsertNode(NodeKind::RichHeader, tree_text::kRichHeader, hHeaders);
+}
+
+void AddMoreDirectoryNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+    AddDebugNodes(tree, image, hDetails);
+    AddSingleNode(tree, GetTlsDirectory(image), tree_text::kTlsTable, NodeKind::TlsDirectory,
+                  tree_text::kTlsDirectory, hDetails);
+    AddSingleNode(tree, GetLoadConfigDirectory(image), tree_text::kLoadConfig,
+                  NodeKind::LoadConfigDirectory, tree_text::kLoadConfigDirectory, hDetails);
+    AddSingleNode(tree, GetBoundImportDirectory(image), tree_text::kBoundImportTable,
+                  NodeKind::BoundImportDirectory, tree_text::kBoundImportDirectory, hDetails);
+    AddDelayImportNodes(tree, image, hDetails);
+}
