@@ -70,3 +70,10 @@ CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout*
         *pLayout = std::move(layout);
     return builder;
 }
+
+void AddTailDirectory(CPeBuilder& builder, int nDirectory, ByteVector bytes,
+                      std::uint32_t dwDirectorySize, std::uint32_t cbCut) {
+    const auto cbBytes = static_cast<std::uint32_t>(bytes.size());
+    AddDirectorySection(builder, nDirectory, kTailRva, std::move(bytes), dwDirectorySize, ".tail");
+    builder.SetSizeOfImage(kTailRva + cbBytes - cbCut);
+}

@@ -47,3 +47,8 @@ struct CStartupSampleLayout {
 CStartupSample DefaultStartupSample();
 // .text, then one section per directory; the Rich signature when it has tools.
 CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout* pLayout = nullptr);
+
+// Points data directory nDirectory at bytes in a section at kTailRva, the
+// image's last, whose buffer ends cbCut bytes before the bytes do.
+void AddTailDirectory(CPeBuilder& builder, int nDirectory, ByteVector bytes,
+                      std::uint32_t dwDirectorySize, std::uint32_t cbCut = 0);
