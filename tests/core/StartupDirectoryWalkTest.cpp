@@ -347,3 +347,19 @@ TEST_F(StartupWalk, RichMarkWithoutItsStartMarkIsNone) {
     EXPECT_FALSE(FindRichHeader(m_image.Reader()));
 }
 } // namespace
+
+namespace {
+TEST_F(StartupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
+    CStartupSample sample = DefaultStartupSample();
+    sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
+    sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
+    Load(BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF));
+    std::vector<std::uint32_t> handlers;
+    std::uint32_t dwTable = 0;
+    EXPECT_EQ(GetSafeSehHandlers(m_image, handlers, dwTable),
+              static_cast<int>(walk_limits::kMaxSafeSehHandlers));
+    std::vector<CGuardFunction> functions;
+    EXPECT_EQ(GetGuardCfFunctions(m_image, functions),
+              static_cast<int>(walk_limits::kMaxGuardCfFunctions));
+}
+} // namespace

@@ -1,5 +1,6 @@
 #include "BrokenImages.h"
 
+#include "BrokenStartupImages.h"
 #include "PeBuilder.h"
 
 #include "image/WalkLimits.h"
@@ -530,7 +531,10 @@ std::vector<CBrokenImage> BuildTable() {
     AddImportCases(table);
     AddExportCases(table);
     AddRelocationCases(table);
-    return table.Take();
+    std::vector<CBrokenImage> vecImages = table.Take();
+    for (CBrokenImage& image : BrokenStartupImages())
+        vecImages.push_back(std::move(image));
+    return vecImages;
 }
 } // namespace
 
