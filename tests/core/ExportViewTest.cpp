@@ -232,6 +232,20 @@ TEST_F(ExportViews, FunctionNameWhoseTerminatorIsTheLastByteIsShown) {
     EXPECT_EQ(m_list.CellText(0, 4), "Tail");
 }
 
+// The cap bounds the work of a forged list; a longer name is still text.
+TEST_F(ExportViews, NamesLongerThanTheCapShowTheirFirstBytesAndAnEllipsis) {
+    const std::string strCapped(0x1000, 'a');
+    CExportSpec spec = ThreeFunctionsMiddleUnnamed();
+    spec.m_strModuleName = std::string(0x1001, 'm');
+    spec.m_names = {{strCapped, 0}, {std::string(0x1001, 'b'), 1}, {std::string(0x3000, 'c'), 2}};
+    LoadExports(spec);
+    EXPECT_EQ(ShowFunctions(), 3);
+    EXPECT_EQ(Column(4), (std::vector<std::string>{strCapped, std::string(0x1000, 'b') + "…",
+                                                   std::string(0x1000, 'c') + "…"}));
+    EXPECT_EQ(m_list.ShowView(kExportKind, 0), 11);
+    EXPECT_EQ(m_list.CellText(4, 4), "导出DLL名字地址  (Name: " + std::string(0x1000, 'm') + "…)");
+}
+
 struct ModuleNameCase {
     const char* pszCase;
     std::optional<std::uint32_t> dwNameRva; // the builder's own name when none

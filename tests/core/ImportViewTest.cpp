@@ -240,6 +240,17 @@ TEST_F(ImportViews, DllNameWithoutTerminatorAtTheLastByteShowsUnreadable) {
     EXPECT_EQ(m_list.CellText(0, 4), "ExitProcess");
 }
 
+TEST_F(ImportViews, NamesLongerThanTheCapShowTheirFirstBytesAndAnEllipsis) {
+    CPeBuilder builder;
+    builder.AddImportSection(0x2000, {{.m_strName = std::string(0x1001, 'D'),
+                                       .m_functions = {Fn::ByName(std::string(0x1400, 'f'))}}});
+    Load(builder);
+    EXPECT_EQ(m_list.ShowView(kImportKind, 0), 5);
+    EXPECT_EQ(m_list.CellText(3, 4), "导入DLL名字地址  (Name: " + std::string(0x1000, 'D') + "…)");
+    EXPECT_EQ(m_list.ShowDetailList(kImportKind, 0, kOriginalFirstThunk), 1);
+    EXPECT_EQ(m_list.CellText(0, 4), std::string(0x1000, 'f') + "…");
+}
+
 // --- real binaries ----------------------------------------------------------------
 
 class ImportViewsOnFixture : public CDirectoryViewTest,
