@@ -592,8 +592,10 @@ void AddImageMappingCases(CTable& table) {
         {"RawSizePastFileCutByExtent", RawDataClaim::FirstCutByItsExtent},
         {"RawSizePastFileCutByImage", RawDataClaim::SecondCutByTheImage},
         {"RawSizePastFileBeyondImage", RawDataClaim::SecondBeyondTheImage}};
-    for (const auto& [pszName, eClaim] : claims)
-        table.Add(pszName, kLoads, [eClaim] { return RawDataPastTheFile(eClaim).Build(); });
+    for (const auto& claim : claims) {
+        const RawDataClaim eClaim = claim.second;
+        table.Add(claim.first, kLoads, [eClaim] { return RawDataPastTheFile(eClaim).Build(); });
+    }
     table.Add("RawSizePastFileCopiedPastFile", kRefused,
               [] { return RawDataPastTheFile(RawDataClaim::SecondPastTheFile).Build(); });
 }
