@@ -68,9 +68,9 @@ FieldRow TextRow(const CPeImage& image, std::uint64_t qwPos, const char* pszDefi
 }
 
 FieldRow PathRow(const CPeImage& image, std::uint64_t qwPos) {
-    auto path = image.Reader().Text(qwPos, walk_limits::kMaxPdbPathLength + 1);
+    auto path = image.Reader().Text(qwPos, walk_limits::kMaxPdbPathLength);
     return TextRow(image, qwPos, "CHAR   PdbFileName[]",
-                   path ? std::string(*path) : std::string(kUnreadableCell), "PDB文件路径");
+                   path ? FormatImageText(*path) : std::string(kUnreadableCell), "PDB文件路径");
 }
 
 std::vector<FieldRow> CodeViewRows(const CPeImage& image, std::uint32_t dwEntry) {

@@ -229,9 +229,11 @@ TEST_F(StartupViews, PdbPathRunningIntoTheBufferEndIsUnreadable) {
     CPeBuilder builder = BuildStartupImage(sample);
     ByteVector record = RsdsRecord({}, 1, "cut.pdb");
     record.pop_back(); // the path's zero
-    CDebugDirectory tail =
-        BuildDebugDirectory({{debug_directory::kTypeCodeView, record}}, kTailRva);
-    AddTailDirectory(builder, kDebugDirectory, std::move(tail.m_bytes), tail.m_dwEntriesSize);
+    auto [tail, dwRva] = MakeAtTail([&record](std::uint32_t dwAt) {
+        return BuildDebugDirectory({{debug_directory::kTypeCodeView, record}}, dwAt);
+    });
+    AddTailDirectory(builder, kDebugDirectory, dwRva, std::move(tail.m_bytes),
+                     tail.m_dwEntriesSize);
     Load(builder);
     ASSERT_EQ(m_list.ShowView(kDebug, 0), 12);
     EXPECT_EQ(Row(11)[2], "CHAR   PdbFileName[]");

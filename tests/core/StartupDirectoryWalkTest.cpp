@@ -102,14 +102,19 @@ TEST_F(StartupWalk, UnterminatedDescriptorsEndWhereTheBufferEnds) {
         SCOPED_TRACE(cbCut);
         CStartupSample sample = DefaultStartupSample();
         CPeBuilder builder = BuildStartupImage(sample);
-        CDelayImportDirectory tail = BuildDelayImportDirectory(
-            sample.m_delayDlls, kTailRva, kImageBase, DescriptorTerminator::Omitted);
-        AddTailDirectory(builder, kDelayImportDirectory, std::move(tail.m_bytes), 0x40, cbCut);
-        builder.SetDataDirectory(kDelayImportDirectory, tail.m_layout.m_dwDescriptorsRva, 0x40);
+        auto [tail, dwRva] = MakeAtTail(
+            [&sample](std::uint32_t dwAt) {
+                return BuildDelayImportDirectory(sample.m_delayDlls, dwAt, kImageBase,
+                                                 DescriptorTerminator::Omitted);
+            },
+            cbCut);
+        const std::uint32_t dwDescriptors = tail.m_layout.m_dwDescriptorsRva;
+        AddTailDirectory(builder, kDelayImportDirectory, dwRva, std::move(tail.m_bytes), 0x40,
+                         dwDescriptors - dwRva);
         Load(builder);
         DelayDescriptorList descriptors;
         EXPECT_EQ(GetDelayImportDescriptors(m_image, descriptors), cbCut == 0 ? 2 : 1);
-        EXPECT_EQ(descriptors.front(), tail.m_layout.m_dwDescriptorsRva);
+        EXPECT_EQ(descriptors.front(), dwDescriptors);
     }
 }
 
@@ -139,7 +144,9 @@ TEST_F(StartupWalk, BoundDescriptorsAreFollowedByTheirForwarderRefs) {
         EXPECT_EQ(entries[i].bForwarder, forwarders[i]);
         ImagePos name = GetBoundImportModuleName(m_image, entries[i].dwPos);
         ASSERT_EQ(name, kBoundRva + layout.m_bound.m_nameOffsets[i]);
-        EXPECT_EQ(m_image.Reader().Text(*name, 64), names[i]);
+        auto text = m_image.Reader().Text(*name, 64);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->strText, names[i]);
     }
 }
 
@@ -149,7 +156,8 @@ TEST_F(StartupWalk, ForwarderCountOfFFFFStopsAtTheBufferEnd) {
         BuildBoundImportDirectory({{"A.dll", 1, {{"B.dll", 2, {}, std::nullopt}}, 0xFFFF}}, false);
     const auto cbEntries = static_cast<std::uint32_t>(2 * bound_import::kSize);
     tail.m_bytes.resize(cbEntries + 4); // the names go; half an entry stays
-    AddTailDirectory(builder, kBoundImportDirectory, std::move(tail.m_bytes), cbEntries);
+    const std::uint32_t dwRva = TailRva(tail.m_bytes.size());
+    AddTailDirectory(builder, kBoundImportDirectory, dwRva, std::move(tail.m_bytes), cbEntries);
     Load(builder);
     std::vector<CBoundImportEntry> entries;
     EXPECT_EQ(GetBoundImportEntries(m_image, entries), 2);
@@ -184,11 +192,15 @@ TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pszName);
         CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
-        CTlsDirectory tail =
-            BuildTlsDirectory(std::vector<std::uint32_t>(c.m_nCallbacks, kImageBase + kTextRva),
-                              kTailRva, kImageBase, false);
-        AddTailDirectory(builder, kTlsDirectory, std::move(tail.m_bytes), tls_directory::kSize,
-                         c.m_cbCut);
+        auto [tail, dwRva] = MakeAtTail(
+            [&c](std::uint32_t dwAt) {
+                return BuildTlsDirectory(
+                    std::vector<std::uint32_t>(c.m_nCallbacks, kImageBase + kTextRva), dwAt,
+                    kImageBase, false);
+            },
+            c.m_cbCut);
+        AddTailDirectory(builder, kTlsDirectory, dwRva, std::move(tail.m_bytes),
+                         tls_directory::kSize);
         Load(builder);
         std::vector<std::uint32_t> callbacks;
         EXPECT_EQ(GetTlsCallbacks(m_image, callbacks), c.m_nExpected);
@@ -285,16 +297,18 @@ TEST_F(StartupWalk, TableCountsOfFFFFFFFFAreCutAtTheBufferEnd) {
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
     CPeBuilder builder = BuildStartupImage(sample);
-    CLoadConfigDirectory tail = BuildLoadConfigDirectory(sample.m_loadConfig, kTailRva, kImageBase);
-    const auto cbTail = static_cast<std::uint32_t>(tail.m_bytes.size());
-    AddTailDirectory(builder, kLoadConfigDirectory, std::move(tail.m_bytes),
+    auto [tail, dwRva] = MakeAtTail([&sample](std::uint32_t dwAt) {
+        return BuildLoadConfigDirectory(sample.m_loadConfig, dwAt, kImageBase);
+    });
+    const std::uint32_t dwSehTable = tail.m_layout.m_dwSehTableRva;
+    AddTailDirectory(builder, kLoadConfigDirectory, dwRva, std::move(tail.m_bytes),
                      load_config::kFullSize);
     Load(builder);
     std::vector<std::uint32_t> handlers;
     std::uint32_t dwTable = 0;
     // From the handler table on, every whole u32 up to the end.
     EXPECT_EQ(GetSafeSehHandlers(m_image, handlers, dwTable),
-              static_cast<int>((kTailRva + cbTail - tail.m_layout.m_dwSehTableRva) / 4));
+              static_cast<int>((kTailEnd - dwSehTable) / 4));
     std::vector<CGuardFunction> functions;
     EXPECT_EQ(GetGuardCfFunctions(m_image, functions), 3);
 }

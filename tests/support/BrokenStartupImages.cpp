@@ -11,30 +11,40 @@ using namespace pe_layout;
 namespace {
 constexpr std::int32_t kLoads = 0;
 
-using Make = std::function<ByteVector()>;
-
-// The sample with one directory moved to the tail, the buffer ending cbCut
-// bytes before the directory's bytes do; dwOffset is where in them it starts.
-ByteVector WithTail(int nDirectory, ByteVector bytes, std::uint32_t dwSize, std::uint32_t cbCut = 0,
-                    std::uint32_t dwOffset = 0, CStartupSample sample = DefaultStartupSample()) {
-    CPeBuilder builder = BuildStartupImage(sample);
-    AddTailDirectory(builder, nDirectory, std::move(bytes), dwSize, cbCut);
-    builder.SetDataDirectory(nDirectory, kTailRva + dwOffset, dwSize);
+// The sample with one directory moved to the buffer's end: make(rva) gives
+// its bytes as built at rva, the buffer ends cbCut bytes before they do, and
+// the directory starts dwOffset bytes into them.
+template <typename MakeBytes>
+ByteVector WithTail(int nDirectory, MakeBytes make, std::uint32_t dwSize, std::uint32_t cbCut = 0,
+                    std::uint32_t dwOffset = 0) {
+    const std::uint32_t dwRva = TailRva(make(kTailEnd - 0x1000).size(), cbCut);
+    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+    AddTailDirectory(builder, nDirectory, dwRva, make(dwRva), dwSize, dwOffset);
     return builder.Build();
 }
 
-ByteVector Delay(DescriptorTerminator terminator, std::uint32_t cbCut) {
-    CDelayImportDirectory tail = BuildDelayImportDirectory(DefaultStartupSample().m_delayDlls,
-                                                           kTailRva, kImageBase, terminator);
-    const std::uint32_t dwOffset = tail.m_layout.m_dwDescriptorsRva - kTailRva;
-    return WithTail(kDelayImportDirectory, std::move(tail.m_bytes), 0x40, cbCut, dwOffset);
+// Bytes that hold no address of their own.
+ByteVector WithTail(int nDirectory, const ByteVector& bytes, std::uint32_t dwSize,
+                    std::uint32_t cbCut = 0) {
+    return WithTail(
+        nDirectory, [&bytes](std::uint32_t) { return bytes; }, dwSize, cbCut);
+}
+
+CDelayImportDirectory DelayAt(std::uint32_t dwRva) {
+    return BuildDelayImportDirectory(DefaultStartupSample().m_delayDlls, dwRva, kImageBase,
+                                     DescriptorTerminator::Omitted);
+}
+
+ByteVector Delay(std::uint32_t cbCut) {
+    const CDelayImportDirectory probe = DelayAt(0);
+    return WithTail(
+        kDelayImportDirectory, [](std::uint32_t dwRva) { return DelayAt(dwRva).m_bytes; }, 0x40,
+        cbCut, probe.m_layout.m_dwDescriptorsRva);
 }
 
 void AddDelayCases(std::vector<CBrokenImage>& cases) {
-    cases.push_back({"DelayDescriptorsUnterminatedToBufferEnd", kLoads,
-                     [] { return Delay(DescriptorTerminator::Omitted, 0); }});
-    cases.push_back({"DelayDescriptorCutByBufferEnd", kLoads,
-                     [] { return Delay(DescriptorTerminator::Omitted, 12); }});
+    cases.push_back({"DelayDescriptorsUnterminatedToBufferEnd", kLoads, [] { return Delay(0); }});
+    cases.push_back({"DelayDescriptorCutByBufferEnd", kLoads, [] { return Delay(12); }});
     cases.push_back({"DelayDescriptorsPastTheLimit", kLoads, [] {
                          CStartupSample sample = DefaultStartupSample();
                          sample.m_delayDlls.assign(walk_limits::kMaxDelayImportDescriptors + 1,
@@ -44,17 +54,19 @@ void AddDelayCases(std::vector<CBrokenImage>& cases) {
     cases.push_back({"DelayTablesAndNameRunIntoBufferEnd", kLoads, [] {
                          // Name, handle slot and both tables all point at the
                          // buffer's last bytes, which hold no zero.
-                         ByteVector tail = U32Bytes({1, kTailRva + 32, kTailRva + 32, kTailRva + 32,
-                                                     kTailRva + 32, kTailRva + 36, 0, 0});
-                         const ByteVector run(12, 0x41);
-                         tail.insert(tail.end(), run.begin(), run.end());
-                         return WithTail(kDelayImportDirectory, std::move(tail), 0x20);
+                         auto make = [](std::uint32_t dwRva) {
+                             ByteVector tail = U32Bytes({1, dwRva + 32, dwRva + 32, dwRva + 32,
+                                                         dwRva + 32, dwRva + 36, 0, 0});
+                             tail.resize(tail.size() + 12, 0x41);
+                             return tail;
+                         };
+                         return WithTail(kDelayImportDirectory, make, 0x20);
                      }});
     cases.push_back({"DelayAddressesFarOutside", kLoads, [] {
                          ByteVector tail =
                              U32Bytes({0, 0xFFFFFFF0, 0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 0, 0, 0});
                          tail.resize(64, 0);
-                         return WithTail(kDelayImportDirectory, std::move(tail), 0x40);
+                         return WithTail(kDelayImportDirectory, tail, 0x40);
                      }});
 }
 
@@ -62,7 +74,7 @@ void AddBoundCases(std::vector<CBrokenImage>& cases) {
     cases.push_back({"BoundForwarderCountFFFFToBufferEnd", kLoads, [] {
                          CBoundImportDirectory tail = BuildBoundImportDirectory(
                              {{"A.dll", 1, {{"B.dll", 2, {}, std::nullopt}}, 0xFFFF}}, false);
-                         return WithTail(kBoundImportDirectory, std::move(tail.m_bytes), 0x10);
+                         return WithTail(kBoundImportDirectory, tail.m_bytes, 0x10);
                      }});
     cases.push_back({"BoundDescriptorsUnterminatedToBufferEnd", kLoads, [] {
                          ByteVector tail;
@@ -70,7 +82,7 @@ void AddBoundCases(std::vector<CBrokenImage>& cases) {
                              PutU32(tail, 8 * i, 0x6553F100 + i);
                              PutU16(tail, 8 * i + 4, 0xFFFF); // a name far past the buffer
                          }
-                         return WithTail(kBoundImportDirectory, std::move(tail), 0x40, 3);
+                         return WithTail(kBoundImportDirectory, tail, 0x40, 3);
                      }});
 }
 
@@ -79,10 +91,12 @@ void AddTlsCases(std::vector<CBrokenImage>& cases) {
         cases.push_back(
             {cbCut == 0 ? "TlsCallbacksUnterminatedToBufferEnd" : "TlsCallbackCutByBufferEnd",
              kLoads, [cbCut] {
-                 CTlsDirectory tail = BuildTlsDirectory({kImageBase + kTextRva, 0xFFFFFFFF, 1},
-                                                        kTailRva, kImageBase, false);
-                 return WithTail(kTlsDirectory, std::move(tail.m_bytes), tls_directory::kSize,
-                                 cbCut);
+                 auto make = [](std::uint32_t dwRva) {
+                     return BuildTlsDirectory({kImageBase + kTextRva, 0xFFFFFFFF, 1}, dwRva,
+                                              kImageBase, false)
+                         .m_bytes;
+                 };
+                 return WithTail(kTlsDirectory, make, tls_directory::kSize, cbCut);
              }});
     }
     cases.push_back({"TlsCallbacksPastTheLimit", kLoads, [] {
@@ -92,10 +106,12 @@ void AddTlsCases(std::vector<CBrokenImage>& cases) {
                          return BuildStartupImage(sample).Build();
                      }});
     cases.push_back({"TlsDirectoryCutByBufferEnd", kLoads, [] {
-                         CTlsDirectory tail = BuildTlsDirectory({}, kTailRva, kImageBase);
-                         tail.m_bytes.resize(14);
-                         return WithTail(kTlsDirectory, std::move(tail.m_bytes),
-                                         tls_directory::kSize);
+                         auto make = [](std::uint32_t dwRva) {
+                             ByteVector bytes = BuildTlsDirectory({}, dwRva, kImageBase).m_bytes;
+                             bytes.resize(14);
+                             return bytes;
+                         };
+                         return WithTail(kTlsDirectory, make, tls_directory::kSize);
                      }});
 }
 
@@ -106,28 +122,35 @@ void AddDebugCases(std::vector<CBrokenImage>& cases) {
              return builder.SetDataDirectory(kDebugDirectory, kDebugRva, 0xFFFFFFFF).Build();
          }});
     cases.push_back({"DebugDataFarOutside", kLoads, [] {
-                         CDebugDirectory tail = BuildDebugDirectory(
-                             {{debug_directory::kTypeCodeView, ByteVector(4, 0)}}, kTailRva);
-                         PutU32(tail.m_bytes, debug_directory::kAddressOfRawData, 0xFFFFFFF0);
-                         PutU32(tail.m_bytes, debug_directory::kSizeOfData, 0xFFFFFFFF);
-                         return WithTail(kDebugDirectory, std::move(tail.m_bytes), 28);
+                         ByteVector tail =
+                             BuildDebugDirectory(
+                                 {{debug_directory::kTypeCodeView, ByteVector(4, 0)}}, 0)
+                                 .m_bytes;
+                         PutU32(tail, debug_directory::kAddressOfRawData, 0xFFFFFFF0);
+                         PutU32(tail, debug_directory::kSizeOfData, 0xFFFFFFFF);
+                         return WithTail(kDebugDirectory, tail, 28);
                      }});
     for (std::uint32_t cbCut : {1u, 20u, 26u}) {
         // The record's path, its GUID or all but its signature past the end.
         cases.push_back(
             {"DebugCodeViewCut" + std::to_string(cbCut) + "BytesByBufferEnd", kLoads, [cbCut] {
-                 CDebugDirectory tail = BuildDebugDirectory(
-                     {{debug_directory::kTypeCodeView, RsdsRecord({}, 1, "a")}}, kTailRva);
-                 return WithTail(kDebugDirectory, std::move(tail.m_bytes), tail.m_dwEntriesSize,
-                                 cbCut);
+                 auto make = [](std::uint32_t dwRva) {
+                     return BuildDebugDirectory(
+                                {{debug_directory::kTypeCodeView, RsdsRecord({}, 1, "a")}}, dwRva)
+                         .m_bytes;
+                 };
+                 return WithTail(kDebugDirectory, make, debug_directory::kSize, cbCut);
              }});
     }
 }
 
 ByteVector LoadConfig(CLoadConfigSpec spec, std::uint32_t cbKeep) {
-    CLoadConfigDirectory tail = BuildLoadConfigDirectory(spec, kTailRva, kImageBase);
-    tail.m_bytes.resize(std::min<std::size_t>(tail.m_bytes.size(), cbKeep));
-    return WithTail(kLoadConfigDirectory, std::move(tail.m_bytes), load_config::kFullSize);
+    auto make = [&spec, cbKeep](std::uint32_t dwRva) {
+        ByteVector bytes = BuildLoadConfigDirectory(spec, dwRva, kImageBase).m_bytes;
+        bytes.resize(std::min<std::size_t>(bytes.size(), cbKeep));
+        return bytes;
+    };
+    return WithTail(kLoadConfigDirectory, make, load_config::kFullSize);
 }
 
 void AddLoadConfigCases(std::vector<CBrokenImage>& cases) {

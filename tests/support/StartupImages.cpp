@@ -71,9 +71,13 @@ CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout*
     return builder;
 }
 
-void AddTailDirectory(CPeBuilder& builder, int nDirectory, ByteVector bytes,
-                      std::uint32_t dwDirectorySize, std::uint32_t cbCut) {
-    const auto cbBytes = static_cast<std::uint32_t>(bytes.size());
-    AddDirectorySection(builder, nDirectory, kTailRva, std::move(bytes), dwDirectorySize, ".tail");
-    builder.SetSizeOfImage(kTailRva + cbBytes - cbCut);
+std::uint32_t TailRva(std::size_t cbBytes, std::uint32_t cbCut) {
+    return kTailEnd - static_cast<std::uint32_t>(cbBytes - cbCut);
+}
+
+void AddTailDirectory(CPeBuilder& builder, int nDirectory, std::uint32_t dwRva, ByteVector bytes,
+                      std::uint32_t dwDirectorySize, std::uint32_t dwOffset) {
+    AddDirectorySection(builder, nDirectory, dwRva, std::move(bytes), dwDirectorySize, ".tail");
+    builder.SetDataDirectory(nDirectory, dwRva + dwOffset, dwDirectorySize);
+    builder.SetSizeOfImage(kTailEnd);
 }

@@ -11,6 +11,8 @@
 #include "RichBuilder.h"
 #include "TlsBuilder.h"
 
+#include <utility>
+
 namespace startup_sample {
 inline constexpr std::uint32_t kImageBase = 0x00400000;
 inline constexpr std::uint32_t kTextRva = 0x1000;
@@ -19,8 +21,9 @@ inline constexpr std::uint32_t kDebugRva = 0x3000;
 inline constexpr std::uint32_t kLoadConfigRva = 0x4000;
 inline constexpr std::uint32_t kBoundRva = 0x5000;
 inline constexpr std::uint32_t kDelayRva = 0x6000;
-// Where a case that needs the buffer's end puts its data: the last section.
-inline constexpr std::uint32_t kTailRva = 0x8000;
+// Where the buffer ends in a case that puts a directory at its end, on a
+// page boundary, since the loader maps whole pages.
+inline constexpr std::uint32_t kTailEnd = 0x9000;
 } // namespace startup_sample
 
 struct CStartupSample {
@@ -48,7 +51,19 @@ CStartupSample DefaultStartupSample();
 // .text, then one section per directory; the Rich signature when it has tools.
 CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout* pLayout = nullptr);
 
-// Points data directory nDirectory at bytes in a section at kTailRva, the
-// image's last, whose buffer ends cbCut bytes before the bytes do.
-void AddTailDirectory(CPeBuilder& builder, int nDirectory, ByteVector bytes,
-                      std::uint32_t dwDirectorySize, std::uint32_t cbCut = 0);
+// The RVA at which cbBytes bytes, less their last cbCut, end the buffer at kTailEnd.
+std::uint32_t TailRva(std::size_t cbBytes, std::uint32_t cbCut = 0);
+
+// A directory made by make(rva) at the RVA where its bytes, less their last
+// cbCut, end the buffer; and that RVA. The builders' sizes do not depend on
+// where they build.
+template <typename Make> auto MakeAtTail(Make make, std::uint32_t cbCut = 0) {
+    const std::size_t cbBytes = make(startup_sample::kTailEnd - 0x1000).m_bytes.size();
+    const std::uint32_t dwRva = TailRva(cbBytes, cbCut);
+    return std::pair{make(dwRva), dwRva};
+}
+
+// Adds bytes at dwRva as the image's last section, ends the image at
+// kTailEnd and points data directory nDirectory at dwRva + dwOffset.
+void AddTailDirectory(CPeBuilder& builder, int nDirectory, std::uint32_t dwRva, ByteVector bytes,
+                      std::uint32_t dwDirectorySize, std::uint32_t dwOffset = 0);
