@@ -381,3 +381,23 @@ TEST_F(StartupViews, DefinitionColumnWidthsOfTheNewKinds) {
     }
 }
 } // namespace
+
+namespace {
+TEST_F(StartupViews, FieldsPastTheBufferEndShowTheUnreadableCell) {
+    // The TLS directory's first 14 bytes end the buffer: AddressOfCallBacks
+    // is cut in half, the two fields behind it are not there at all.
+    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+    const std::uint32_t dwRva = TailRva(14);
+    ByteVector bytes = BuildTlsDirectory({}, dwRva, kImageBase).m_bytes;
+    bytes.resize(14);
+    AddTailDirectory(builder, kTlsDirectory, dwRva, std::move(bytes), tls_directory::kSize);
+    Load(builder);
+    ASSERT_EQ(m_list.ShowView(kTls, 0), 6);
+    EXPECT_EQ(Column(3), (std::vector<std::string>{Hex8(kImageBase + dwRva + 28),
+                                                   Hex8(kImageBase + dwRva + 36),
+                                                   Hex8(kImageBase + dwRva + 24), "-", "-", "-"}));
+    EXPECT_EQ(Row(3)[4], "TLS回调函数数组的地址，数组以0结尾");
+    EXPECT_EQ(Row(5)[1], Hex8(dwRva + 20));
+    EXPECT_EQ(m_list.ShowDetailList(kTls, 0, 0), 0);
+}
+} // namespace
