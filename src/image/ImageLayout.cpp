@@ -1,18 +1,15 @@
 #include "image/ImageLayout.h"
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 #include "image/PeHeaders.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+using namespace pe;
+
 namespace {
-constexpr std::uint32_t kDosHeaderSize = 64;
-constexpr std::uint32_t kNtHeadersSize = 24 + 224; // signature, file and optional header
-constexpr std::uint32_t kOptSectionAlignment = 32;
-constexpr std::uint32_t kOptSizeOfImage = 56;
-constexpr std::uint32_t kOptSizeOfHeaders = 60;
 
 struct CFileHeaders {
     std::uint32_t dwLfanew = 0;
@@ -32,30 +29,36 @@ struct CSectionPlacement {
 
 std::int32_t ReadFileHeaders(const FileReadAt& readAt, std::uint64_t cbFile,
                              CFileHeaders& headers) {
-    std::array<std::uint8_t, kDosHeaderSize> dos{};
-    if (cbFile < kDosHeaderSize || !readAt(0, dos.size(), dos.data()))
+    std::array<std::uint8_t, dos_header::kSize> dosBytes{};
+    if (cbFile < dos_header::kSize || !readAt(0, dosBytes.size(), dosBytes.data()))
         return -2;
-    CImageReader dosReader(dos.data(), dos.size());
-    if (dosReader.U16(0) != pe::kDosSignature)
+    const auto dos =
+        CImageRecord::At(CImageReader(dosBytes.data(), dosBytes.size()), 0, dos_header::kSize);
+    if (!dos || (*dos)[dos_header::kMagic] != kDosSignature)
         return -2;
-    std::uint32_t dwLfanew = *dosReader.U32(pe::kOffsetLfanew);
+    std::uint32_t dwLfanew = (*dos)[dos_header::kLfanew];
     if (static_cast<std::int32_t>(dwLfanew) < 0 ||
-        dwLfanew + std::uint64_t{kNtHeadersSize} > cbFile)
+        dwLfanew + std::uint64_t{nt_headers::kSize} > cbFile)
         return -2;
 
-    std::array<std::uint8_t, kNtHeadersSize> nt{};
-    if (!readAt(dwLfanew, nt.size(), nt.data()))
+    std::array<std::uint8_t, nt_headers::kSize> ntBytes{};
+    if (!readAt(dwLfanew, ntBytes.size(), ntBytes.data()))
         return -2;
-    CImageReader ntReader(nt.data(), nt.size());
-    if (ntReader.U32(0) != pe::kNtSignature)
+    const auto nt =
+        CImageRecord::At(CImageReader(ntBytes.data(), ntBytes.size()), 0, nt_headers::kSize);
+    if (!nt || (*nt)[nt_headers::kSignature] != kNtSignature)
         return -2;
+    auto fileField = [&](CField field) { return (*nt)[Within(nt_headers::kFileHeader, field)]; };
+    auto optionalField = [&](CField field) {
+        return (*nt)[Within(nt_headers::kOptionalHeader, field)];
+    };
     headers.dwLfanew = dwLfanew;
-    headers.dwSectionCount = *ntReader.U16(pe::kFileHeaderOffset + 2);
-    headers.dwSizeOfImage = *ntReader.U32(pe::kOptionalHeaderOffset + kOptSizeOfImage);
-    headers.dwSizeOfHeaders = *ntReader.U32(pe::kOptionalHeaderOffset + kOptSizeOfHeaders);
-    headers.dwSectionAlignment = *ntReader.U32(pe::kOptionalHeaderOffset + kOptSectionAlignment);
-    headers.qwHeadersEnd = std::uint64_t{dwLfanew} + kNtHeadersSize +
-                           std::uint64_t{headers.dwSectionCount} * pe::kSectionHeaderSize;
+    headers.dwSectionCount = fileField(file_header::kNumberOfSections);
+    headers.dwSizeOfImage = optionalField(optional_header::kSizeOfImage);
+    headers.dwSizeOfHeaders = optionalField(optional_header::kSizeOfHeaders);
+    headers.dwSectionAlignment = optionalField(optional_header::kSectionAlignment);
+    headers.qwHeadersEnd = std::uint64_t{dwLfanew} + nt_headers::kSize +
+                           std::uint64_t{headers.dwSectionCount} * section_header::kSize;
     // The whole section table must be in the file and inside the image.
     if (headers.dwSizeOfImage == 0 || headers.qwHeadersEnd > cbFile ||
         headers.qwHeadersEnd > headers.dwSizeOfImage)
@@ -65,18 +68,23 @@ std::int32_t ReadFileHeaders(const FileReadAt& readAt, std::uint64_t cbFile,
 
 std::int32_t ReadSectionTable(const FileReadAt& readAt, const CFileHeaders& headers,
                               std::vector<CSectionPlacement>& sections) {
-    std::size_t cbTable = std::size_t{headers.dwSectionCount} * pe::kSectionHeaderSize;
+    std::size_t cbTable = std::size_t{headers.dwSectionCount} * section_header::kSize;
     std::vector<std::uint8_t> table(cbTable);
     if (cbTable != 0 &&
-        !readAt(headers.dwLfanew + std::uint64_t{kNtHeadersSize}, cbTable, table.data()))
+        !readAt(headers.dwLfanew + std::uint64_t{nt_headers::kSize}, cbTable, table.data()))
         return -2;
     CImageReader reader(table.data(), table.size());
     sections.clear();
     sections.reserve(headers.dwSectionCount);
     for (std::uint32_t i = 0; i < headers.dwSectionCount; ++i) {
-        std::uint64_t at = std::uint64_t{i} * pe::kSectionHeaderSize;
-        sections.push_back({*reader.U32(at + 12), *reader.U32(at + 8), *reader.U32(at + 16),
-                            *reader.U32(at + 20)});
+        auto header = CImageRecord::At(reader, std::uint64_t{i} * section_header::kSize,
+                                       section_header::kSize);
+        if (!header)
+            return -2;
+        sections.push_back({(*header)[section_header::kVirtualAddress],
+                            (*header)[section_header::kVirtualSize],
+                            (*header)[section_header::kSizeOfRawData],
+                            (*header)[section_header::kPointerToRawData]});
     }
     return 0;
 }

@@ -1,24 +1,22 @@
 #include "image/PeImage.h"
 #include "image/WalkLimits.h"
 
-namespace {
-constexpr std::uint32_t kDescriptorSize = 20;
-constexpr std::uint32_t kDescOriginalFirstThunk = 0;
-constexpr std::uint32_t kDescName = 12;
-constexpr std::uint32_t kDescFirstThunk = 16;
+using namespace pe;
 
+namespace {
 // A descriptor that does not lie whole in the buffer reads as Name 0 and so ends
 // the list, like the terminator it stands in for.
 std::uint32_t DescriptorName(const CImageReader& image, std::uint32_t descriptor) {
-    if (!image.Fits(descriptor, 1, kDescriptorSize))
-        return 0;
-    return *image.U32(std::uint64_t{descriptor} + kDescName);
+    auto record = CImageRecord::At(image, descriptor, import_descriptor::kSize);
+    return record ? (*record)[import_descriptor::kName] : 0;
 }
 
-ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_t field) {
-    if (!descriptor || DescriptorName(image, *descriptor) == 0)
+ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, CField field) {
+    auto record =
+        descriptor ? CImageRecord::At(image, *descriptor, import_descriptor::kSize) : std::nullopt;
+    if (!record || (*record)[import_descriptor::kName] == 0)
         return std::nullopt;
-    std::uint32_t rva = *image.U32(std::uint64_t{*descriptor} + field);
+    std::uint32_t rva = (*record)[field];
     if (rva == 0 || rva >= image.Size())
         return std::nullopt;
     return rva;
@@ -32,7 +30,7 @@ std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit)
     if (!array)
         return 0;
     std::uint32_t count = 0;
-    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += 4, ++count) {
+    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += thunk::kSize, ++count) {
         auto thunk = image.U32(at);
         if (!thunk || *thunk == 0)
             break;
@@ -47,13 +45,13 @@ std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
 } // namespace
 
 ImagePos CPeImage::GetImportDirectory() const {
-    return m_pBase != nullptr ? GetDataDirectory(m_reader, pe::kDirImport) : std::nullopt;
+    return m_pBase != nullptr ? GetDataDirectory(m_reader, data_directory::kImport) : std::nullopt;
 }
 
 ImagePos CPeImage::GetNextImportDescriptor(ImagePos descriptor) const {
     if (!descriptor || DescriptorName(m_reader, *descriptor) == 0)
         return std::nullopt;
-    std::uint64_t next = std::uint64_t{*descriptor} + kDescriptorSize;
+    std::uint64_t next = std::uint64_t{*descriptor} + import_descriptor::kSize;
     if (next >= m_reader.Size() || DescriptorName(m_reader, static_cast<std::uint32_t>(next)) == 0)
         return std::nullopt;
     return static_cast<std::uint32_t>(next);
@@ -112,12 +110,14 @@ ImagePos CPeImage::GetImportDllName(ImagePos descriptor) const {
 }
 
 ImagePos CPeImage::GetFirstThunkArray(ImagePos descriptor) const {
-    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescFirstThunk) : std::nullopt;
+    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, import_descriptor::kFirstThunk)
+                              : std::nullopt;
 }
 
 ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
-    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescOriginalFirstThunk)
-                              : std::nullopt;
+    return m_pBase != nullptr
+               ? FieldAsPos(m_reader, descriptor, import_descriptor::kOriginalFirstThunk)
+               : std::nullopt;
 }
 
 std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
@@ -127,8 +127,8 @@ std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>
 }
 
 bool IsOrdinalThunk(std::uint32_t dwThunk) {
-    return (dwThunk & 0x80000000u) != 0;
+    return (dwThunk & thunk::kOrdinalFlag) != 0;
 }
 std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk) {
-    return dwThunk & 0x7FFFFFFFu;
+    return dwThunk & ~thunk::kOrdinalFlag;
 }

@@ -2,7 +2,7 @@
 // One PE image held in a read-only buffer in memory layout, with the header
 // accessors and the import, export and relocation walks over it.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 #include "image/PeHeaders.h"
 #include "image/SectionLookup.h"
 

@@ -9,7 +9,7 @@ struct DirectoryNotes {
     const char* pszAddressNote;
     const char* pszSizeNote;
 };
-constexpr std::array<DirectoryNotes, pe::kDataDirectoryCount> kDirectoryNotes = {{
+constexpr std::array<DirectoryNotes, pe::data_directory::kCount> kDirectoryNotes = {{
     {"输出表(Export Table)地址", "输出表(Export Table)大小"},
     {"输入表(Import Table)地址", "输入表(Import Table)大小"},
     {"资源(Resource)地址", "资源(Resource)大小"},
@@ -32,9 +32,9 @@ constexpr std::uint32_t kDirectoryEntrySize = 8;
 
 // Two rows per entry, VirtualAddress then Size, for all 16 entries whatever
 // NumberOfRvaAndSizes says.
-constexpr std::array<FieldDef, 2 * pe::kDataDirectoryCount> MakeDataDirectoryFields() {
-    std::array<FieldDef, 2 * pe::kDataDirectoryCount> fields{};
-    for (std::uint32_t i = 0; i < pe::kDataDirectoryCount; ++i) {
+constexpr std::array<FieldDef, 2 * pe::data_directory::kCount> MakeDataDirectoryFields() {
+    std::array<FieldDef, 2 * pe::data_directory::kCount> fields{};
+    for (std::uint32_t i = 0; i < pe::data_directory::kCount; ++i) {
         fields[2 * i] = {kDirectoryEntrySize * i, FieldValue::Hex, 4, "DWORD  VirtualAddress",
                          kDirectoryNotes[i].pszAddressNote};
         fields[2 * i + 1] = {kDirectoryEntrySize * i + 4, FieldValue::Hex, 4, "DWORD  Size",
@@ -50,7 +50,8 @@ int CPeListCtrl::ShowDataDirectory() {
     if (!optionalHeader)
         return 0;
     auto rows = BuildFieldRows(GetImage().Reader(),
-                               std::uint64_t{*optionalHeader} + pe::kDataDirectoryOffset,
+                               std::uint64_t{*optionalHeader} +
+                                   pe::optional_header::kDataDirectory.dwOffset,
                                kDataDirectoryFields);
     for (const FieldRow& row : rows)
         AddFieldRow(row);

@@ -2,7 +2,7 @@
 // A header view is a table of fields and one loop over it: each entry says
 // where the field lies in its structure, how its value is shown, and its note.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 #include "views/FieldRow.h"
 
 #include <cstdint>
