@@ -33,7 +33,8 @@ template <typename Visit> bool ForEachTableSection(const CImageReader& image, Vi
     if (nCount <= 0 || !first)
         return false;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        std::uint64_t offset = *first + std::uint64_t{section_header::kSize} * i;
+        std::uint64_t offset =
+            *first + std::uint64_t{section_header::kSize} * static_cast<std::uint32_t>(i);
         auto section = CImageRecord::At(image, offset, section_header::kSize);
         if (!section)
             return false;

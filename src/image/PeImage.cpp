@@ -211,7 +211,8 @@ ImagePos CPeImage::GetSectionAt(std::int32_t nIndex) const {
     ImagePos first = IsLoaded() ? GetFirstSection(m_reader) : std::nullopt;
     if (!first || nIndex < 0 || nIndex >= GetSectionCount())
         return std::nullopt;
-    std::uint64_t offset = *first + std::uint64_t{pe::section_header::kSize} * nIndex;
+    std::uint64_t offset =
+        *first + std::uint64_t{pe::section_header::kSize} * static_cast<std::uint32_t>(nIndex);
     if (!m_reader.Fits(offset, 1, pe::section_header::kSize))
         return std::nullopt;
     return static_cast<std::uint32_t>(offset);

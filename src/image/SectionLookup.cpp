@@ -20,7 +20,8 @@ std::vector<CHeld> HeldRanges(const CImageReader& image) {
     if (nCount <= 0 || !first)
         return held;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        const std::uint64_t qwHeader = *first + std::uint64_t{pe::section_header::kSize} * i;
+        const std::uint64_t qwHeader =
+            *first + std::uint64_t{pe::section_header::kSize} * static_cast<std::uint32_t>(i);
         auto header = CImageRecord::At(image, qwHeader, pe::section_header::kSize);
         if (!header)
             break;

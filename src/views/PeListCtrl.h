@@ -6,8 +6,11 @@
 #include "listctrl/ListFindState.h"
 #include "listctrl/SortListCtrl.h"
 #include "views/FieldRow.h"
+#include "views/FieldTable.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 enum class NodeKind : int {
@@ -39,6 +42,10 @@ public:
     int ShowView(int nVar, int nIndex);
     void InitFieldColumns(int nVar);
     void AddFieldRow(const FieldRow& row);
+    // The rows of a field table over the structure at record, none without
+    // one. Returns their number.
+    int ShowFieldTable(std::optional<std::uint64_t> record, FieldPlace ePlace,
+                       std::span<const FieldDef> fields);
     // Called once by the main dialog after start-up; nothing to do here.
     virtual bool InitControl() { return true; }
 
