@@ -42,6 +42,52 @@ std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit)
 std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
     return WalkThunks(image, array, [](std::uint32_t) {});
 }
+
+// The entries from at up to the array's zero or the buffer's end: what an
+// array claims beyond a limit. Only a cut list counts them, once.
+std::uint64_t CountThunkRun(const CImageReader& image, std::uint64_t at) {
+    std::uint64_t count = 0;
+    for (; image.U32(at).value_or(0) != 0; at += thunk::kSize)
+        ++count;
+    return count;
+}
+
+// The descriptors from current up to the terminator: what the directory
+// claims beyond a limit. Every step moves forward, so the buffer's end ends it.
+std::uint64_t CountDescriptorsFrom(const CPeImage& image, ImagePos current) {
+    std::uint64_t count = 0;
+    for (; current && DescriptorName(image.Reader(), *current) != 0;
+         current = image.GetNextImportDescriptor(current))
+        ++count;
+    return count;
+}
+
+// The descriptor array as the views list it, and the limit that cut it, if any.
+WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors) {
+    const CImageReader& reader = image.Reader();
+    descriptors.clear();
+    std::uint64_t qwThunksListed = 0;
+    const char* pszLimit = nullptr;
+    ImagePos current = image.GetImportDirectory();
+    for (; current && DescriptorName(reader, *current) != 0;
+         current = image.GetNextImportDescriptor(current)) {
+        if (descriptors.size() >= walk_limits::kMaxImportDescriptors)
+            pszLimit = "kMaxImportDescriptors";
+        else if (qwThunksListed >= walk_limits::kMaxImportThunksInDirectory)
+            pszLimit = "kMaxImportThunksInDirectory";
+        if (pszLimit != nullptr)
+            break;
+        descriptors.push_back(*current);
+        qwThunksListed += CountThunks(reader, image.GetFirstThunkArray(current)) +
+                          CountThunks(reader, image.GetOriginalFirstThunkArray(current));
+    }
+    if (pszLimit == nullptr)
+        return std::nullopt;
+    const auto dwListed = static_cast<std::uint32_t>(descriptors.size());
+    CWalkCut cut{pszLimit, dwListed, dwListed + CountDescriptorsFrom(image, current)};
+    TraceWalkCut("import descriptors", cut);
+    return cut;
+}
 } // namespace
 
 ImagePos CPeImage::GetImportDirectory() const {
@@ -57,31 +103,26 @@ ImagePos CPeImage::GetNextImportDescriptor(ImagePos descriptor) const {
     return static_cast<std::uint32_t>(next);
 }
 
-std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors) const {
+std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors,
+                                            WalkCut* pCut) const {
+    if (pCut != nullptr)
+        pCut->reset();
     if (!IsLoaded())
         return -1;
     if (!m_bDescriptorsWalked) {
-        m_importDescriptors.clear();
-        std::uint64_t qwThunksListed = 0;
-        ImagePos current = GetImportDirectory();
-        while (current && DescriptorName(m_reader, *current) != 0 &&
-               m_importDescriptors.size() < walk_limits::kMaxImportDescriptors &&
-               qwThunksListed < walk_limits::kMaxImportThunksInDirectory) {
-            m_importDescriptors.push_back(*current);
-            qwThunksListed += CountThunks(m_reader, GetFirstThunkArray(current)) +
-                              CountThunks(m_reader, GetOriginalFirstThunkArray(current));
-            current = GetNextImportDescriptor(current);
-        }
+        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors);
         m_bDescriptorsWalked = true;
     }
     descriptors = m_importDescriptors;
+    if (pCut != nullptr)
+        *pCut = m_importDescriptorsCut;
     return static_cast<std::int32_t>(descriptors.size());
 }
 
-std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names) const {
+std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names, WalkCut* pCut) const {
     names.clear();
     ImportDescriptorList descriptors;
-    if (GetImportDescriptors(descriptors) < 0)
+    if (GetImportDescriptors(descriptors, pCut) < 0)
         return -1;
     for (std::uint32_t descriptor : descriptors)
         names.push_back(DescriptorName(m_reader, descriptor));
@@ -120,10 +161,24 @@ ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
                : std::nullopt;
 }
 
-std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
+std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values,
+                                      WalkCut* pCut) const {
     values.clear();
-    return static_cast<std::int32_t>(WalkThunks(
-        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); }));
+    if (pCut != nullptr)
+        pCut->reset();
+    const std::uint32_t count = WalkThunks(
+        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); });
+    if (count == walk_limits::kMaxThunks) {
+        const std::uint64_t qwBeyond =
+            CountThunkRun(m_reader, *array + std::uint64_t{thunk::kSize} * count);
+        if (qwBeyond > 0) {
+            const CWalkCut cut{"kMaxThunks", count, count + qwBeyond};
+            TraceWalkCut("thunk array", cut);
+            if (pCut != nullptr)
+                *pCut = cut;
+        }
+    }
+    return static_cast<std::int32_t>(count);
 }
 
 bool IsOrdinalThunk(std::uint32_t dwThunk) {

@@ -46,9 +46,11 @@ void CPeImage::Release() {
     m_bBlocksWalked = false;
     m_relocationBlocks.clear();
     m_relocationBlocks.shrink_to_fit();
+    m_relocationBlocksCut.reset();
     m_bDescriptorsWalked = false;
     m_importDescriptors.clear();
     m_importDescriptors.shrink_to_fit();
+    m_importDescriptorsCut.reset();
     m_sectionLookup.reset();
 }
 

@@ -47,23 +47,42 @@ ImagePos CPeImage::GetNextRelocationBlock(ImagePos block) const {
     return static_cast<std::uint32_t>(next);
 }
 
-std::int32_t CPeImage::GetRelocationBlocks(RelocationBlockList& blocks) const {
+std::int32_t CPeImage::GetRelocationBlocks(RelocationBlockList& blocks, WalkCut* pCut) const {
+    if (pCut != nullptr)
+        pCut->reset();
     if (!IsLoaded())
         return -1;
     if (!m_bBlocksWalked) {
-        m_relocationBlocks.clear();
-        ImagePos current = GetRelocationDirectory();
-        // Every step moves forward, so the chain ends at the buffer's end at the
-        // latest; the limit keeps a chain of tiny forged blocks from costing more.
-        while (current && BlockVirtualAddress(m_reader, *current) != 0 &&
-               m_relocationBlocks.size() < walk_limits::kMaxRelocationBlocks) {
-            m_relocationBlocks.push_back(*current);
-            current = GetNextRelocationBlock(current);
-        }
+        m_relocationBlocksCut = WalkBlocks(m_relocationBlocks);
         m_bBlocksWalked = true;
     }
     blocks = m_relocationBlocks;
+    if (pCut != nullptr)
+        *pCut = m_relocationBlocksCut;
     return static_cast<std::int32_t>(blocks.size());
+}
+
+WalkCut CPeImage::WalkBlocks(RelocationBlockList& blocks) const {
+    blocks.clear();
+    ImagePos current = GetRelocationDirectory();
+    // Every step moves forward, so the chain ends at the buffer's end at the
+    // latest; the limit keeps a chain of tiny forged blocks from costing more.
+    while (current && BlockVirtualAddress(m_reader, *current) != 0 &&
+           blocks.size() < walk_limits::kMaxRelocationBlocks) {
+        blocks.push_back(*current);
+        current = GetNextRelocationBlock(current);
+    }
+    // What the chain claims beyond the limit: its blocks up to the terminator.
+    std::uint64_t qwBeyond = 0;
+    for (; current && BlockVirtualAddress(m_reader, *current) != 0;
+         current = GetNextRelocationBlock(current))
+        ++qwBeyond;
+    if (qwBeyond == 0)
+        return std::nullopt;
+    const auto dwListed = static_cast<std::uint32_t>(blocks.size());
+    const CWalkCut cut{"kMaxRelocationBlocks", dwListed, dwListed + qwBeyond};
+    TraceWalkCut("relocation blocks", cut);
+    return cut;
 }
 
 ImagePos CPeImage::GetRelocationBlock(std::int32_t nIndex) const {
@@ -103,9 +122,12 @@ std::int32_t CPeImage::GetRelocationEntry(ImagePos block, std::int32_t i) const 
 }
 
 std::int32_t CPeImage::SplitRelocationEntries(ImagePos block, std::vector<std::uint16_t>& offsets,
-                                              std::vector<std::uint16_t>& types) const {
+                                              std::vector<std::uint16_t>& types,
+                                              WalkCut* pCut) const {
     offsets.clear();
     types.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     if (!block)
         return -1;
     std::int32_t nCount = GetRelocationEntryCount(block);
@@ -124,6 +146,14 @@ std::int32_t CPeImage::SplitRelocationEntries(ImagePos block, std::vector<std::u
             break;
         types.push_back(static_cast<std::uint16_t>(GetRelocationType(*entry)));
         offsets.push_back(static_cast<std::uint16_t>(GetRelocationOffset(*entry)));
+    }
+    const auto dwCount = static_cast<std::uint32_t>(nCount);
+    if (dwCount > walk_limits::kMaxRelocationEntries &&
+        nInBuffer > walk_limits::kMaxRelocationEntries) {
+        const CWalkCut cut{"kMaxRelocationEntries", walk_limits::kMaxRelocationEntries, dwCount};
+        TraceWalkCut("relocation entries", cut);
+        if (pCut != nullptr)
+            *pCut = cut;
     }
     return static_cast<std::int32_t>(types.size());
 }

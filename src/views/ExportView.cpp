@@ -72,7 +72,8 @@ int CPeListCtrl::ShowExportFunctionList() {
     std::vector<std::uint32_t> functionRvas;
     std::vector<std::uint32_t> nameRvas;
     std::vector<std::uint16_t> nameOrdinals;
-    image.GetExportFunctionRvas(functionRvas);
+    WalkCut cut;
+    image.GetExportFunctionRvas(functionRvas, &cut);
     image.GetExportNameRvas(nameRvas);
     image.GetExportNameOrdinals(nameOrdinals);
     // The function array lies behind Base, so Base is readable whenever it is.
@@ -95,5 +96,6 @@ int CPeListCtrl::ShowExportFunctionList() {
         AddRow({FormatFileAddress(image, functionRvas[i]), FormatAddress(functionRvas[i]),
                 FormatHex(dwIndex + *base, 2), std::move(strNameOrdinal), std::move(strName)});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(functionRvas.size());
 }

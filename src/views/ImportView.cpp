@@ -82,12 +82,14 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
         return 0;
 
     std::vector<std::uint32_t> thunks;
-    image.GetThunkValues(array, thunks);
+    WalkCut cut;
+    image.GetThunkValues(array, thunks, &cut);
     for (std::size_t i = 0; i < thunks.size(); ++i) {
         const std::uint64_t qwPos = *array + std::uint64_t{thunk::kSize} * i;
         HintAndName decoded = DecodeThunk(image, thunks[i], eSelector);
         AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
                 std::move(decoded.strHint), std::move(decoded.strName)});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(thunks.size());
 }

@@ -70,6 +70,9 @@ public:
     int ShowThunkList(int nIndex, int nSelector);
     int ShowExportFunctionList();
     int ShowRelocationEntryList(int nIndex);
+    // A detail list that a limit cut ends in a row saying so: its last cell
+    // holds the text, the others are empty. It counts as no entry.
+    void AddWalkCutRow(const WalkCut& cut);
 
     // What the list commands act on, and the find dialog's last settings.
     CListFindState m_findState;

@@ -16,6 +16,13 @@ std::string NodeName(const CImageReader& reader, ImagePos pos) {
     return pos ? ReadNameText(reader, *pos, kDllNodeName) : std::string();
 }
 
+// The DLLs and the blocks are lists in the tree: one that a limit cut ends in
+// a node saying so, a group without a view.
+void AddWalkCutNode(CPeTreeContent& tree, const WalkCut& cut, TreeItem hParent) {
+    if (cut)
+        tree.InsertNode(NodeKind::Group, WalkCutText(*cut), hParent);
+}
+
 void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
     TreeItem hHeaders = tree.InsertNode(NodeKind::Group, tree_text::kHeaders, kTreeRoot);
     tree.InsertNode(NodeKind::DosHeader, tree_text::kDosHeader, hHeaders);
@@ -41,18 +48,22 @@ void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
     }
 
     ImportDllNameList vecDllNames;
-    if (image.GetImportDllNames(vecDllNames) > 0) {
+    WalkCut importCut;
+    if (image.GetImportDllNames(vecDllNames, &importCut) > 0) {
         TreeItem hImports = tree.InsertNode(NodeKind::Group, tree_text::kImportTable, hDetails);
         for (std::uint32_t dwName : vecDllNames)
             tree.InsertNode(NodeKind::ImportDescriptor, NodeName(image.Reader(), dwName), hImports);
+        AddWalkCutNode(tree, importCut, hImports);
     }
 
     RelocationBlockList vecBlocks;
-    if (image.GetRelocationBlocks(vecBlocks) > 0) {
+    WalkCut blockCut;
+    if (image.GetRelocationBlocks(vecBlocks, &blockCut) > 0) {
         TreeItem hRelocations =
             tree.InsertNode(NodeKind::Group, tree_text::kRelocationTable, hDetails);
         for (std::size_t i = 0; i < vecBlocks.size(); ++i)
             tree.InsertNode(NodeKind::RelocationBlock, std::to_string(i + 1), hRelocations);
+        AddWalkCutNode(tree, blockCut, hRelocations);
     }
 }
 } // namespace

@@ -79,7 +79,8 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
 
     std::vector<std::uint16_t> offsets;
     std::vector<std::uint16_t> types;
-    image.SplitRelocationEntries(block, offsets, types);
+    WalkCut cut;
+    image.SplitRelocationEntries(block, offsets, types, &cut);
     for (std::size_t i = 0; i < types.size(); ++i) {
         std::vector<std::string> vecTexts = {std::to_string(i + 1), TypeText(types[i])};
         if (types[i] == 0) {
@@ -95,5 +96,6 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
         }
         AddRow(std::move(vecTexts));
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(types.size());
 }
