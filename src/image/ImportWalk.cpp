@@ -168,7 +168,7 @@ std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>
         pCut->reset();
     const std::uint32_t count = WalkThunks(
         m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); });
-    if (count == walk_limits::kMaxThunks) {
+    if (array && count == walk_limits::kMaxThunks) {
         const std::uint64_t qwBeyond =
             CountThunkRun(m_reader, *array + std::uint64_t{thunk::kSize} * count);
         if (qwBeyond > 0) {
