@@ -84,7 +84,7 @@ std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFil
     CImageLayoutPlan plan;
     if (PlanImageLayout(readAt, cbFile, plan) != 0)
         return -2;
-    std::size_t cbImage = plan.dwSizeOfImage;
+    std::size_t cbImage = plan.cbBuffer;
     std::uint8_t* pBuffer = AllocateBuffer(cbImage);
     if (pBuffer == nullptr)
         return -2;

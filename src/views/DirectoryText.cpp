@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <limits>
 
+std::string FormatImageText(const CImageText& text) {
+    std::string strText(text.strText);
+    if (text.bCut)
+        strText += kCutTextMark;
+    return strText;
+}
+
 std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule) {
-    // The terminator counts against the scan, so allow one byte more than the name.
-    if (auto text = image.Text(qwPos, rule.cchMax + 1))
-        return std::string(*text);
+    if (auto text = image.Text(qwPos, rule.cchMax))
+        return FormatImageText(*text);
     if (rule.eCut == NameCut::Unreadable)
         return kUnreadableCell;
+    // No zero up to the buffer's end: what there is, as far as the cap goes.
     const std::uint64_t cchKept =
         std::min<std::uint64_t>(image.ItemsThatFit(qwPos, 1), rule.cchMax);
     auto bytes = image.Bytes(qwPos, cchKept);

@@ -13,14 +13,20 @@
 // keeps 65 536 rows over such a run from scanning gigabytes.
 inline constexpr std::size_t kMaxSymbolNameLength = 0x1000;
 
-// What a name shows when no zero ends it within its cap inside the buffer.
+// Follows a text cut at its cap: its bytes can be read, there are just more of them.
+inline constexpr const char* kCutTextMark = "…";
+
+// The text as read, with kCutTextMark behind it when it was cut.
+std::string FormatImageText(const CImageText& text);
+
+// What a name shows when no zero ends it inside the buffer.
 enum class NameCut {
     Unreadable, // kUnreadableCell
     Keep,       // its bytes as far as the cap and the buffer go
 };
 
 struct CNameRule {
-    std::size_t cchMax; // the longest name read
+    std::size_t cchMax; // a longer name shows its first cchMax bytes and kCutTextMark
     NameCut eCut;
 };
 // An import, export or DLL name in a list or a note.

@@ -8,7 +8,7 @@
 namespace {
 // A DLL name is a file name, and no loader accepts one longer than MAX_PATH;
 // the cap keeps a name without terminator from pulling in a whole section.
-// Such a name shows as far as the cap and the buffer go.
+// A name with no zero before the buffer's end shows what there is.
 constexpr CNameRule kDllNodeName{260, NameCut::Keep};
 
 // Empty for no position.

@@ -437,15 +437,19 @@ std::string HexDetail(std::uint32_t dwValue) {
 }
 
 TEST(FieldTable, FieldsPastTheBufferShowTheUnreadableText) {
-    // A structure in the image's last six bytes.
-    constexpr std::uint32_t kRecord = 0x1000;
+    // A structure in the buffer's last six bytes: the end of the image's last page.
+    constexpr std::uint32_t kSection = 0x1000;
+    constexpr std::uint32_t kRecord = 0x1FFA;
+    ByteVector data(0x1000, 0);
+    PutBytes(data, kRecord - kSection, {0x4D, 0x5A, 0x90, 0x00, 0x11, 0x22});
     CPeBuilder builder;
-    builder.AddSection(MakeSection(".tail", kRecord));
-    builder.Section(0).m_data = {0x4D, 0x5A, 0x90, 0x00, 0x11, 0x22};
-    builder.SetSizeOfImage(kRecord + 6);
+    builder.AddSection(MakeSection(".tail", kSection));
+    builder.Section(0).m_data = data;
+    builder.SetSizeOfImage(kSection + 0x1000);
     const ByteVector file = builder.Build();
     CPeImage image;
     ASSERT_EQ(image.LoadFileBytes(file.data(), file.size()), 0);
+    ASSERT_EQ(image.GetSize(), kRecord + 6u);
     const std::array<FieldDef, 6> kFields = {{
         {{0, 2}, FieldValue::Hex, "WORD  a", "label", DecodeValue<HexDetail>},
         {{4, 4}, FieldValue::Hex, "DWORD  b", "label", DecodeValue<HexDetail>}, // 2 of 4 bytes
@@ -460,21 +464,21 @@ TEST(FieldTable, FieldsPastTheBufferShowTheUnreadableText) {
     EXPECT_EQ(rows[0].strNote, "label  (0x5A4D)");
     EXPECT_EQ(rows[1].strValue, kUnreadableCell);
     EXPECT_EQ(rows[1].strNote, "label  (-)");
-    EXPECT_EQ(rows[1].strFileAddr, "0x00001004");
-    EXPECT_EQ(rows[1].strMemAddr, "0x00001004");
+    EXPECT_EQ(rows[1].strFileAddr, "0x00001FFE");
+    EXPECT_EQ(rows[1].strMemAddr, "0x00001FFE");
     EXPECT_EQ(rows[2].strValue, kUnreadableCell);
     EXPECT_EQ(rows[3].strValue, "\x90");
     EXPECT_EQ(rows[4].strValue, kUnreadableCell);
     EXPECT_EQ(rows[5].strValue, "-");
-    EXPECT_EQ(rows[5].strFileAddr, "0x00001010");
+    EXPECT_EQ(rows[5].strFileAddr, "0x0000200A");
 
     // In a section the file address comes from the section table.
     auto placed = BuildFieldRows(image, kRecord, FieldPlace::Section, kFields);
     const std::uint32_t dwRaw = builder.Layout().m_rawDataOffsets.at(0);
     char szExpected[16];
-    std::snprintf(szExpected, sizeof szExpected, "0x%08X", dwRaw + 4);
+    std::snprintf(szExpected, sizeof szExpected, "0x%08X", dwRaw + (kRecord + 4 - kSection));
     EXPECT_EQ(placed[1].strFileAddr, szExpected);
-    EXPECT_EQ(placed[1].strMemAddr, "0x00001004");
+    EXPECT_EQ(placed[1].strMemAddr, "0x00001FFE");
 }
 
 // A copy of a module that ends inside its own headers: the views keep their row
