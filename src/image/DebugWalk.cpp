@@ -1,22 +1,27 @@
 #include "image/DebugWalk.h"
 
-#include "image/DirectoryLayout.h"
 #include "image/WalkLimits.h"
 
 #include <algorithm>
 
+using namespace pe;
+
 namespace {
+// The directory entry's Size: the entries are as many as it holds.
 std::optional<std::uint32_t> DebugDirectorySize(const CPeImage& image) {
     ImagePos optional = image.GetOptionalHeader();
     if (!optional)
         return std::nullopt;
-    return image.Reader().U32(std::uint64_t{*optional} + pe::kDataDirectoryOffset +
-                              8u * pe::kDirDebug + 4);
+    const CField entry =
+        Within(optional_header::kDataDirectory,
+               {data_directory::kSize * data_directory::kDebug, data_directory::kSize});
+    return image.Reader().Field(*optional, Within(entry, data_directory::kDirectorySize));
 }
 } // namespace
 
 ImagePos GetDebugDirectory(const CPeImage& image) {
-    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirDebug) : std::nullopt;
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kDebug)
+                            : std::nullopt;
 }
 
 std::int32_t GetDebugEntryCount(const CPeImage& image) {
@@ -25,8 +30,8 @@ std::int32_t GetDebugEntryCount(const CPeImage& image) {
     if (!directory || !size)
         return 0;
     const std::uint64_t qwCount =
-        std::min<std::uint64_t>({*size / pe::debug_dir::kSize,
-                                 image.Reader().ItemsThatFit(*directory, pe::debug_dir::kSize),
+        std::min<std::uint64_t>({*size / debug_directory::kSize,
+                                 image.Reader().ItemsThatFit(*directory, debug_directory::kSize),
                                  walk_limits::kMaxDebugEntries});
     return static_cast<std::int32_t>(qwCount);
 }
@@ -34,15 +39,15 @@ std::int32_t GetDebugEntryCount(const CPeImage& image) {
 ImagePos GetDebugEntry(const CPeImage& image, std::int32_t nIndex) {
     if (nIndex < 0 || nIndex >= GetDebugEntryCount(image))
         return std::nullopt;
-    return *GetDebugDirectory(image) + static_cast<std::uint32_t>(nIndex) * pe::debug_dir::kSize;
+    return *GetDebugDirectory(image) + static_cast<std::uint32_t>(nIndex) * debug_directory::kSize;
 }
 
 std::optional<std::uint32_t> GetDebugType(const CPeImage& image, std::uint32_t dwEntry) {
-    return image.Reader().U32(std::uint64_t{dwEntry} + pe::debug_dir::kType);
+    return image.Reader().Field(dwEntry, debug_directory::kType);
 }
 
 ImagePos GetDebugData(const CPeImage& image, std::uint32_t dwEntry) {
-    auto address = image.Reader().U32(std::uint64_t{dwEntry} + pe::debug_dir::kAddressOfRawData);
+    auto address = image.Reader().Field(dwEntry, debug_directory::kAddressOfRawData);
     if (!address || *address == 0 || *address >= image.Reader().Size())
         return std::nullopt;
     return *address;

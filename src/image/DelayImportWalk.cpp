@@ -1,14 +1,15 @@
 #include "image/DelayImportWalk.h"
 
-#include "image/DirectoryLayout.h"
 #include "image/VirtualAddress.h"
 #include "image/WalkLimits.h"
+
+using namespace pe;
 
 namespace {
 // A descriptor that does not lie whole in the buffer ends the chain, like the
 // all-zero terminator it stands in for.
 bool IsDescriptor(const CImageReader& reader, std::uint64_t qwPos) {
-    auto bytes = reader.Bytes(qwPos, pe::delay_descr::kSize);
+    auto bytes = reader.Bytes(qwPos, delay_descriptor::kSize);
     if (!bytes)
         return false;
     for (std::uint8_t by : *bytes)
@@ -19,7 +20,8 @@ bool IsDescriptor(const CImageReader& reader, std::uint64_t qwPos) {
 } // namespace
 
 ImagePos GetDelayImportDirectory(const CPeImage& image) {
-    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirDelayImport) : std::nullopt;
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kDelayImport)
+                            : std::nullopt;
 }
 
 std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors) {
@@ -32,7 +34,7 @@ std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorLis
     for (std::uint64_t qwPos = *directory;
          descriptors.size() < walk_limits::kMaxDelayImportDescriptors &&
          IsDescriptor(image.Reader(), qwPos);
-         qwPos += pe::delay_descr::kSize)
+         qwPos += delay_descriptor::kSize)
         descriptors.push_back(static_cast<std::uint32_t>(qwPos));
     return static_cast<std::int32_t>(descriptors.size());
 }
@@ -45,9 +47,8 @@ ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex) {
 }
 
 bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor) {
-    auto attributes =
-        image.Reader().U32(std::uint64_t{dwDescriptor} + pe::delay_descr::kAttributes);
-    return attributes && (*attributes & pe::delay_descr::kAttributeRva) != 0;
+    auto attributes = image.Reader().Field(dwDescriptor, delay_descriptor::kAttributes);
+    return attributes && (*attributes & delay_descriptor::kAttributeRva) != 0;
 }
 
 std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
@@ -60,8 +61,8 @@ std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint3
 }
 
 std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
-                                              std::uint32_t dwField) {
-    auto value = image.Reader().U32(std::uint64_t{dwDescriptor} + dwField);
+                                              pe::CField field) {
+    auto value = image.Reader().Field(dwDescriptor, field);
     if (!value)
         return std::nullopt;
     return DelayAddressToRva(image, dwDescriptor, *value);

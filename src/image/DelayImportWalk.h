@@ -18,10 +18,10 @@ ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex);
 // Attributes bit 0: the descriptor's addresses are RVAs. Old linkers wrote
 // virtual addresses and left it clear.
 bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor);
-// The address field at dwField of the descriptor as an RVA (ImageBase taken
-// off for an old descriptor); none when it is 0 or cannot be one.
+// An address field of the descriptor as an RVA (ImageBase taken off for an
+// old descriptor); none when it is 0 or cannot be one.
 std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
-                                              std::uint32_t dwField);
+                                              pe::CField field);
 // An entry of the name table as the RVA of its hint/name record, by the same rule.
 std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                                std::uint32_t dwAddress);

@@ -1,12 +1,12 @@
 #include "image/LoadConfigWalk.h"
 
-#include "image/DirectoryLayout.h"
 #include "image/VirtualAddress.h"
 #include "image/WalkLimits.h"
 
 #include <algorithm>
 
 namespace {
+using namespace pe;
 using namespace pe::load_config;
 
 // A table's RVA and count; none when either field lies beyond Size, or the
@@ -16,10 +16,9 @@ struct CTableSpan {
     std::uint32_t dwCount;
 };
 
-std::optional<CTableSpan> TableSpan(const CPeImage& image, std::uint32_t dwTableField,
-                                    std::uint32_t dwCountField) {
-    auto table = GetLoadConfigField(image, dwTableField, 4);
-    auto count = GetLoadConfigField(image, dwCountField, 4);
+std::optional<CTableSpan> TableSpan(const CPeImage& image, CField tableField, CField countField) {
+    auto table = GetLoadConfigField(image, tableField);
+    auto count = GetLoadConfigField(image, countField);
     if (!table || !count)
         return std::nullopt;
     auto rva = VaToRva(image, *table);
@@ -36,23 +35,20 @@ std::uint64_t EntriesToRead(const CPeImage& image, const CTableSpan& span, std::
 } // namespace
 
 ImagePos GetLoadConfigDirectory(const CPeImage& image) {
-    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirLoadConfig) : std::nullopt;
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kLoadConfig)
+                            : std::nullopt;
 }
 
 std::optional<std::uint32_t> GetLoadConfigSize(const CPeImage& image) {
     ImagePos directory = GetLoadConfigDirectory(image);
-    return directory ? image.Reader().U32(std::uint64_t{*directory} + kSize) : std::nullopt;
+    return directory ? image.Reader().Field(*directory, kSize) : std::nullopt;
 }
 
-std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, std::uint32_t dwOffset,
-                                                std::uint32_t dwWidth) {
+std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, CField field) {
     auto size = GetLoadConfigSize(image);
-    if (!size || std::uint64_t{dwOffset} + dwWidth > *size)
+    if (!size || FieldEnd(field) > *size)
         return std::nullopt;
-    const std::uint64_t qwPos = std::uint64_t{*GetLoadConfigDirectory(image)} + dwOffset;
-    if (dwWidth == 2)
-        return image.Reader().U16(qwPos);
-    return image.Reader().U32(qwPos);
+    return image.Reader().Field(*GetLoadConfigDirectory(image), field);
 }
 
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
@@ -62,15 +58,17 @@ std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t
     if (!span)
         return -1;
     dwTable = span->dwRva;
-    const std::uint64_t n = EntriesToRead(image, *span, 4, walk_limits::kMaxSafeSehHandlers);
+    const std::uint64_t n =
+        EntriesToRead(image, *span, kSafeSehEntrySize, walk_limits::kMaxSafeSehHandlers);
     handlers.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i)
-        handlers.push_back(*image.Reader().U32(std::uint64_t{span->dwRva} + 4 * i));
+        handlers.push_back(*image.Reader().U32(span->dwRva + std::uint64_t{kSafeSehEntrySize} * i));
     return static_cast<std::int32_t>(n);
 }
 
 std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
-    return 4 + ((dwGuardFlags & kGuardTableStrideMask) >> kGuardTableStrideShift);
+    return FieldEnd(kGuardEntryRva) +
+           ((dwGuardFlags & kGuardTableStrideMask) >> kGuardTableStrideShift);
 }
 
 std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions) {
@@ -79,15 +77,18 @@ std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFuncti
     if (!span)
         return -1;
     const std::uint32_t dwEntrySize =
-        GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags, 4).value_or(0));
+        GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0));
     const std::uint64_t n =
         EntriesToRead(image, *span, dwEntrySize, walk_limits::kMaxGuardCfFunctions);
     functions.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;
-        const std::uint8_t byFlags = dwEntrySize > 4 ? *image.Reader().U8(qwPos + 4) : 0;
-        functions.push_back(
-            {static_cast<std::uint32_t>(qwPos), *image.Reader().U32(qwPos), byFlags});
+        const std::uint32_t dwFlags = dwEntrySize > FieldEnd(kGuardEntryRva)
+                                          ? *image.Reader().Field(qwPos, kGuardEntryFlags)
+                                          : 0;
+        functions.push_back({static_cast<std::uint32_t>(qwPos),
+                             *image.Reader().Field(qwPos, kGuardEntryRva),
+                             static_cast<std::uint8_t>(dwFlags)});
     }
     return static_cast<std::int32_t>(n);
 }

@@ -12,9 +12,8 @@
 ImagePos GetLoadConfigDirectory(const CPeImage& image);
 // The structure's own Size field; none without a directory.
 std::optional<std::uint32_t> GetLoadConfigSize(const CPeImage& image);
-// The field of dwWidth bytes at dwOffset, when it lies inside Size and the buffer.
-std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, std::uint32_t dwOffset,
-                                                std::uint32_t dwWidth);
+// The field, when it lies inside the structure's Size and the buffer.
+std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, pe::CField field);
 
 struct CGuardFunction {
     std::uint32_t dwPos;  // of the entry

@@ -1,6 +1,5 @@
 #include "image/RichHeader.h"
 
-#include "image/DirectoryLayout.h"
 #include "image/PeHeaders.h"
 #include "image/WalkLimits.h"
 
@@ -8,12 +7,13 @@
 #include <bit>
 
 namespace {
+using namespace pe;
 using namespace pe::rich;
 
 // Where the "Rich" mark may lie: 4-byte words from the DOS header's end up
 // to e_lfanew, with the key behind the mark still before the PE header.
 std::optional<std::uint32_t> FindRichMark(const CImageReader& image, std::uint32_t dwEnd) {
-    for (std::uint64_t qwPos = kSearchStart; qwPos + 8 <= dwEnd; qwPos += 4)
+    for (std::uint64_t qwPos = kSearchStart; qwPos + FieldEnd(kKey) <= dwEnd; qwPos += 4)
         if (image.U32(qwPos) == kRichMark)
             return static_cast<std::uint32_t>(qwPos);
     return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<std::uint32_t> FindDansMark(const CImageReader& image, std::uint32
 std::uint32_t Checksum(const CImageReader& image, const CRichHeader& header) {
     std::uint32_t dwSum = header.dwDansPos;
     for (std::uint32_t i = 0; i < header.dwDansPos; ++i) {
-        if (i >= kLfanewFirst && i < kLfanewEnd)
+        if (i >= dos_header::kLfanew.dwOffset && i < FieldEnd(dos_header::kLfanew))
             continue;
         dwSum += std::rotl(static_cast<std::uint32_t>(*image.U8(i)), static_cast<int>(i % 32));
     }
@@ -43,7 +43,7 @@ std::uint32_t Checksum(const CImageReader& image, const CRichHeader& header) {
 } // namespace
 
 std::optional<CRichHeader> FindRichHeader(const CImageReader& image) {
-    auto lfanew = image.U32(pe::kOffsetLfanew);
+    auto lfanew = image.Field(0, dos_header::kLfanew);
     if (!lfanew || !GetNtHeaders(image))
         return std::nullopt;
     const std::uint64_t qwEnd = std::min<std::uint64_t>(
@@ -53,16 +53,16 @@ std::optional<CRichHeader> FindRichHeader(const CImageReader& image) {
         return std::nullopt;
     CRichHeader header{};
     header.dwRichPos = *rich;
-    header.dwKey = *image.U32(std::uint64_t{*rich} + 4);
+    header.dwKey = *image.Field(*rich, kKey);
     auto dans = FindDansMark(image, *rich, header.dwKey);
     if (!dans)
         return std::nullopt;
     header.dwDansPos = *dans;
-    const std::uint64_t qwFirst = std::uint64_t{*dans} + 4 * (1 + kPaddingWords);
+    const std::uint64_t qwFirst = std::uint64_t{*dans} + kHeaderSize;
     for (std::uint64_t qwPos = qwFirst; qwPos + kEntrySize <= *rich; qwPos += kEntrySize)
         header.entries.push_back({static_cast<std::uint32_t>(qwPos),
-                                  *image.U32(qwPos) ^ header.dwKey,
-                                  *image.U32(qwPos + 4) ^ header.dwKey});
+                                  *image.Field(qwPos, kCompId) ^ header.dwKey,
+                                  *image.Field(qwPos, kCount) ^ header.dwKey});
     header.dwChecksum = Checksum(image, header);
     return header;
 }

@@ -3,7 +3,7 @@
 // list of the tools that built the image, XORed with a key that is also a
 // checksum over the DOS header and the list.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 
 #include <cstdint>
 #include <optional>

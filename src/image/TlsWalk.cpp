@@ -1,20 +1,20 @@
 #include "image/TlsWalk.h"
 
-#include "image/DirectoryLayout.h"
 #include "image/U32Array.h"
 #include "image/VirtualAddress.h"
 #include "image/WalkLimits.h"
 
+using namespace pe;
+
 ImagePos GetTlsDirectory(const CPeImage& image) {
-    return image.IsLoaded() ? GetDataDirectory(image.Reader(), pe::kDirTls) : std::nullopt;
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kTls) : std::nullopt;
 }
 
 std::optional<std::uint32_t> GetTlsCallbackArray(const CPeImage& image) {
     ImagePos directory = GetTlsDirectory(image);
     if (!directory)
         return std::nullopt;
-    auto callbacks =
-        image.Reader().U32(std::uint64_t{*directory} + pe::tls_dir::kAddressOfCallBacks);
+    auto callbacks = image.Reader().Field(*directory, tls_directory::kAddressOfCallBacks);
     return callbacks ? VaToRva(image, *callbacks) : std::nullopt;
 }
 

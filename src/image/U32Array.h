@@ -1,7 +1,7 @@
 #pragma once
 // Arrays of 32-bit values that end in a zero entry (thunks, TLS callbacks).
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,8 @@
-#include "image/DirectoryLayout.h"
 #include "image/LoadConfigWalk.h"
-#include "image/VirtualAddress.h"
+#include "views/AddressDetail.h"
 #include "views/DetailSelector.h"
-#include "views/DirectoryFieldTable.h"
 #include "views/DirectoryText.h"
+#include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 namespace {
+using namespace pe;
 using namespace pe::load_config;
 
 constexpr std::array<FlagText, 17> kGuardFlagNames = {{
@@ -42,83 +42,102 @@ std::string GuardFlagsDetail(std::uint32_t dwFlags) {
     return strList + "表项大小 : " + std::to_string(GuardCfEntrySize(dwFlags));
 }
 
-constexpr FieldAddress kVa = FieldAddress::VirtualAddress;
 // In the order of the structure; each linker version appended fields.
-constexpr std::array<DirectoryFieldDef, 52> kLoadConfigFields = {{
-    {{kSize, FieldValue::Hex, 4, "DWORD  Size", "结构的大小，随链接器版本增长"}},
-    {{4, FieldValue::Hex, 4, "DWORD  TimeDateStamp", "创建时间", TimeStampDetail}},
-    {{8, FieldValue::Hex, 2, "WORD   MajorVersion", "主版本号"}},
-    {{10, FieldValue::Hex, 2, "WORD   MinorVersion", "次版本号"}},
-    {{12, FieldValue::Hex, 4, "DWORD  GlobalFlagsClear", "加载时清除的全局标志"}},
-    {{16, FieldValue::Hex, 4, "DWORD  GlobalFlagsSet", "加载时设置的全局标志"}},
-    {{20, FieldValue::Hex, 4, "DWORD  CriticalSectionDefaultTimeout", "临界区的默认超时"}},
-    {{24, FieldValue::Hex, 4, "DWORD  DeCommitFreeBlockThreshold", "堆：释放块的反提交阈值"}},
-    {{28, FieldValue::Hex, 4, "DWORD  DeCommitTotalFreeThreshold", "堆：空闲总量的反提交阈值"}},
-    {{32, FieldValue::Hex, 4, "DWORD  LockPrefixTable", "LOCK前缀指令地址表"}, kVa},
-    {{36, FieldValue::Hex, 4, "DWORD  MaximumAllocationSize", "堆：最大分配大小"}},
-    {{40, FieldValue::Hex, 4, "DWORD  VirtualMemoryThreshold", "堆：虚拟内存阈值"}},
-    {{44, FieldValue::Hex, 4, "DWORD  ProcessHeapFlags", "进程堆的标志"}},
-    {{48, FieldValue::Hex, 4, "DWORD  ProcessAffinityMask", "进程的CPU亲和掩码"}},
-    {{52, FieldValue::Hex, 2, "WORD   CSDVersion", "服务包版本"}},
-    {{54, FieldValue::Hex, 2, "WORD   DependentLoadFlags", "依赖DLL的加载标志"}},
-    {{56, FieldValue::Hex, 4, "DWORD  EditList", "保留"}, kVa},
-    {{kSecurityCookie, FieldValue::Hex, 4, "DWORD  SecurityCookie", "安全Cookie(/GS)的地址"}, kVa},
-    {{kSEHandlerTable, FieldValue::Hex, 4, "DWORD  SEHandlerTable", "安全异常处理函数表(SafeSEH)"},
-     kVa},
-    {{kSEHandlerCount, FieldValue::Hex, 4, "DWORD  SEHandlerCount", "安全异常处理函数个数"}},
-    {{72, FieldValue::Hex, 4, "DWORD  GuardCFCheckFunctionPointer", "Guard CF检查函数指针"}, kVa},
-    {{76, FieldValue::Hex, 4, "DWORD  GuardCFDispatchFunctionPointer", "Guard CF分派函数指针"},
-     kVa},
-    {{kGuardCFFunctionTable, FieldValue::Hex, 4, "DWORD  GuardCFFunctionTable",
-      "Guard CF函数表(有效的间接调用目标)"},
-     kVa},
-    {{kGuardCFFunctionCount, FieldValue::Hex, 4, "DWORD  GuardCFFunctionCount",
-      "Guard CF函数个数"}},
-    {{kGuardFlags, FieldValue::Hex, 4, "DWORD  GuardFlags", "Guard 标志", GuardFlagsDetail}},
-    {{92, FieldValue::Hex, 2, "WORD   CodeIntegrity.Flags", "代码完整性：标志"}},
-    {{94, FieldValue::Hex, 2, "WORD   CodeIntegrity.Catalog", "代码完整性：目录"}},
-    {{96, FieldValue::Hex, 4, "DWORD  CodeIntegrity.CatalogOffset", "代码完整性：目录偏移"}},
-    {{100, FieldValue::Hex, 4, "DWORD  CodeIntegrity.Reserved", "代码完整性：保留"}},
-    {{104, FieldValue::Hex, 4, "DWORD  GuardAddressTakenIatEntryTable", "取地址的IAT表项表"}, kVa},
-    {{108, FieldValue::Hex, 4, "DWORD  GuardAddressTakenIatEntryCount", "取地址的IAT表项个数"}},
-    {{112, FieldValue::Hex, 4, "DWORD  GuardLongJumpTargetTable", "longjmp目标表"}, kVa},
-    {{116, FieldValue::Hex, 4, "DWORD  GuardLongJumpTargetCount", "longjmp目标个数"}},
-    {{120, FieldValue::Hex, 4, "DWORD  DynamicValueRelocTable", "动态值重定位表"}, kVa},
-    {{124, FieldValue::Hex, 4, "DWORD  CHPEMetadataPointer", "CHPE元数据指针"}, kVa},
-    {{128, FieldValue::Hex, 4, "DWORD  GuardRFFailureRoutine", "RFG失败处理函数"}, kVa},
-    {{132, FieldValue::Hex, 4, "DWORD  GuardRFFailureRoutineFunctionPointer",
-      "RFG失败处理函数指针"},
-     kVa},
-    {{136, FieldValue::Hex, 4, "DWORD  DynamicValueRelocTableOffset", "动态值重定位表的偏移"}},
-    {{140, FieldValue::Hex, 2, "WORD   DynamicValueRelocTableSection", "动态值重定位表所在节"}},
-    {{142, FieldValue::Hex, 2, "WORD   Reserved2", "保留"}},
-    {{144, FieldValue::Hex, 4, "DWORD  GuardRFVerifyStackPointerFunctionPointer",
-      "RFG栈指针校验函数指针"},
-     kVa},
-    {{148, FieldValue::Hex, 4, "DWORD  HotPatchTableOffset", "热补丁表的偏移"}},
-    {{152, FieldValue::Hex, 4, "DWORD  Reserved3", "保留"}},
-    {{156, FieldValue::Hex, 4, "DWORD  EnclaveConfigurationPointer", "Enclave配置指针"}, kVa},
-    {{160, FieldValue::Hex, 4, "DWORD  VolatileMetadataPointer", "易变元数据指针"}, kVa},
-    {{164, FieldValue::Hex, 4, "DWORD  GuardEHContinuationTable", "EH延续目标表"}, kVa},
-    {{168, FieldValue::Hex, 4, "DWORD  GuardEHContinuationCount", "EH延续目标个数"}},
-    {{172, FieldValue::Hex, 4, "DWORD  GuardXFGCheckFunctionPointer", "XFG检查函数指针"}, kVa},
-    {{176, FieldValue::Hex, 4, "DWORD  GuardXFGDispatchFunctionPointer", "XFG分派函数指针"}, kVa},
-    {{180, FieldValue::Hex, 4, "DWORD  GuardXFGTableDispatchFunctionPointer", "XFG表分派函数指针"},
-     kVa},
-    {{184, FieldValue::Hex, 4, "DWORD  CastGuardOsDeterminedFailureMode", "CastGuard失败模式"},
-     kVa},
-    {{188, FieldValue::Hex, 4, "DWORD  GuardMemcpyFunctionPointer", "Guard memcpy函数指针"}, kVa},
+constexpr std::array<FieldDef, 52> kLoadConfigFields = {{
+    {kSize, FieldValue::Hex, "DWORD  Size", "结构的大小，随链接器版本增长"},
+    {kTimeDateStamp, FieldValue::Hex, "DWORD  TimeDateStamp", "创建时间",
+     DecodeValue<FormatTimeStamp>},
+    {kMajorVersion, FieldValue::Hex, "WORD   MajorVersion", "主版本号"},
+    {kMinorVersion, FieldValue::Hex, "WORD   MinorVersion", "次版本号"},
+    {kGlobalFlagsClear, FieldValue::Hex, "DWORD  GlobalFlagsClear", "加载时清除的全局标志"},
+    {kGlobalFlagsSet, FieldValue::Hex, "DWORD  GlobalFlagsSet", "加载时设置的全局标志"},
+    {kCriticalSectionDefaultTimeout, FieldValue::Hex, "DWORD  CriticalSectionDefaultTimeout",
+     "临界区的默认超时"},
+    {kDeCommitFreeBlockThreshold, FieldValue::Hex, "DWORD  DeCommitFreeBlockThreshold",
+     "堆：释放块的反提交阈值"},
+    {kDeCommitTotalFreeThreshold, FieldValue::Hex, "DWORD  DeCommitTotalFreeThreshold",
+     "堆：空闲总量的反提交阈值"},
+    {kLockPrefixTable, FieldValue::Hex, "DWORD  LockPrefixTable", "LOCK前缀指令地址表",
+     VirtualAddressDetail},
+    {kMaximumAllocationSize, FieldValue::Hex, "DWORD  MaximumAllocationSize", "堆：最大分配大小"},
+    {kVirtualMemoryThreshold, FieldValue::Hex, "DWORD  VirtualMemoryThreshold", "堆：虚拟内存阈值"},
+    {kProcessHeapFlags, FieldValue::Hex, "DWORD  ProcessHeapFlags", "进程堆的标志"},
+    {kProcessAffinityMask, FieldValue::Hex, "DWORD  ProcessAffinityMask", "进程的CPU亲和掩码"},
+    {kCSDVersion, FieldValue::Hex, "WORD   CSDVersion", "服务包版本"},
+    {kDependentLoadFlags, FieldValue::Hex, "WORD   DependentLoadFlags", "依赖DLL的加载标志"},
+    {kEditList, FieldValue::Hex, "DWORD  EditList", "保留", VirtualAddressDetail},
+    {kSecurityCookie, FieldValue::Hex, "DWORD  SecurityCookie", "安全Cookie(/GS)的地址",
+     VirtualAddressDetail},
+    {kSEHandlerTable, FieldValue::Hex, "DWORD  SEHandlerTable", "安全异常处理函数表(SafeSEH)",
+     VirtualAddressDetail},
+    {kSEHandlerCount, FieldValue::Hex, "DWORD  SEHandlerCount", "安全异常处理函数个数"},
+    {kGuardCFCheckFunctionPointer, FieldValue::Hex, "DWORD  GuardCFCheckFunctionPointer",
+     "Guard CF检查函数指针", VirtualAddressDetail},
+    {kGuardCFDispatchFunctionPointer, FieldValue::Hex, "DWORD  GuardCFDispatchFunctionPointer",
+     "Guard CF分派函数指针", VirtualAddressDetail},
+    {kGuardCFFunctionTable, FieldValue::Hex, "DWORD  GuardCFFunctionTable",
+     "Guard CF函数表(有效的间接调用目标)", VirtualAddressDetail},
+    {kGuardCFFunctionCount, FieldValue::Hex, "DWORD  GuardCFFunctionCount", "Guard CF函数个数"},
+    {kGuardFlags, FieldValue::Hex, "DWORD  GuardFlags", "Guard 标志",
+     DecodeValue<GuardFlagsDetail>},
+    {kCodeIntegrityFlags, FieldValue::Hex, "WORD   CodeIntegrity.Flags", "代码完整性：标志"},
+    {kCodeIntegrityCatalog, FieldValue::Hex, "WORD   CodeIntegrity.Catalog", "代码完整性：目录"},
+    {kCodeIntegrityCatalogOffset, FieldValue::Hex, "DWORD  CodeIntegrity.CatalogOffset",
+     "代码完整性：目录偏移"},
+    {kCodeIntegrityReserved, FieldValue::Hex, "DWORD  CodeIntegrity.Reserved", "代码完整性：保留"},
+    {kGuardAddressTakenIatEntryTable, FieldValue::Hex, "DWORD  GuardAddressTakenIatEntryTable",
+     "取地址的IAT表项表", VirtualAddressDetail},
+    {kGuardAddressTakenIatEntryCount, FieldValue::Hex, "DWORD  GuardAddressTakenIatEntryCount",
+     "取地址的IAT表项个数"},
+    {kGuardLongJumpTargetTable, FieldValue::Hex, "DWORD  GuardLongJumpTargetTable", "longjmp目标表",
+     VirtualAddressDetail},
+    {kGuardLongJumpTargetCount, FieldValue::Hex, "DWORD  GuardLongJumpTargetCount",
+     "longjmp目标个数"},
+    {kDynamicValueRelocTable, FieldValue::Hex, "DWORD  DynamicValueRelocTable", "动态值重定位表",
+     VirtualAddressDetail},
+    {kCHPEMetadataPointer, FieldValue::Hex, "DWORD  CHPEMetadataPointer", "CHPE元数据指针",
+     VirtualAddressDetail},
+    {kGuardRFFailureRoutine, FieldValue::Hex, "DWORD  GuardRFFailureRoutine", "RFG失败处理函数",
+     VirtualAddressDetail},
+    {kGuardRFFailureRoutineFunctionPointer, FieldValue::Hex,
+     "DWORD  GuardRFFailureRoutineFunctionPointer", "RFG失败处理函数指针", VirtualAddressDetail},
+    {kDynamicValueRelocTableOffset, FieldValue::Hex, "DWORD  DynamicValueRelocTableOffset",
+     "动态值重定位表的偏移"},
+    {kDynamicValueRelocTableSection, FieldValue::Hex, "WORD   DynamicValueRelocTableSection",
+     "动态值重定位表所在节"},
+    {kReserved2, FieldValue::Hex, "WORD   Reserved2", "保留"},
+    {kGuardRFVerifyStackPointerFunctionPointer, FieldValue::Hex,
+     "DWORD  GuardRFVerifyStackPointerFunctionPointer", "RFG栈指针校验函数指针",
+     VirtualAddressDetail},
+    {kHotPatchTableOffset, FieldValue::Hex, "DWORD  HotPatchTableOffset", "热补丁表的偏移"},
+    {kReserved3, FieldValue::Hex, "DWORD  Reserved3", "保留"},
+    {kEnclaveConfigurationPointer, FieldValue::Hex, "DWORD  EnclaveConfigurationPointer",
+     "Enclave配置指针", VirtualAddressDetail},
+    {kVolatileMetadataPointer, FieldValue::Hex, "DWORD  VolatileMetadataPointer", "易变元数据指针",
+     VirtualAddressDetail},
+    {kGuardEHContinuationTable, FieldValue::Hex, "DWORD  GuardEHContinuationTable", "EH延续目标表",
+     VirtualAddressDetail},
+    {kGuardEHContinuationCount, FieldValue::Hex, "DWORD  GuardEHContinuationCount",
+     "EH延续目标个数"},
+    {kGuardXFGCheckFunctionPointer, FieldValue::Hex, "DWORD  GuardXFGCheckFunctionPointer",
+     "XFG检查函数指针", VirtualAddressDetail},
+    {kGuardXFGDispatchFunctionPointer, FieldValue::Hex, "DWORD  GuardXFGDispatchFunctionPointer",
+     "XFG分派函数指针", VirtualAddressDetail},
+    {kGuardXFGTableDispatchFunctionPointer, FieldValue::Hex,
+     "DWORD  GuardXFGTableDispatchFunctionPointer", "XFG表分派函数指针", VirtualAddressDetail},
+    {kCastGuardOsDeterminedFailureMode, FieldValue::Hex, "DWORD  CastGuardOsDeterminedFailureMode",
+     "CastGuard失败模式", VirtualAddressDetail},
+    {kGuardMemcpyFunctionPointer, FieldValue::Hex, "DWORD  GuardMemcpyFunctionPointer",
+     "Guard memcpy函数指针", VirtualAddressDetail},
 }};
-static_assert(kLoadConfigFields.back().def.dwOffset + 4 == kKnownSize);
+static_assert(FieldEnd(kLoadConfigFields.back().field) == kKnownSize);
 
 // The fields inside the structure's own Size; Size itself always, since it
 // says where the structure ends.
-std::span<const DirectoryFieldDef> FieldsInside(std::uint32_t dwSize) {
+std::span<const FieldDef> FieldsInside(std::uint32_t dwSize) {
     auto pEnd =
         std::find_if(kLoadConfigFields.begin() + 1, kLoadConfigFields.end(),
-                     [dwSize](const DirectoryFieldDef& field) {
-                         return std::uint64_t{field.def.dwOffset} + field.def.nSize > dwSize;
-                     });
+                     [dwSize](const FieldDef& row) { return FieldEnd(row.field) > dwSize; });
     return {kLoadConfigFields.begin(), pEnd};
 }
 
@@ -136,13 +155,9 @@ std::string GuardEntryFlags(std::uint8_t byFlags) {
 
 int CPeListCtrl::ShowLoadConfigDirectory() {
     const CPeImage& image = GetImage();
-    ImagePos directory = GetLoadConfigDirectory(image);
-    auto size = GetLoadConfigSize(image);
-    if (!directory)
-        return 0;
     // An unreadable Size shows its row with "-" and nothing behind it.
-    return AddFieldRows(*this,
-                        BuildDirectoryRows(image, *directory, FieldsInside(size.value_or(0))));
+    return ShowFieldTable(GetLoadConfigDirectory(image), FieldPlace::Section,
+                          FieldsInside(GetLoadConfigSize(image).value_or(0)));
 }
 
 int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
@@ -153,7 +168,7 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
         std::uint32_t dwTable = 0;
         GetSafeSehHandlers(image, handlers, dwTable);
         for (std::size_t i = 0; i < handlers.size(); ++i) {
-            const std::uint64_t qwPos = dwTable + 4 * std::uint64_t{i};
+            const std::uint64_t qwPos = dwTable + std::uint64_t{kSafeSehEntrySize} * i;
             AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
                     FormatHex(handlers[i], 4), kNoFlags, image.GetSectionNameOfRva(handlers[i])});
         }
@@ -162,8 +177,8 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
     case LoadConfigTable::GuardCfFunctions: {
         std::vector<CGuardFunction> functions;
         GetGuardCfFunctions(image, functions);
-        const bool bFlags =
-            GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags, 4).value_or(0)) > 4;
+        const bool bFlags = GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0)) >
+                            FieldEnd(kGuardEntryRva);
         for (const CGuardFunction& function : functions)
             AddRow({FormatFileAddress(image, function.dwPos), FormatAddress(function.dwPos),
                     FormatHex(function.dwRva, 4),

@@ -3,7 +3,6 @@
 #include "image/BoundImportWalk.h"
 #include "image/DebugWalk.h"
 #include "image/DelayImportWalk.h"
-#include "image/DirectoryLayout.h"
 #include "image/LoadConfigWalk.h"
 #include "image/RichHeader.h"
 #include "image/TlsWalk.h"
@@ -42,9 +41,10 @@ void AddDelayImportNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem h
     DelayDescriptorList descriptors;
     GetDelayImportDescriptors(image, descriptors);
     for (std::uint32_t dwDescriptor : descriptors) {
-        auto name = GetDelayFieldRva(image, dwDescriptor, pe::delay_descr::kDllNameRva);
+        auto name = GetDelayFieldRva(image, dwDescriptor, pe::delay_descriptor::kDllNameRva);
         tree.InsertNode(NodeKind::DelayImportDescriptor,
-                        name ? ReadSymbolText(image.Reader(), *name) : std::string(kUnreadableCell),
+                        name ? ReadNameText(image.Reader(), *name, kSymbolName)
+                             : std::string(kUnreadableCell),
                         hDelay);
     }
 }

@@ -1,4 +1,3 @@
-#include "image/DirectoryLayout.h"
 #include "image/RichHeader.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
@@ -41,7 +40,8 @@ int CPeListCtrl::ShowRichHeader() {
                               FormatNote("工具条目(已解密)", ToolDetail(entry))));
     AddFieldRow(
         HeaderRow(header->dwRichPos, "DWORD  Rich", pe::rich::kRichMark, "Rich 头结束标记"));
-    AddFieldRow(HeaderRow(std::uint64_t{header->dwRichPos} + 4, "DWORD  XorKey", header->dwKey,
+    AddFieldRow(HeaderRow(std::uint64_t{header->dwRichPos} + pe::rich::kKey.dwOffset,
+                          "DWORD  XorKey", header->dwKey,
                           FormatNote("异或密钥，也是校验和", ChecksumDetail(*header))));
     return static_cast<int>(header->entries.size()) + 3;
 }

@@ -80,6 +80,8 @@ TEST_F(StartupViews, DelayDescriptorListsItsEightFields) {
     }
     EXPECT_EQ(Row(0)[4], "属性  (RVA 寻址)");
     EXPECT_EQ(Row(1)[4], "延迟导入DLL名字地址  (Name: USER32.dll)");
+    EXPECT_EQ(Row(2)[4], "模块句柄的地址。DLL加载后，其句柄存放在这里。  (RVA，所在节 : .didat)");
+    EXPECT_EQ(Row(5)[4], "绑定IAT的地址，可选。  (未使用)");
     EXPECT_EQ(Row(7)[4], "绑定时间  (-1)");
 }
 
@@ -90,13 +92,13 @@ TEST_F(StartupViews, OldDelayDescriptorSaysItsAddressesAreVirtual) {
     EXPECT_EQ(Row(0)[3], Hex8(0));
     EXPECT_EQ(Row(0)[4], "属性  (虚拟地址寻址 (旧链接器)，地址减去 ImageBase 得 RVA)");
     EXPECT_EQ(Row(1)[3], Hex8(kImageBase + dll.m_dwNameRva));
-    EXPECT_EQ(Row(1)[4], "延迟导入DLL名字地址  (虚拟地址，RVA : " + Hex8(dll.m_dwNameRva) +
-                             ")  (Name: OLDSTYLE.dll)");
+    EXPECT_EQ(Row(1)[4], "延迟导入DLL名字地址  (Name: OLDSTYLE.dll, 虚拟地址，RVA : " +
+                             Hex8(dll.m_dwNameRva) + ")");
     EXPECT_EQ(Row(4)[4], "INT(导入函数名称表)的地址，指向一个以0结尾的IMAGE_THUNK_DATAs数组。  "
                          "(虚拟地址，RVA : " +
                              Hex8(dll.m_dwNameTableRva) + ")");
     // A field of 0 holds no address.
-    EXPECT_EQ(Row(5)[4], "绑定IAT的地址，可选。");
+    EXPECT_EQ(Row(5)[4], "绑定IAT的地址，可选。  (未使用)");
     EXPECT_EQ(Row(7)[4], "绑定时间  (2023/11/15 [06:13:20])");
 }
 
@@ -181,8 +183,10 @@ TEST_F(StartupViews, CodeViewEntryAddsTheRsdsRecord) {
     EXPECT_EQ(Row(4)[4], "调试数据类型  (CODEVIEW)");
     EXPECT_EQ(Row(8), (TextRow{FileAddress(dwData), Hex8(dwData), "DWORD  CvSignature",
                                Hex8(0x53445352), "CodeView签名  (RSDS)"}));
-    EXPECT_EQ(Cells(9, {1, 2, 3}), (TextRow{Hex8(dwData + 4), "GUID   Signature",
-                                            "{F8B89471-1405-5D19-02B8-F72B53FD587E}"}));
+    // The GUID's bytes as stored, and its registry text in the note.
+    EXPECT_EQ(Row(9), (TextRow{FileAddress(dwData + 4), Hex8(dwData + 4), "GUID   Signature",
+                               "71 94 B8 F8 05 14 19 5D 02 B8 F7 2B 53 FD 58 7E ",
+                               "PDB文件的GUID  ({F8B89471-1405-5D19-02B8-F72B53FD587E})"}));
     EXPECT_EQ(Cells(10, {1, 2, 3}), (TextRow{Hex8(dwData + 20), "DWORD  Age", Hex8(3)}));
     EXPECT_EQ(Cells(11, {1, 2, 3}),
               (TextRow{Hex8(dwData + 24), "CHAR   PdbFileName[]", "C:\\build\\sample.pdb"}));
@@ -396,7 +400,7 @@ TEST_F(StartupViews, FieldsPastTheBufferEndShowTheUnreadableCell) {
     EXPECT_EQ(Column(3), (std::vector<std::string>{Hex8(kImageBase + dwRva + 28),
                                                    Hex8(kImageBase + dwRva + 36),
                                                    Hex8(kImageBase + dwRva + 24), "-", "-", "-"}));
-    EXPECT_EQ(Row(3)[4], "TLS回调函数数组的地址，数组以0结尾");
+    EXPECT_EQ(Row(3)[4], "TLS回调函数数组的地址，数组以0结尾  (-)");
     EXPECT_EQ(Row(5)[1], Hex8(dwRva + 20));
     EXPECT_EQ(m_list.ShowDetailList(kTls, 0, 0), 0);
 }

@@ -5,7 +5,6 @@
 #include "image/BoundImportWalk.h"
 #include "image/DebugWalk.h"
 #include "image/DelayImportWalk.h"
-#include "image/DirectoryLayout.h"
 #include "image/LoadConfigWalk.h"
 #include "image/RichHeader.h"
 #include "image/TlsWalk.h"
@@ -72,12 +71,13 @@ TEST_F(StartupWalk, DelayDescriptorsInOrderWithTheirAddressesAsRvas) {
         EXPECT_EQ(GetDelayImportDescriptor(m_image, static_cast<int>(i)), dll.m_dwDescriptorRva);
         // The second one holds virtual addresses: the walk takes ImageBase off.
         EXPECT_EQ(HasDelayRvas(m_image, descriptors[i]), i == 0);
-        EXPECT_EQ(GetDelayFieldRva(m_image, descriptors[i], delay_descriptor::kDllName),
+        EXPECT_EQ(GetDelayFieldRva(m_image, descriptors[i], pe::delay_descriptor::kDllNameRva),
                   dll.m_dwNameRva);
-        EXPECT_EQ(GetDelayFieldRva(m_image, descriptors[i], delay_descriptor::kImportNameTable),
-                  dll.m_dwNameTableRva);
-        EXPECT_FALSE(
-            GetDelayFieldRva(m_image, descriptors[i], delay_descriptor::kBoundImportAddressTable));
+        EXPECT_EQ(
+            GetDelayFieldRva(m_image, descriptors[i], pe::delay_descriptor::kImportNameTableRva),
+            dll.m_dwNameTableRva);
+        EXPECT_FALSE(GetDelayFieldRva(m_image, descriptors[i],
+                                      pe::delay_descriptor::kBoundImportAddressTableRva));
     }
     EXPECT_FALSE(GetDelayImportDescriptor(m_image, 2));
     EXPECT_FALSE(GetDelayImportDescriptor(m_image, -1));
@@ -89,9 +89,9 @@ TEST_F(StartupWalk, OldDescriptorAddressBelowImageBaseIsNoRva) {
     builder.SetImageBase(0x10000000);
     Load(builder);
     const std::uint32_t dwOld = layout.m_delay.m_dlls[1].m_dwDescriptorRva;
-    EXPECT_FALSE(GetDelayFieldRva(m_image, dwOld, delay_descriptor::kDllName));
+    EXPECT_FALSE(GetDelayFieldRva(m_image, dwOld, pe::delay_descriptor::kDllNameRva));
     EXPECT_EQ(GetDelayFieldRva(m_image, layout.m_delay.m_dlls[0].m_dwDescriptorRva,
-                               delay_descriptor::kDllName),
+                               pe::delay_descriptor::kDllNameRva),
               layout.m_delay.m_dlls[0].m_dwNameRva);
 }
 
@@ -264,9 +264,9 @@ TEST_F(StartupWalk, LoadConfigFieldsExistOnlyInsideTheStructuresSize) {
         sample.m_loadConfig.m_dwSize = dwSize;
         Load(BuildStartupImage(sample));
         EXPECT_EQ(GetLoadConfigSize(m_image), dwSize);
-        EXPECT_EQ(GetLoadConfigField(m_image, load_config::kSEHandlerCount, 4).has_value(),
+        EXPECT_EQ(GetLoadConfigField(m_image, pe::load_config::kSEHandlerCount).has_value(),
                   dwSize >= 0x48);
-        EXPECT_EQ(GetLoadConfigField(m_image, load_config::kGuardFlags, 4).has_value(),
+        EXPECT_EQ(GetLoadConfigField(m_image, pe::load_config::kGuardFlags).has_value(),
                   dwSize >= 0x5C);
         std::vector<std::uint32_t> handlers;
         std::uint32_t dwTable = 0;

@@ -91,7 +91,7 @@ TEST_F(StartupFixture, CodeViewEntryAsObjdumpAndPefileReadIt) {
               (std::vector<std::string>{Hex8(2), Hex8(0x24), Hex8(kCodeViewRva), Hex8(0x101C)}));
     EXPECT_EQ(Row(8)[1], Hex8(kCodeViewRva));
     EXPECT_EQ(Row(8)[4], "CodeView签名  (RSDS)");
-    EXPECT_EQ(Row(9)[3], "{F8B89471-1405-5D19-02B8-F72B53FD587E}");
+    EXPECT_EQ(Row(9)[4], "PDB文件的GUID  ({F8B89471-1405-5D19-02B8-F72B53FD587E})");
     EXPECT_EQ(Row(10)[3], Hex8(1));
     EXPECT_EQ(Row(11)[3], "startup.pdb");
 }
