@@ -24,16 +24,23 @@ ImagePos GetDebugDirectory(const CPeImage& image) {
                             : std::nullopt;
 }
 
-std::int32_t GetDebugEntryCount(const CPeImage& image) {
+std::int32_t GetDebugEntryCount(const CPeImage& image, WalkCut* pCut) {
+    if (pCut != nullptr)
+        pCut->reset();
     ImagePos directory = GetDebugDirectory(image);
     auto size = DebugDirectorySize(image);
     if (!directory || !size)
         return 0;
-    const std::uint64_t qwCount =
-        std::min<std::uint64_t>({*size / debug_directory::kSize,
-                                 image.Reader().ItemsThatFit(*directory, debug_directory::kSize),
-                                 walk_limits::kMaxDebugEntries});
-    return static_cast<std::int32_t>(qwCount);
+    const std::uint64_t qwClaimed = *size / debug_directory::kSize;
+    const std::uint64_t qwInBuffer = std::min<std::uint64_t>(
+        qwClaimed, image.Reader().ItemsThatFit(*directory, debug_directory::kSize));
+    if (qwInBuffer <= walk_limits::kMaxDebugEntries)
+        return static_cast<std::int32_t>(qwInBuffer);
+    if (pCut != nullptr) {
+        *pCut = CWalkCut{"kMaxDebugEntries", walk_limits::kMaxDebugEntries, qwClaimed};
+        TraceWalkCut("debug entries", **pCut);
+    }
+    return static_cast<std::int32_t>(walk_limits::kMaxDebugEntries);
 }
 
 ImagePos GetDebugEntry(const CPeImage& image, std::int32_t nIndex) {

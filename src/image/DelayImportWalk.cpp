@@ -24,18 +24,30 @@ ImagePos GetDelayImportDirectory(const CPeImage& image) {
                             : std::nullopt;
 }
 
-std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors) {
+std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
+                                       WalkCut* pCut) {
     descriptors.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     if (!image.IsLoaded())
         return -1;
     ImagePos directory = GetDelayImportDirectory(image);
     if (!directory)
         return 0;
-    for (std::uint64_t qwPos = *directory;
-         descriptors.size() < walk_limits::kMaxDelayImportDescriptors &&
-         IsDescriptor(image.Reader(), qwPos);
+    std::uint64_t qwPos = *directory;
+    for (; descriptors.size() < walk_limits::kMaxDelayImportDescriptors &&
+           IsDescriptor(image.Reader(), qwPos);
          qwPos += delay_descriptor::kSize)
         descriptors.push_back(static_cast<std::uint32_t>(qwPos));
+    if (pCut != nullptr && IsDescriptor(image.Reader(), qwPos)) {
+        // The descriptors the chain holds beyond the limit, up to its end.
+        std::uint64_t qwClaimed = descriptors.size();
+        for (; IsDescriptor(image.Reader(), qwPos); qwPos += delay_descriptor::kSize)
+            ++qwClaimed;
+        *pCut = CWalkCut{"kMaxDelayImportDescriptors",
+                         static_cast<std::uint32_t>(descriptors.size()), qwClaimed};
+        TraceWalkCut("delay-load descriptors", **pCut);
+    }
     return static_cast<std::int32_t>(descriptors.size());
 }
 

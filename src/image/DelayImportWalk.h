@@ -2,6 +2,7 @@
 // The delay-load descriptors of directory 13 and the addresses they hold.
 
 #include "image/PeImage.h"
+#include "image/WalkCut.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,8 @@ ImagePos GetDelayImportDirectory(const CPeImage& image);
 // The descriptors in order up to the all-zero one, the buffer's end (a
 // descriptor must fit whole) or walk_limits::kMaxDelayImportDescriptors.
 // -1 while nothing is loaded.
-std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors);
+std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
+                                       WalkCut* pCut = nullptr);
 ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex);
 // Attributes bit 0: the descriptor's addresses are RVAs. Old linkers wrote
 // virtual addresses and left it clear.

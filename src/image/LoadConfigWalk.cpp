@@ -27,10 +27,27 @@ std::optional<CTableSpan> TableSpan(const CPeImage& image, CField tableField, CF
     return CTableSpan{*rva, *count};
 }
 
+struct CTableLimit {
+    const char* pszName; // in WalkLimits.h
+    std::uint32_t nLimit;
+    const char* pszList; // for the trace line
+};
+
+// The table's count, cut at the buffer's end and at the limit; a cut by the
+// limit, while the buffer holds more, is told.
 std::uint64_t EntriesToRead(const CPeImage& image, const CTableSpan& span, std::uint32_t dwWidth,
-                            std::uint32_t nLimit) {
-    return std::min<std::uint64_t>(
-        {span.dwCount, image.Reader().ItemsThatFit(span.dwRva, dwWidth), nLimit});
+                            const CTableLimit& limit, WalkCut* pCut) {
+    if (pCut != nullptr)
+        pCut->reset();
+    const std::uint64_t qwInBuffer =
+        std::min<std::uint64_t>(span.dwCount, image.Reader().ItemsThatFit(span.dwRva, dwWidth));
+    if (qwInBuffer <= limit.nLimit)
+        return qwInBuffer;
+    const CWalkCut cut{limit.pszName, limit.nLimit, span.dwCount};
+    TraceWalkCut(limit.pszList, cut);
+    if (pCut != nullptr)
+        *pCut = cut;
+    return limit.nLimit;
 }
 } // namespace
 
@@ -52,14 +69,15 @@ std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, CField fi
 }
 
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
-                                std::uint32_t& dwTable) {
+                                std::uint32_t& dwTable, WalkCut* pCut) {
     handlers.clear();
     auto span = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
     if (!span)
         return -1;
     dwTable = span->dwRva;
-    const std::uint64_t n =
-        EntriesToRead(image, *span, kSafeSehEntrySize, walk_limits::kMaxSafeSehHandlers);
+    const std::uint64_t n = EntriesToRead(
+        image, *span, kSafeSehEntrySize,
+        {"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, "safe SEH handlers"}, pCut);
     handlers.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i)
         handlers.push_back(*image.Reader().U32(span->dwRva + std::uint64_t{kSafeSehEntrySize} * i));
@@ -71,15 +89,17 @@ std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
            ((dwGuardFlags & kGuardTableStrideMask) >> kGuardTableStrideShift);
 }
 
-std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions) {
+std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
+                                 WalkCut* pCut) {
     functions.clear();
     auto span = TableSpan(image, kGuardCFFunctionTable, kGuardCFFunctionCount);
     if (!span)
         return -1;
     const std::uint32_t dwEntrySize =
         GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0));
-    const std::uint64_t n =
-        EntriesToRead(image, *span, dwEntrySize, walk_limits::kMaxGuardCfFunctions);
+    const std::uint64_t n = EntriesToRead(
+        image, *span, dwEntrySize,
+        {"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, "Guard CF functions"}, pCut);
     functions.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;

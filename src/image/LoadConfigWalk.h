@@ -4,6 +4,7 @@
 // with the linkers; only fields inside its own Size are read.
 
 #include "image/PeImage.h"
+#include "image/WalkCut.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,9 +26,10 @@ struct CGuardFunction {
 // buffer's end and walk_limits::kMaxSafeSehHandlers. Returns the table's RVA
 // through dwTable. -1 when the structure has no table.
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
-                                std::uint32_t& dwTable);
+                                std::uint32_t& dwTable, WalkCut* pCut = nullptr);
 // The entries of GuardCFFunctionTable, 4 bytes plus the GuardFlags' stride
 // each, cut as above at walk_limits::kMaxGuardCfFunctions. -1 without a table.
-std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions);
+std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
+                                 WalkCut* pCut = nullptr);
 // The bytes of one Guard CF table entry, from GuardFlags.
 std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags);

@@ -18,11 +18,27 @@ std::optional<std::uint32_t> GetTlsCallbackArray(const CPeImage& image) {
     return callbacks ? VaToRva(image, *callbacks) : std::nullopt;
 }
 
-std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks) {
+std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks,
+                             WalkCut* pCut) {
     callbacks.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     if (!GetTlsDirectory(image))
         return -1;
-    if (auto array = GetTlsCallbackArray(image))
-        callbacks = ReadZeroEndedU32s(image.Reader(), *array, walk_limits::kMaxTlsCallbacks);
-    return static_cast<std::int32_t>(callbacks.size());
+    auto array = GetTlsCallbackArray(image);
+    if (!array)
+        return 0;
+    callbacks = ReadZeroEndedU32s(image.Reader(), *array, walk_limits::kMaxTlsCallbacks);
+    const auto dwListed = static_cast<std::uint32_t>(callbacks.size());
+    if (dwListed == walk_limits::kMaxTlsCallbacks) {
+        const std::uint64_t qwBeyond = CountNonZeroRun(
+            image.Reader(), *array + std::uint64_t{tls_directory::kCallbackSize} * dwListed);
+        if (qwBeyond > 0) {
+            const CWalkCut cut{"kMaxTlsCallbacks", dwListed, dwListed + qwBeyond};
+            TraceWalkCut("TLS callbacks", cut);
+            if (pCut != nullptr)
+                *pCut = cut;
+        }
+    }
+    return static_cast<std::int32_t>(dwListed);
 }

@@ -3,6 +3,7 @@
 // virtual addresses, not RVAs.
 
 #include "image/PeImage.h"
+#include "image/WalkCut.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,4 +15,5 @@ ImagePos GetTlsDirectory(const CPeImage& image);
 std::optional<std::uint32_t> GetTlsCallbackArray(const CPeImage& image);
 // The callbacks' virtual addresses up to the zero entry, the buffer's end or
 // walk_limits::kMaxTlsCallbacks. -1 without a TLS directory.
-std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks);
+std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks,
+                             WalkCut* pCut = nullptr);

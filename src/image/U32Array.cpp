@@ -11,3 +11,10 @@ std::vector<std::uint32_t> ReadZeroEndedU32s(const CImageReader& image, std::uin
     }
     return values;
 }
+
+std::uint64_t CountNonZeroRun(const CImageReader& image, std::uint64_t qwPos) {
+    std::uint64_t count = 0;
+    for (; image.U32(qwPos).value_or(0) != 0; qwPos += 4)
+        ++count;
+    return count;
+}

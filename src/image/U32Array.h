@@ -10,3 +10,6 @@
 // fit whole) or nLimit entries, whichever comes first.
 std::vector<std::uint32_t> ReadZeroEndedU32s(const CImageReader& image, std::uint64_t qwPos,
                                              std::uint32_t nLimit);
+// The non-zero entries from qwPos up to the first zero or the buffer's end:
+// what an array claims beyond a limit. Every step moves forward.
+std::uint64_t CountNonZeroRun(const CImageReader& image, std::uint64_t qwPos);

@@ -86,11 +86,11 @@ HintAndName DecodeNameThunk(const CPeImage& image, std::uint32_t dwDescriptor,
 }
 
 std::vector<std::uint32_t> ThunkArray(const CPeImage& image, std::uint32_t dwDescriptor,
-                                      CField field, ImagePos& array) {
+                                      CField field, ImagePos& array, WalkCut& cut) {
     std::vector<std::uint32_t> values;
     auto rva = GetDelayFieldRva(image, dwDescriptor, field);
     array = rva && *rva < image.Reader().Size() ? ImagePos(*rva) : std::nullopt;
-    image.GetThunkValues(array, values);
+    image.GetThunkValues(array, values, &cut);
     return values;
 }
 } // namespace
@@ -111,10 +111,12 @@ int CPeListCtrl::ShowDelayThunkList(int nIndex, int nSelector) {
         return 0;
     ImagePos nameArray;
     ImagePos addressArray;
+    WalkCut nameCut;
+    WalkCut addressCut;
     const std::vector<std::uint32_t> names =
-        ThunkArray(image, *descriptor, delay_descriptor::kImportNameTableRva, nameArray);
-    const std::vector<std::uint32_t> addresses =
-        ThunkArray(image, *descriptor, delay_descriptor::kImportAddressTableRva, addressArray);
+        ThunkArray(image, *descriptor, delay_descriptor::kImportNameTableRva, nameArray, nameCut);
+    const std::vector<std::uint32_t> addresses = ThunkArray(
+        image, *descriptor, delay_descriptor::kImportAddressTableRva, addressArray, addressCut);
     const bool bNames = eSelector == ThunkSelector::OriginalFirstThunk;
     const std::vector<std::uint32_t>& thunks = bNames ? names : addresses;
     const std::uint32_t dwArray = bNames ? nameArray.value_or(0) : addressArray.value_or(0);
@@ -125,5 +127,6 @@ int CPeListCtrl::ShowDelayThunkList(int nIndex, int nSelector) {
         AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
                 std::move(decoded.strHint), std::move(decoded.strName)});
     }
+    AddWalkCutRow(bNames ? nameCut : addressCut);
     return static_cast<int>(thunks.size());
 }

@@ -166,17 +166,20 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
     case LoadConfigTable::SafeSehHandlers: {
         std::vector<std::uint32_t> handlers;
         std::uint32_t dwTable = 0;
-        GetSafeSehHandlers(image, handlers, dwTable);
+        WalkCut cut;
+        GetSafeSehHandlers(image, handlers, dwTable, &cut);
         for (std::size_t i = 0; i < handlers.size(); ++i) {
             const std::uint64_t qwPos = dwTable + std::uint64_t{kSafeSehEntrySize} * i;
             AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
                     FormatHex(handlers[i], 4), kNoFlags, image.GetSectionNameOfRva(handlers[i])});
         }
+        AddWalkCutRow(cut);
         return static_cast<int>(handlers.size());
     }
     case LoadConfigTable::GuardCfFunctions: {
         std::vector<CGuardFunction> functions;
-        GetGuardCfFunctions(image, functions);
+        WalkCut cut;
+        GetGuardCfFunctions(image, functions, &cut);
         const bool bFlags = GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0)) >
                             FieldEnd(kGuardEntryRva);
         for (const CGuardFunction& function : functions)
@@ -184,6 +187,7 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
                     FormatHex(function.dwRva, 4),
                     bFlags ? GuardEntryFlags(function.byFlags) : std::string(kNoFlags),
                     image.GetSectionNameOfRva(function.dwRva)});
+        AddWalkCutRow(cut);
         return static_cast<int>(functions.size());
     }
     }

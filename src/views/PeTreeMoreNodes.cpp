@@ -13,16 +13,25 @@
 #include <string>
 
 namespace {
+// A list in the tree that a limit cut ends in a node saying so, a group
+// without a view, as the DLLs and the blocks do.
+void AddWalkCutNode(CPeTreeContent& tree, const WalkCut& cut, TreeItem hParent) {
+    if (cut)
+        tree.InsertNode(NodeKind::Group, WalkCutText(*cut), hParent);
+}
+
 void AddDebugNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
     if (!GetDebugDirectory(image))
         return;
     TreeItem hDebug = tree.InsertNode(NodeKind::Group, tree_text::kDebugData, hDetails);
-    const std::int32_t nCount = GetDebugEntryCount(image);
+    WalkCut cut;
+    const std::int32_t nCount = GetDebugEntryCount(image, &cut);
     for (std::int32_t i = 0; i < nCount; ++i) {
         auto type = GetDebugType(image, *GetDebugEntry(image, i));
         tree.InsertNode(NodeKind::DebugDirectory,
                         type ? DebugTypeName(*type) : std::string(kUnreadableCell), hDebug);
     }
+    AddWalkCutNode(tree, cut, hDebug);
 }
 
 // A group with the one node of a directory that is a single structure.
@@ -39,7 +48,8 @@ void AddDelayImportNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem h
         return;
     TreeItem hDelay = tree.InsertNode(NodeKind::Group, tree_text::kDelayImportTable, hDetails);
     DelayDescriptorList descriptors;
-    GetDelayImportDescriptors(image, descriptors);
+    WalkCut cut;
+    GetDelayImportDescriptors(image, descriptors, &cut);
     for (std::uint32_t dwDescriptor : descriptors) {
         auto name = GetDelayFieldRva(image, dwDescriptor, pe::delay_descriptor::kDllNameRva);
         tree.InsertNode(NodeKind::DelayImportDescriptor,
@@ -47,6 +57,7 @@ void AddDelayImportNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem h
                              : std::string(kUnreadableCell),
                         hDelay);
     }
+    AddWalkCutNode(tree, cut, hDelay);
 }
 } // namespace
 

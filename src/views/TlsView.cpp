@@ -36,7 +36,8 @@ int CPeListCtrl::ShowTlsDirectory() {
 int CPeListCtrl::ShowTlsCallbackList() {
     const CPeImage& image = GetImage();
     std::vector<std::uint32_t> callbacks;
-    if (GetTlsCallbacks(image, callbacks) <= 0)
+    WalkCut cut;
+    if (GetTlsCallbacks(image, callbacks, &cut) <= 0)
         return 0;
     const std::uint32_t dwArray = *GetTlsCallbackArray(image);
     for (std::size_t i = 0; i < callbacks.size(); ++i) {
@@ -46,5 +47,6 @@ int CPeListCtrl::ShowTlsCallbackList() {
                 FormatHexOrUnreadable(rva, 4),
                 rva ? image.GetSectionNameOfRva(*rva) : std::string(kUnreadableCell)});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(callbacks.size());
 }

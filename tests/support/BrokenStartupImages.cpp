@@ -100,10 +100,14 @@ void AddTlsCases(std::vector<CBrokenImage>& cases) {
              }});
     }
     cases.push_back({"TlsCallbacksPastTheLimit", kLoads, [] {
-                         CStartupSample sample = DefaultStartupSample();
-                         sample.m_tlsCallbacks.assign(walk_limits::kMaxTlsCallbacks + 1,
-                                                      kImageBase + kTextRva);
-                         return BuildStartupImage(sample).Build();
+                         auto make = [](std::uint32_t dwRva) {
+                             return BuildTlsDirectory(std::vector<std::uint32_t>(
+                                                          walk_limits::kMaxTlsCallbacks + 1,
+                                                          kImageBase + kTextRva),
+                                                      dwRva, kImageBase)
+                                 .m_bytes;
+                         };
+                         return WithTail(kTlsDirectory, make, tls_directory::kSize);
                      }});
     cases.push_back({"TlsDirectoryCutByBufferEnd", kLoads, [] {
                          auto make = [](std::uint32_t dwRva) {

@@ -22,8 +22,9 @@ inline constexpr std::uint32_t kLoadConfigRva = 0x4000;
 inline constexpr std::uint32_t kBoundRva = 0x5000;
 inline constexpr std::uint32_t kDelayRva = 0x6000;
 // Where the buffer ends in a case that puts a directory at its end, on a
-// page boundary, since the loader maps whole pages.
-inline constexpr std::uint32_t kTailEnd = 0x9000;
+// page boundary, since the loader maps whole pages, and far enough behind
+// the sample's sections for the longest tail.
+inline constexpr std::uint32_t kTailEnd = 0x20000;
 } // namespace startup_sample
 
 struct CStartupSample {
