@@ -1,6 +1,7 @@
 #pragma once
 // The diagnostics log: error and trace lines on standard error, which stands in
-// for the debugger output. Lines are written as given; no line end is added.
+// for the debugger output. A sink gets each line as formatted; standard error
+// gets a line end after every line that lacks one.
 
 #include <cstdint>
 #include <functional>

@@ -223,7 +223,7 @@ TEST_F(ProcessModuleTest, ExitedProcessGivesNoModulesAndNoCopy) {
     EXPECT_TRUE(modules.empty());
     EXPECT_THAT(log.Lines(),
                 ElementsAre(MatchesRegex("\\*\\*\\* Error \\*\\*\\*  cmn/memory/process/"
-                                         "oxl_Process\\([0-9]+\\): In GetModEntryList\\.\t\t"
+                                         "oxl_Process\\(188\\): In GetModEntryList\\.\t\t"
                                          "CreateToolhelp32Snapshot failed! pid = " +
                                          std::to_string(dwProcessId))));
     ModuleEntry module;
@@ -291,7 +291,7 @@ TEST(AdjustProcPrivilegeTest, ReportsAndLogsAProcessThatCannotBeOpened) {
     EXPECT_FALSE(AdjustProcPrivilege(dwGone, kDebugPrivilege, true));
     EXPECT_THAT(log.Lines(),
                 ElementsAre(MatchesRegex("\\*\\*\\* Error \\*\\*\\*  cmn/memory/process/"
-                                         "oxl_Privilege\\([0-9]+\\): In AdjustProcPrivilege\\. "
+                                         "oxl_Privilege\\(27\\): In AdjustProcPrivilege\\. "
                                          "GetOpenProcess failed! pid : " +
                                          std::to_string(dwGone))));
 }

@@ -15,6 +15,9 @@
 
 namespace {
 const char* const kSourceFile = "cmn/memory/process/oxl_Process";
+// The lines the log has always named for these reports, whatever this file's layout.
+constexpr std::int32_t kProcListFailedLine = 104;
+constexpr std::int32_t kModListFailedLine = 188;
 // A process may hold up to vm.max_map_count (65530 by default) mappings of a
 // few hundred bytes of text each; this leaves room for raised limits.
 constexpr std::size_t kMaxMapsTextBytes = 64 * 1024 * 1024;
@@ -107,7 +110,8 @@ std::int32_t GetProcEntryList(ProcEntryList& processes) {
     processes.shrink_to_fit();
     DIR* pProc = opendir("/proc");
     if (pProc == nullptr) {
-        LogError(kSourceFile, __LINE__, "In GetProcEntryList.\t\tCreateToolhelp32Snapshot failed!");
+        LogError(kSourceFile, kProcListFailedLine,
+                 "In GetProcEntryList.\t\tCreateToolhelp32Snapshot failed!");
         return kProcessListFailed;
     }
     std::vector<std::uint32_t> processIds;
@@ -130,7 +134,7 @@ std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules) {
     ProbeFilter probeAll = [](const std::string&) { return true; };
     std::int32_t nResult = CollectModules(dwProcessId, probeAll, modules);
     if (nResult == kProcessListFailed)
-        LogError(kSourceFile, __LINE__,
+        LogError(kSourceFile, kModListFailedLine,
                  "In GetModEntryList.\t\tCreateToolhelp32Snapshot failed! pid = %d",
                  static_cast<int>(dwProcessId));
     if (nResult != 0)
