@@ -24,18 +24,15 @@ constexpr std::size_t kMaxMapsTextBytes = 64 * 1024 * 1024;
 constexpr std::size_t kMaxCommBytes = 256;
 constexpr std::uint16_t kImageFileDll = 0x2000;
 
-// Which mapped files are worth reading PE headers for; skipping the rest keeps
-// ordinary Linux processes from costing memory reads at all.
+// Which mapped files are worth reading PE headers for.
 using ProbeFilter = std::function<bool(const std::string& strFileName)>;
+
+bool ProbeEveryFile(const std::string&) {
+    return true;
+}
 
 std::string ProcPath(std::uint32_t dwProcessId, const char* pszEntry) {
     return "/proc/" + std::to_string(dwProcessId) + "/" + pszEntry;
-}
-
-bool EndsWithExe(const std::string& strName) {
-    constexpr std::size_t kExtensionLength = 4;
-    return strName.size() >= kExtensionLength &&
-           strcasecmp(strName.c_str() + strName.size() - kExtensionLength, ".exe") == 0;
 }
 
 std::size_t PageSize() {
@@ -78,8 +75,9 @@ bool ParseProcessId(const char* pszName, std::uint32_t& dwProcessId) {
 // False when the process ended before anything about it could be read.
 bool DescribeProcess(std::uint32_t dwProcessId, ProcessEntry& entry) {
     entry.m_dwProcessId = dwProcessId;
+    // The main module may have any name (Saver.scr), so every file is probed.
     ModEntryList modules;
-    if (CollectModules(dwProcessId, EndsWithExe, modules) == 0) {
+    if (CollectModules(dwProcessId, ProbeEveryFile, modules) == 0) {
         if (const ModuleEntry* pMain = FindMainModule(modules)) {
             entry.m_strExeFile = pMain->m_strModule;
             entry.m_strExePath = pMain->m_strExePath;
@@ -87,6 +85,8 @@ bool DescribeProcess(std::uint32_t dwProcessId, ProcessEntry& entry) {
         }
     }
     if (ReadProcLink(ProcPath(dwProcessId, "exe"), entry.m_strExePath)) {
+        // Named as its mapping is, so the module search finds it by this name.
+        StripDeletedMark(entry.m_strExePath);
         entry.m_strExeFile = FileNameOfPath(entry.m_strExePath);
         return true;
     }
@@ -101,8 +101,7 @@ bool DescribeProcess(std::uint32_t dwProcessId, ProcessEntry& entry) {
 } // namespace
 
 bool IsMainModule(const ModuleEntry& module) {
-    return module.m_bPeImage && (module.m_wCharacteristics & kImageFileDll) == 0 &&
-           EndsWithExe(module.m_strModule);
+    return module.m_bPeImage && (module.m_wCharacteristics & kImageFileDll) == 0;
 }
 
 std::int32_t GetProcEntryList(ProcEntryList& processes) {
@@ -127,12 +126,15 @@ std::int32_t GetProcEntryList(ProcEntryList& processes) {
         if (DescribeProcess(dwProcessId, entry))
             processes.push_back(std::move(entry));
     }
+    // Kernel threads are most of a system's entries and have no executable:
+    // after the processes people look for, not among them.
+    std::stable_partition(processes.begin(), processes.end(),
+                          [](const ProcessEntry& entry) { return !entry.m_strExePath.empty(); });
     return processes.empty() ? kProcessListEmpty : 0;
 }
 
 std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules) {
-    ProbeFilter probeAll = [](const std::string&) { return true; };
-    std::int32_t nResult = CollectModules(dwProcessId, probeAll, modules);
+    std::int32_t nResult = CollectModules(dwProcessId, ProbeEveryFile, modules);
     if (nResult == kProcessListFailed)
         LogError(kSourceFile, kModListFailedLine,
                  "In GetModEntryList.\t\tCreateToolhelp32Snapshot failed! pid = %d",
