@@ -10,4 +10,5 @@ std::int32_t ReadWholeFile(const std::string& strPath, std::string& strText);
 
 // Writes the bytes to a new file beside strPath, flushes it to the disk and renames it
 // over strPath. 0 when done; otherwise the errno of the failure, and strPath is as it was.
+// An existing strPath that cannot be opened for writing is left alone (EACCES).
 std::int32_t ReplaceFileContents(const std::string& strPath, std::string_view svText);

@@ -258,6 +258,33 @@ TEST_F(IniFileTest, WritesThatFailHalfwayLeaveTheOldFileWhole) {
     EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
 }
 
+// The directory allows the rename; the file's own mode forbids the write.
+TEST_F(IniFileTest, AWriteProtectedFileIsLeftAsItWas) {
+    const std::string strOld = "[FilePath]\nPath_1=/old/a.dll\n";
+    WriteTextFile(m_strFile, strOld);
+    ASSERT_EQ(chmod(m_strFile.c_str(), 0444), 0);
+    // Root opens any file for writing: the writes run as an ordinary user.
+    const uid_t nUser = geteuid() == 0 ? kUnprivilegedId : geteuid();
+    ASSERT_EQ(chown(m_dir.Path().c_str(), nUser, nUser), 0);
+    ASSERT_EQ(chown(m_strFile.c_str(), nUser, nUser), 0);
+
+    const int nResult = RunAsUser(nUser, [this] {
+        CIniFile iniFile;
+        if (!iniFile.Attach(m_strFile))
+            return 100;
+        const std::int32_t nWrite = iniFile.WriteString("FilePath", "Path_2", "/b", 1);
+        const std::int32_t nAll = iniFile.WriteAllSections(m_strFile, {{"FilePath", {}}});
+        return nWrite == nAll ? nWrite : 101;
+    });
+    EXPECT_EQ(nResult, EACCES);
+    EXPECT_EQ(ReadTextFile(m_strFile), strOld);
+    struct stat st {};
+    ASSERT_EQ(stat(m_strFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, nUser);
+    EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
+}
+
 TEST_F(IniFileTest, RewritingKeepsTheFilesModeAndALinkToIt) {
     const std::string strTarget = m_dir.FilePath("real.ini");
     WriteTextFile(strTarget, "[FilePath]\nPath_1=/a\n");
