@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,13 +106,18 @@ TEST_F(IniFileTest, ReadSectionEmptiesBothListsFirst) {
 }
 
 TEST_F(IniFileTest, LinesThatDoNotFitTheLineBufferAreSkippedWhole) {
-    // "P=" plus the value, with its terminator, must fit 260 bytes.
-    const std::string strFits(257, 'f');       // 259 characters on the line
-    const std::string strTooLong(258, 't');    // 260
-    const std::string strFarTooLong(298, 'x'); // 300
-    AttachText("[FilePath]\nP=/first\nP=" + strFits + "\nP=" + strTooLong + "\nP=" + strFarTooLong +
-               "\nP=/last\n");
-    EXPECT_EQ(ReadValues("FilePath"), (std::vector<std::string>{"/first", strFits, "/last"}));
+    // "P=" plus the value, with its terminator, must fit the line buffer.
+    constexpr std::size_t kLine = CIniFile::kLineBufferSize;
+    static_assert(kLine > PATH_MAX, "a history line holds the longest path");
+    for (const auto& [nLength, bFits] :
+         {std::pair{kLine - 3, true}, std::pair{kLine - 2, false}, std::pair{kLine + 40, false}}) {
+        SCOPED_TRACE(nLength);
+        const std::string strValue(nLength, 'v');
+        AttachText("[FilePath]\nP=/first\nP=" + strValue + "\nP=/last\n");
+        EXPECT_EQ(ReadValues("FilePath"),
+                  bFits ? (std::vector<std::string>{"/first", strValue, "/last"})
+                        : (std::vector<std::string>{"/first", "/last"}));
+    }
 }
 
 TEST_F(IniFileTest, SectionBufferKeepsOnlyWholeLinesThatFit) {
