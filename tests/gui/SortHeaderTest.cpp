@@ -177,6 +177,32 @@ TEST_F(SortHeaderTest, ClicksOnOneColumnToggleTheDirectionAndTheTriangle) {
     }
 }
 
+// However quick the clicks, each one sorts: a double-click is two of them.
+TEST_F(SortHeaderTest, TwoQuickClicksSortTwice) {
+    // As the window system delivers two quick clicks: the second press comes
+    // as a double-click.
+    const auto doubleClick = [this](const QPoint& pt) {
+        QTest::mouseClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+        QTest::mouseDClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+        QTest::mouseRelease(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+    };
+    doubleClick(ItemCenter(1));
+    EXPECT_EQ(ColumnTexts(1), (QStringList{"100", "10", "9.5", "9"}));
+    EXPECT_FALSE(m_list.IsSortAscending());
+    ExpectTriangle(1, false);
+    doubleClick(ItemCenter(1));
+    ClickHeading(1);
+    EXPECT_EQ(ColumnTexts(1), (QStringList{"9", "9.5", "10", "100"}));
+    EXPECT_TRUE(m_list.IsSortAscending());
+
+    // The second press of a double-click on a divider sorts nothing.
+    const QPoint ptDivider(Header().sectionViewportPosition(2) - 1, ItemCenter(1).y());
+    QTest::mouseDClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, ptDivider);
+    QTest::mouseRelease(Header().viewport(), Qt::LeftButton, Qt::NoModifier, ptDivider);
+    EXPECT_EQ(m_list.SortColumn(), 1);
+    EXPECT_TRUE(m_list.IsSortAscending());
+}
+
 TEST_F(SortHeaderTest, AnotherColumnStartsAscendingAndTheOldOneLosesOnlyItsTriangle) {
     ClickHeading(1);
     ClickHeading(1);

@@ -5,7 +5,9 @@
 #include "listctrl/SortHeaderState.h"
 #include "listctrl/widget/SortListModel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 namespace {
@@ -33,6 +35,22 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* pParent) : QHeaderView(Qt::Horizontal,
     setSortIndicatorShown(false);
     // Columns are as wide as their spec text says, however narrow.
     setMinimumSectionSize(0);
+}
+
+void CSortHeaderCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    const int nPosition = pEvent->position().toPoint().x();
+    if (pEvent->button() == Qt::LeftButton && !IsOnDivider(nPosition)) {
+        // Pressed anew, so the release that follows clicks the heading.
+        mousePressEvent(pEvent);
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(pEvent);
+}
+
+// Where the header's grip lets the user resize a column.
+bool CSortHeaderCtrl::IsOnDivider(int nPosition) const {
+    const int nMargin = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    return logicalIndexAt(nPosition - nMargin) != logicalIndexAt(nPosition + nMargin);
 }
 
 const CSortHeaderState* CSortHeaderCtrl::HeaderState() const {

@@ -15,9 +15,13 @@ public:
     explicit CSortHeaderCtrl(QWidget* pParent = nullptr);
 
 protected:
+    // A second click within the double-click time is a click of its own: it
+    // sorts again. On a divider it stays a double-click.
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void paintSection(QPainter* pPainter, const QRect& rect, int nLogicalIndex) const override;
 
 private:
+    bool IsOnDivider(int nPosition) const;
     // Null while the model is not a sortable list's.
     const CSortHeaderState* HeaderState() const;
     void DrawItem(QPainter& painter, const QRect& rect, int nLogicalIndex,
