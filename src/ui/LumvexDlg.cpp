@@ -98,7 +98,6 @@ void CLumvexDlg::CreateControls() {
                    {&m_btnAbout, "关于(&A)"}};
     for (const auto& button : buttons) {
         button.m_pButton->setText(QString::fromUtf8(button.m_pszText));
-        button.m_pButton->setFlat(true);
         // No button is the default, so no key press clicks one unasked.
         button.m_pButton->setAutoDefault(false);
         button.m_pButton->setDefault(false);
