@@ -1,6 +1,7 @@
 #include "cmn/oxl_CommandLine.h"
 #include "ui/LumvexApp.h"
 #include "ui/ProductInfo.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(product::kName));
     QApplication::setApplicationVersion(QString::fromUtf8(product::kVersion));
+    InstallQtTranslations(app, QLocale::system());
     CLumvexApp theApp;
     theApp.InitInstance();
     return 0;
