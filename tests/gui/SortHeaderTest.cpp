@@ -4,6 +4,7 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
+#include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
 #include "listctrl/widget/SortHeaderCtrl.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -311,6 +313,44 @@ TEST_F(SortHeaderTest, TheSortStateOutlivesAResetAndNewRowsGoToTheEnd) {
     EXPECT_EQ(ColumnTexts(1), (QStringList{"3", "2", "1"}));
     EXPECT_FALSE(m_list.IsSortAscending());
     ExpectTriangle(1, false);
+}
+
+// The default theme's button highlight is white on a near-white face: the
+// triangle takes the classic face and pens instead, where its lines show.
+TEST(SortHeaderColoursTest, TheTrianglesPensShowOnTheDefaultTheme) {
+    CSortListCtrl list;
+    list.SetColumnSpec("名字, 100; 数, 80;");
+    list.AddRow({"a", "1"});
+    CSortListModel model(list);
+    CSortListView view;
+    view.SetListModel(&model);
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QHeaderView& header = *view.horizontalHeader();
+    const QPalette& palette = header.palette();
+    const auto rgb = [&palette](QPalette::ColorRole eRole) {
+        const QColor color = palette.color(eRole);
+        return HeaderRgb{static_cast<std::uint8_t>(color.red()),
+                         static_cast<std::uint8_t>(color.green()),
+                         static_cast<std::uint8_t>(color.blue())};
+    };
+    EXPECT_TRUE(PenShowsOn(rgb(QPalette::Light), rgb(QPalette::Button)));
+    EXPECT_TRUE(PenShowsOn(rgb(QPalette::Dark), rgb(QPalette::Button)));
+
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header.sectionSize(0) / 2, header.height() / 2));
+    const QImage image = header.viewport()->grab().toImage();
+    int nLight = 0;
+    int nDark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = header.sectionSize(0) / 2; x < header.sectionSize(0); ++x) {
+            nLight += image.pixelColor(x, y) == palette.color(QPalette::Light);
+            nDark += image.pixelColor(x, y) == palette.color(QPalette::Dark);
+        }
+    }
+    EXPECT_GT(nLight, 3);
+    EXPECT_GT(nDark, 3);
 }
 
 TEST(SortHeaderFixtureTest, ExportFunctionListSortsByHeadingClicks) {
