@@ -3,7 +3,8 @@
 
 #include "ui/LumvexDlg.h"
 
-#include <QFile>
+#include "ui/PathQString.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -33,9 +34,10 @@ void CLumvexDlg::ClearForNewImage() {
 void CLumvexDlg::LoadPeFile(const QString& strPath) {
     ClearForNewImage();
 
-    m_strStatus = QString::fromUtf8(kRequestText).arg(strPath);
-    const QByteArray baPath = QFile::encodeName(strPath);
-    if (m_listPe.GetImage().LoadFile(baPath.constData()) != 0) {
+    m_strStatus = QString::fromUtf8(kRequestText).arg(DisplayPath(strPath));
+    // The path's own bytes, also those that are no UTF-8.
+    const std::string strBytes = QStringToPath(strPath);
+    if (m_listPe.GetImage().LoadFile(strBytes.c_str()) != 0) {
         m_strStatus += QString::fromUtf8(kFailureText);
         ShowMessageBox(m_strStatus, QString::fromUtf8(kFailureCaption));
         UpdateData(false);
@@ -43,7 +45,7 @@ void CLumvexDlg::LoadPeFile(const QString& strPath) {
     }
 
     AddPathHistory(strPath);
-    setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, strPath));
+    setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, DisplayPath(strPath)));
     m_treePe.BuildTree(m_listPe.GetImage());
     m_strStatus += QString::fromUtf8(kSuccessText);
     UpdateData(false);
@@ -73,7 +75,8 @@ QString CLumvexDlg::AskOpenFileName() {
     ConfigureOpenFileDialog(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
-    return dlg.selectedFiles().first();
+    // The dialog shows a byte that is no UTF-8 as U+FFFD and hands it back so.
+    return PathToQString(ResolveDisplayedPath(dlg.selectedFiles().first().toStdString()));
 }
 
 void CLumvexDlg::OnAnalyze() {

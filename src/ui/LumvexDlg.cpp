@@ -5,11 +5,11 @@
 #include "ui/AboutDlg.h"
 #include "ui/DialogUnits.h"
 #include "ui/ModuleDir.h"
+#include "ui/PathQString.h"
 #include "ui/ProductInfo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -157,7 +157,7 @@ void CLumvexDlg::OnInitDialog() {
     std::string strProgram;
     if (GetCommandLineArg(0, strProgram)) {
         const std::string strModuleDir = ModuleDirOf(strProgram);
-        m_strModuleDir = QFile::decodeName(strModuleDir.c_str());
+        m_strModuleDir = PathToQString(strModuleDir);
         LogTrace("Root DIr : %s", strModuleDir.c_str());
         LoadPathHistory();
     }
@@ -171,7 +171,7 @@ void CLumvexDlg::LoadCommandLineFile() {
     std::string strFile;
     if (!GetCommandLineArg(1, strFile))
         return;
-    m_strPath = QFile::decodeName(strFile.c_str());
+    m_strPath = PathToQString(strFile);
     LogTrace("FilePath %s", strFile.c_str());
     UpdateData(false);
     LoadPeFile(m_strPath);

@@ -5,8 +5,8 @@
 
 #include "taskmgr/MemoryAnalysisText.h"
 #include "taskmgr/widget/TaskDlg.h"
+#include "ui/PathQString.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 std::unique_ptr<CTaskDlg> CLumvexDlg::CreateTaskDlg() {
@@ -19,7 +19,7 @@ void CLumvexDlg::OnTaskManager() {
         return;
     const TaskResult& result = pDlg->Result();
     if (result.m_nAnalyzeMode == AnalyzeMode::PhysicalFile) {
-        m_strPath = QFile::decodeName(result.m_strFilePath.c_str());
+        m_strPath = PathToQString(result.m_strFilePath);
         LoadPeFile(m_strPath);
     } else {
         AnalyzeProcessMemory(result.m_dwProcessId, result.m_qwImageBase, result.m_dwImageSize,
