@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                    PlaceRect{300, 118, 1250, 18},
                    1200,
                    830}),
-    [](const testing::TestParamInfo<CPlaceCase>& info) {
-        return std::string(info.param.m_pszName);
+    [](const testing::TestParamInfo<CPlaceCase>& testInfo) {
+        return std::string(testInfo.param.m_pszName);
     });
 
 TEST(FindDlgPlacement, ADialogLargerThanTheScreenStartsAtItsCorner) {

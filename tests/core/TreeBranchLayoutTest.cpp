@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{false, true, false}, false, false, false},
                     {{30, 100, 30, 115}, {50, 100, 50, 108}, {50, 108, 59, 108}},
                     TreeButton::None}),
-    [](const testing::TestParamInfo<CBranchCase>& info) {
-        return std::string(info.param.m_pszName);
+    [](const testing::TestParamInfo<CBranchCase>& testInfo) {
+        return std::string(testInfo.param.m_pszName);
     });
 
 TEST(TreeBranchLayout, NothingToDrawWithoutLevelsOrRoom) {

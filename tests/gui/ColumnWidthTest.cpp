@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ColumnWidthFonts,
                          testing::Values(CFontCase{"DejaVuSans", "DejaVu Sans"},
                                          CFontCase{"NotoSansCjkSc", "Noto Sans CJK SC"},
                                          CFontCase{"LiberationSerif", "Liberation Serif"}),
-                         [](const testing::TestParamInfo<CFontCase>& info) {
-                             return std::string(info.param.m_pszName);
+                         [](const testing::TestParamInfo<CFontCase>& testInfo) {
+                             return std::string(testInfo.param.m_pszName);
                          });
 
 class ColumnWidthKept : public testing::Test {

@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, QtTranslationsTest,
                          testing::Values(CLanguageCase{"German", "de_DE", "Abbrechen",
                                                        "Suchen in:"},
                                          CLanguageCase{"Chinese", "zh_CN", "取消", "查找范围："}),
-                         [](const testing::TestParamInfo<CLanguageCase>& info) {
-                             return std::string(info.param.m_pszName);
+                         [](const testing::TestParamInfo<CLanguageCase>& testInfo) {
+                             return std::string(testInfo.param.m_pszName);
                          });
 
 TEST(QtTranslationsFallbackTest, ALocaleWithoutTranslationsKeepsQtsEnglish) {
