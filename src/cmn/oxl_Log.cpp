@@ -1,5 +1,7 @@
 #include "cmn/oxl_Log.h"
 
+#include "cmn/platform/DebugOutput.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,13 +22,7 @@ void WriteLine(const char* pszLine) {
         g_sink(pszLine);
         return;
     }
-    // The texts carry no line end of their own; on a terminal or in a file
-    // each would run into the next without one.
-    std::fputs(pszLine, stderr);
-    const std::size_t nLength = std::strlen(pszLine);
-    if (nLength == 0 || pszLine[nLength - 1] != '\n')
-        std::fputc('\n', stderr);
-    std::fflush(stderr);
+    WriteDebugOutput(pszLine);
 }
 
 void FormatMessage(char (&szMessage)[kMessageBufferSize], const char* pszFormat, va_list args) {

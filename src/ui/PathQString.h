@@ -1,8 +1,8 @@
 #pragma once
 // Paths between the file system's bytes and the window's QStrings, without
-// losing a byte that is not UTF-8 (oxl_PathText.h).
+// losing a byte that is not UTF-8 (oxl_PathBytes.h).
 
-#include "cmn/oxl_PathText.h"
+#include "cmn/oxl_PathBytes.h"
 
 #include <QString>
 

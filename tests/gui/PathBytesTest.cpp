@@ -10,7 +10,7 @@
 #include "SettingsTestFiles.h"
 #include "TempFile.h"
 
-#include "cmn/oxl_PathText.h"
+#include "cmn/oxl_PathBytes.h"
 #include "taskmgr/TaskRows.h"
 #include "ui/PathQString.h"
 
