@@ -57,7 +57,9 @@ public:
                                                               std::uint64_t count) const {
         if (!Fits(offset, count, 1))
             return std::nullopt;
-        return std::basic_string_view<std::uint8_t>(m_pData + offset, count);
+        // Fits: both lie inside the buffer, so they fit a size_t.
+        return std::basic_string_view<std::uint8_t>(m_pData + offset,
+                                                    static_cast<std::size_t>(count));
     }
 
     // A zero-terminated text at offset whose terminator lies inside the buffer and
@@ -70,7 +72,7 @@ public:
         const char* pBegin = reinterpret_cast<const char*>(m_pData + offset);
         for (std::uint64_t i = 0; i < cchScan; ++i)
             if (pBegin[i] == '\0')
-                return std::string_view(pBegin, i);
+                return std::string_view(pBegin, static_cast<std::size_t>(i));
         return std::nullopt;
     }
 

@@ -1,0 +1,75 @@
+#include "win32/SortHeaderCtrl.h"
+
+#include "listctrl/SortHeaderGeometry.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+namespace {
+constexpr int kHeadingTextMax = 255;
+constexpr UINT kHeadingTextFlags =
+    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS;
+
+HeaderRect ToHeaderRect(const RECT& rc) {
+    return {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+UINT AlignFlags(int nFormat) {
+    if ((nFormat & HDF_CENTER) != 0)
+        return DT_CENTER;
+    if ((nFormat & HDF_RIGHT) != 0)
+        return DT_RIGHT;
+    return DT_LEFT;
+}
+
+void DrawTriangle(HDC hDC, const HeaderItemLayout& layout) {
+    HPEN hLight = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    HPEN hDark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ hOldPen = ::SelectObject(hDC, hLight);
+    for (const HeaderLine& line : layout.m_vecTriangle) {
+        ::SelectObject(hDC, line.m_ePen == HeaderPen::Light ? hLight : hDark);
+        // LineTo stops before its end point, as the geometry expects.
+        ::MoveToEx(hDC, line.m_ptFrom.m_nX, line.m_ptFrom.m_nY, nullptr);
+        ::LineTo(hDC, line.m_ptTo.m_nX, line.m_ptTo.m_nY);
+    }
+    ::SelectObject(hDC, hOldPen);
+    ::DeleteObject(hLight);
+    ::DeleteObject(hDark);
+}
+} // namespace
+
+void CSortHeaderCtrl::DrawItem(const DRAWITEMSTRUCT& item, const CSortHeaderState& state) {
+    HDC hDC = item.hDC;
+    const int nItem = static_cast<int>(item.itemID);
+    const int nSaved = ::SaveDC(hDC);
+    HRGN hClip = ::CreateRectRgnIndirect(&item.rcItem);
+    ::SelectClipRgn(hDC, hClip);
+    HBRUSH hFace = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    ::FillRect(hDC, &item.rcItem, hFace);
+
+    std::array<wchar_t, kHeadingTextMax> szText{};
+    HDITEMW hdItem{};
+    hdItem.mask = HDI_TEXT | HDI_FORMAT;
+    hdItem.pszText = szText.data();
+    hdItem.cchTextMax = kHeadingTextMax;
+    Header_GetItem(item.hwndItem, nItem, &hdItem);
+
+    const bool bSortColumn = nItem == state.SortColumn();
+    const HeaderItemLayout layout =
+        LayoutHeaderItem(ToHeaderRect(item.rcItem), item.itemState == ODS_SELECTED, bSortColumn,
+                         state.IsSortAscending());
+    if (layout.m_bDrawText) {
+        RECT rcLabel{layout.m_rcLabel.m_nLeft, layout.m_rcLabel.m_nTop, layout.m_rcLabel.m_nRight,
+                     layout.m_rcLabel.m_nBottom};
+        ::SetBkMode(hDC, TRANSPARENT);
+        ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
+        ::DrawTextW(hDC, szText.data(), -1, &rcLabel, kHeadingTextFlags | AlignFlags(hdItem.fmt));
+    }
+    if (bSortColumn)
+        DrawTriangle(hDC, layout);
+
+    ::RestoreDC(hDC, nSaved);
+    ::DeleteObject(hFace);
+    ::DeleteObject(hClip);
+}

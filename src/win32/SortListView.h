@@ -1,0 +1,58 @@
+#pragma once
+// A report-mode list view with owner data over a CSortListCtrl: the control
+// holds no texts, it asks the core for the cells it paints, so a list of
+// 100 000 rows shows at once. Heading clicks sort in the core; the clicked
+// headings draw themselves with the core's geometry (CSortHeaderCtrl).
+
+#include "listctrl/SortListCtrl.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+class CSortListView : public CListObserver {
+public:
+    CSortListView() = default;
+    ~CSortListView() override;
+    CSortListView(const CSortListView&) = delete;
+    CSortListView& operator=(const CSortListView&) = delete;
+
+    // Binds the dialog's list view to the list; the list must outlive the binding.
+    void Attach(HWND hList, CSortListCtrl& list);
+    void Detach();
+
+    HWND GetSafeHwnd() const { return m_hList; }
+    HWND GetHeader() const;
+    CSortListCtrl* List() const { return m_pList; }
+
+    // Notifications from the list view, passed on by its dialog; true when handled.
+    bool OnNotify(const NMHDR& hdr, LRESULT& lResult);
+
+    // The rows the control shows selected, in row order.
+    std::vector<int> SelectedRows() const;
+    void SelectRow(int nRow, bool bSelected);
+    void ClearSelection();
+
+    void OnListChanging(const ListChange& change) override;
+    void OnListChanged(const ListChange& change) override;
+
+protected:
+    // Messages of the list view window itself; false passes them on.
+    virtual bool OnListMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+
+private:
+    static LRESULT CALLBACK ListProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
+    void OnGetDispInfo(NMLVDISPINFOW& info);
+    void InsertColumns(int nFirst, int nLast);
+    void RemoveColumns(int nFirst, int nLast);
+    void SyncItemCount();
+    void SyncOwnerDrawHeadings();
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+
+    HWND m_hList = nullptr;
+    CSortListCtrl* m_pList = nullptr;
+};
