@@ -1,8 +1,11 @@
 #include "win32/DialogBase.h"
 
 CDialogBase::~CDialogBase() {
-    if (m_hWnd != nullptr && !m_bModal)
-        ::DestroyWindow(m_hWnd);
+    if (m_hWnd == nullptr || m_bModal)
+        return;
+    // The derived parts are gone: the messages of the window's end find no object.
+    ::SetWindowLongPtrW(m_hWnd, DWLP_USER, 0);
+    ::DestroyWindow(m_hWnd);
 }
 
 HINSTANCE ResourceInstance() {

@@ -21,7 +21,10 @@ constexpr DWORD kOpenPathChars = 32768;
 
 void CLumvexDlg::ClearForNewImage() {
     m_treePe.DeleteAllNodes();
-    m_listPe.ResetList();
+    {
+        CListBulkChange bulk(m_viewPe);
+        m_listPe.ResetList();
+    }
     m_strTitle = BaseTitle();
     SetWindowTextUtf8(GetSafeHwnd(), m_strTitle);
     UpdateData(false);

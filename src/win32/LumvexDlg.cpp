@@ -38,6 +38,9 @@ CLumvexDlg::CLumvexDlg()
       m_hSmallIcon(LoadMainIcon(::GetSystemMetrics(SM_CXSMICON))) {}
 
 CLumvexDlg::~CLumvexDlg() {
+    // A modeless window ends while its members still exist.
+    if (GetSafeHwnd() != nullptr)
+        End(IDCANCEL);
     m_viewPe.Detach();
     if (m_hIcon != nullptr)
         ::DestroyIcon(m_hIcon);
@@ -112,6 +115,9 @@ bool CLumvexDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRe
         return OnCommand(LOWORD(wParam));
     case WM_NOTIFY:
         return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lResult);
+    case WM_DRAWITEM:
+        // Some list views let their header ask the dialog to draw.
+        return m_viewPe.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_CLOSE:
         SavePathHistory();
         End(IDCANCEL);

@@ -48,6 +48,7 @@ public:
     CPeListCtrl& FieldList() { return m_listPe; }
     CListCommandView& FieldListView() { return m_viewPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
+    const CPeTreeCtrl& Tree() const { return m_treePe; }
     const std::string& PathText() const { return m_strPath; }
     const std::string& StatusText() const { return m_strStatus; }
     const std::string& ModuleDir() const { return m_strModuleDir; }

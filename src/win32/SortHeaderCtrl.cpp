@@ -1,5 +1,6 @@
 #include "win32/SortHeaderCtrl.h"
 
+#include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
 
 #include <commctrl.h>
@@ -23,19 +24,16 @@ UINT AlignFlags(int nFormat) {
     return DT_LEFT;
 }
 
+// The core's pixels of each line, so both windows draw the same triangle
+// whatever line rule the system's pens follow.
 void DrawTriangle(HDC hDC, const HeaderItemLayout& layout) {
-    HPEN hLight = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN hDark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ hOldPen = ::SelectObject(hDC, hLight);
+    const COLORREF crLight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF crDark = ::GetSysColor(COLOR_BTNSHADOW);
     for (const HeaderLine& line : layout.m_vecTriangle) {
-        ::SelectObject(hDC, line.m_ePen == HeaderPen::Light ? hLight : hDark);
-        // LineTo stops before its end point, as the geometry expects.
-        ::MoveToEx(hDC, line.m_ptFrom.m_nX, line.m_ptFrom.m_nY, nullptr);
-        ::LineTo(hDC, line.m_ptTo.m_nX, line.m_ptTo.m_nY);
+        const COLORREF crPen = line.m_ePen == HeaderPen::Light ? crLight : crDark;
+        for (const HeaderPoint& pt : LinePixels(line))
+            ::SetPixelV(hDC, pt.m_nX, pt.m_nY, crPen);
     }
-    ::SelectObject(hDC, hOldPen);
-    ::DeleteObject(hLight);
-    ::DeleteObject(hDark);
 }
 } // namespace
 

@@ -98,7 +98,10 @@ void CSortListView::OnListChanged(const ListChange& change) {
         break;
     case ListChangeKind::RowsInserted:
     case ListChangeKind::RowsRemoved:
-        SyncItemCount();
+        if (m_nBulkDepth > 0)
+            m_bCountChanged = true;
+        else
+            SyncItemCount();
         break;
     case ListChangeKind::RowsSorted:
         ::InvalidateRect(m_hList, nullptr, TRUE);
@@ -106,6 +109,15 @@ void CSortListView::OnListChanged(const ListChange& change) {
     case ListChangeKind::SortChanged:
         SyncOwnerDrawHeadings();
         break;
+    }
+}
+
+void CSortListView::EndBulkChange() {
+    if (m_nBulkDepth > 0)
+        --m_nBulkDepth;
+    if (m_nBulkDepth == 0 && m_bCountChanged && m_pList != nullptr) {
+        m_bCountChanged = false;
+        SyncItemCount();
     }
 }
 
@@ -151,7 +163,7 @@ void CSortListView::SyncOwnerDrawHeadings() {
 }
 
 bool CSortListView::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    if (item.hwndItem != GetHeader() || item.CtlType != ODT_HEADER)
+    if (m_pList == nullptr || item.hwndItem != GetHeader() || item.CtlType != ODT_HEADER)
         return false;
     CSortHeaderCtrl::DrawItem(item, m_pList->HeaderState());
     return true;

@@ -31,10 +31,18 @@ public:
     // Notifications from the list view, passed on by its dialog; true when handled.
     bool OnNotify(const NMHDR& hdr, LRESULT& lResult);
 
+    // Draws an owner-drawn heading of this list; false for any other item.
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+
     // The rows the control shows selected, in row order.
     std::vector<int> SelectedRows() const;
     void SelectRow(int nRow, bool bSelected);
     void ClearSelection();
+
+    // Between these the control learns the row count once, at the end: a view
+    // that adds its rows one by one would otherwise resize the control each time.
+    void BeginBulkChange() { ++m_nBulkDepth; }
+    void EndBulkChange();
 
     void OnListChanging(const ListChange& change) override;
     void OnListChanged(const ListChange& change) override;
@@ -51,8 +59,21 @@ private:
     void RemoveColumns(int nFirst, int nLast);
     void SyncItemCount();
     void SyncOwnerDrawHeadings();
-    bool OnDrawItem(const DRAWITEMSTRUCT& item);
 
     HWND m_hList = nullptr;
     CSortListCtrl* m_pList = nullptr;
+    int m_nBulkDepth = 0;
+    bool m_bCountChanged = false;
+};
+
+// A bulk change of one list for as long as it lives.
+class CListBulkChange {
+public:
+    explicit CListBulkChange(CSortListView& view) : m_view(view) { m_view.BeginBulkChange(); }
+    ~CListBulkChange() { m_view.EndBulkChange(); }
+    CListBulkChange(const CListBulkChange&) = delete;
+    CListBulkChange& operator=(const CListBulkChange&) = delete;
+
+private:
+    CSortListView& m_view;
 };

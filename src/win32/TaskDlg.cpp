@@ -11,6 +11,8 @@ constexpr DWORD kListExStyle = kListExStyleGridLines | kListExStyleFullRowSelect
 CTaskDlg::CTaskDlg() : CDialogBase(IDD_TASK_DIALOG), m_task(&m_imlProcess, &m_imlModule) {}
 
 CTaskDlg::~CTaskDlg() {
+    if (GetSafeHwnd() != nullptr)
+        End(IDCANCEL);
     m_viewProcess.Detach();
     m_viewModule.Detach();
 }
@@ -24,7 +26,11 @@ void CTaskDlg::OnInitDialog() {
     m_viewModule.Attach(hModule, m_task.ModuleList());
     ListView_SetExtendedListViewStyle(hProcess, kListExStyle);
     ListView_SetExtendedListViewStyle(hModule, kListExStyle);
-    m_task.OnInitDialog();
+    {
+        CListBulkChange bulkProcess(m_viewProcess);
+        CListBulkChange bulkModule(m_viewModule);
+        m_task.OnInitDialog();
+    }
     ShowCounts();
 }
 
@@ -77,12 +83,18 @@ bool CTaskDlg::OnNotify(const NMHDR& hdr, LRESULT& lResult) {
 }
 
 void CTaskDlg::OnProcessClick(int nRow) {
-    m_task.OnProcessClick(nRow);
+    {
+        CListBulkChange bulk(m_viewModule);
+        m_task.OnProcessClick(nRow);
+    }
     ShowCounts();
 }
 
 void CTaskDlg::OnProcessRClick(int nRow, POINT ptScreen) {
-    m_task.OnProcessRClick(nRow);
+    {
+        CListBulkChange bulk(m_viewModule);
+        m_task.OnProcessRClick(nRow);
+    }
     ShowCounts();
     ShowListMenu(ptScreen);
 }
@@ -104,8 +116,7 @@ void CTaskDlg::ShowListMenu(POINT ptScreen) {
 void CTaskDlg::OnMenuCommand(int nCommand) {
     switch (nCommand) {
     case kCmdRefresh:
-        m_task.OnRefresh();
-        ShowCounts();
+        OnRefresh();
         break;
     case kCmdAnalyzeFile:
         m_task.OnAnalyzeFile();
@@ -118,6 +129,15 @@ void CTaskDlg::OnMenuCommand(int nCommand) {
     default:
         break;
     }
+}
+
+void CTaskDlg::OnRefresh() {
+    {
+        CListBulkChange bulkProcess(m_viewProcess);
+        CListBulkChange bulkModule(m_viewModule);
+        m_task.OnRefresh();
+    }
+    ShowCounts();
 }
 
 int CTaskDlg::RunPopupMenu(HMENU hPopup, POINT ptScreen) {

@@ -22,6 +22,7 @@ public:
     void OnProcessRClick(int nRow, POINT ptScreen);
     void OnModuleRClick(int nRow, POINT ptScreen);
     void OnMenuCommand(int nCommand);
+    void OnRefresh();
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;

@@ -12,7 +12,12 @@ void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     // Grouping nodes, items without a node and empty space have no view.
     if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
         return;
-    m_strStatus = ListCountText(m_listPe.ShowView(nKind, nIndex));
+    int nCount = 0;
+    {
+        CListBulkChange bulk(m_viewPe);
+        nCount = m_listPe.ShowView(nKind, nIndex);
+    }
+    m_strStatus = ListCountText(nCount);
     UpdateData(false);
 }
 
@@ -49,6 +54,11 @@ void CLumvexDlg::OnViewItems() {
 void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     int nIndex = -1;
     const int nKind = m_treePe.GetNodeKind(m_treePe.GetSelectedItem(), nIndex);
-    m_strStatus = ListCountText(m_listPe.ShowDetailList(nKind, nIndex, nSelector));
+    int nCount = 0;
+    {
+        CListBulkChange bulk(m_viewPe);
+        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
+    }
+    m_strStatus = ListCountText(nCount);
     UpdateData(false);
 }
