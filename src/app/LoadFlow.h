@@ -14,7 +14,7 @@
 class CPeImage;
 
 struct CLoadReport {
-    // The loader's code: 0 when loaded (Parts of CPeImage list the others).
+    // The loader's code: 0 when loaded, else the negative code of the failed load.
     std::int32_t m_nResult = -1;
     // The path, or the request text of a process copy.
     std::string m_strSource;

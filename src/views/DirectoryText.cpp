@@ -2,12 +2,28 @@
 
 #include "views/Formatting.h"
 
+#include <algorithm>
 #include <limits>
 
-std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
-    // The terminator counts against the scan, so allow one byte more than the name.
-    auto text = image.Text(qwRva, kMaxSymbolNameLength + 1);
-    return text ? std::string(*text) : std::string(kUnreadableCell);
+std::string FormatImageText(const CImageText& text) {
+    std::string strText(text.strText);
+    if (text.bCut)
+        strText += kCutTextMark;
+    return strText;
+}
+
+std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule) {
+    if (auto text = image.Text(qwPos, rule.cchMax))
+        return FormatImageText(*text);
+    if (rule.eCut == NameCut::Unreadable)
+        return kUnreadableCell;
+    // No zero up to the buffer's end: what there is, as far as the cap goes.
+    const std::uint64_t cchKept =
+        std::min<std::uint64_t>(image.ItemsThatFit(qwPos, 1), rule.cchMax);
+    auto bytes = image.Bytes(qwPos, cchKept);
+    if (!bytes)
+        return {};
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {

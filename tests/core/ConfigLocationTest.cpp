@@ -121,5 +121,5 @@ TEST(ProgramDirTest, BareProgramNameMeansTheRunningFilesDirectory) {
     EXPECT_EQ(ProgramDirOf("", ""), "");
     EXPECT_EQ(RunningProgramDir("/given/"), "/given/");
     // The running file is this test program.
-    EXPECT_EQ(access((RunningProgramDir("") + "lumvex_gui_tests").c_str(), X_OK), 0);
+    EXPECT_EQ(access((RunningProgramDir("") + "lumvex_core_tests").c_str(), X_OK), 0);
 }

@@ -9,11 +9,14 @@
 #include <sstream>
 
 namespace {
-constexpr std::size_t kDumpMemoryLimit = std::size_t{1} << 30;
+// Room for the largest image buffer (4 GiB, committed whole) and the lists
+// over it; a walk that allocates without bound still stops here.
+constexpr std::size_t kDumpCommitLimit =
+    sizeof(void*) == 8 ? std::size_t{6} << 30 : std::size_t{3} << 30;
 } // namespace
 
 bool SpawnDump(const std::vector<std::string>& vecArgs, CDumpRun& run) {
-    const CJobRun job = RunInJob(LUMVEX_DUMP_EXE, vecArgs, kHangLimitSeconds, kDumpMemoryLimit);
+    const CJobRun job = RunInJob(LUMVEX_DUMP_EXE, vecArgs, kHangLimitSeconds, kDumpCommitLimit);
     if (!job.m_bStarted)
         return false;
     run.m_nExit = job.m_bTimedOut ? -1 : static_cast<int>(job.m_dwExitCode);

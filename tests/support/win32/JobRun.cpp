@@ -43,35 +43,37 @@ std::string ReadText(const std::string& strPath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-HANDLE CreateBoundedJob(std::size_t cbMemoryLimit) {
+HANDLE CreateBoundedJob(std::size_t cbCommitLimit) {
     HANDLE hJob = CreateJobObjectW(nullptr, nullptr);
     if (hJob == nullptr)
         return nullptr;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    limits.ProcessMemoryLimit = cbMemoryLimit;
+    limits.ProcessMemoryLimit = cbCommitLimit;
     SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     return hJob;
 }
 
-std::size_t PeakMemoryOf(HANDLE hJob, HANDLE hProcess) {
+std::size_t PeakCommitOf(HANDLE hJob) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
-    if (QueryInformationJobObject(hJob, JobObjectExtendedLimitInformation, &info, sizeof info,
-                                  nullptr) &&
-        info.PeakProcessMemoryUsed != 0)
-        return info.PeakProcessMemoryUsed;
-    // Wine keeps no job accounts: the process's own peak then.
+    return hJob != nullptr && QueryInformationJobObject(hJob, JobObjectExtendedLimitInformation,
+                                                        &info, sizeof info, nullptr)
+               ? info.PeakProcessMemoryUsed
+               : 0;
+}
+
+std::size_t PeakResidentOf(HANDLE hProcess) {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     return K32GetProcessMemoryInfo(hProcess, &counters, sizeof counters)
-               ? counters.PeakPagefileUsage
+               ? counters.PeakWorkingSetSize
                : 0;
 }
 } // namespace
 
 CJobRun RunInJob(const std::string& strExe, const std::vector<std::string>& vecArgs,
-                 unsigned nSeconds, std::size_t cbMemoryLimit) {
+                 unsigned nSeconds, std::size_t cbCommitLimit) {
     CJobRun run;
     CTempDir dir;
     const std::string strOutPath = dir.FilePath("out");
@@ -82,7 +84,7 @@ CJobRun RunInJob(const std::string& strExe, const std::vector<std::string>& vecA
 
     HANDLE hOut = OpenOutputFile(strOutPath);
     HANDLE hErr = OpenOutputFile(strErrPath);
-    HANDLE hJob = CreateBoundedJob(cbMemoryLimit);
+    HANDLE hJob = CreateBoundedJob(cbCommitLimit);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -106,7 +108,8 @@ CJobRun RunInJob(const std::string& strExe, const std::vector<std::string>& vecA
             WaitForSingleObject(process.hProcess, INFINITE);
         }
         GetExitCodeProcess(process.hProcess, &run.m_dwExitCode);
-        run.m_cbPeakMemory = PeakMemoryOf(hJob, process.hProcess);
+        run.m_cbPeakResident = PeakResidentOf(process.hProcess);
+        run.m_cbPeakCommit = PeakCommitOf(hJob);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
