@@ -78,6 +78,7 @@ private:
     CLoadReport RunLoadFlow(const CImageSource& source);
     bool ShowLoadReport(const CLoadReport& report);
     void LoadCommandLineFile();
+    void ApplyListStyle();
 
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;

@@ -17,8 +17,15 @@ void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
         CListBulkChange bulk(m_viewPe);
         nCount = m_listPe.ShowView(nKind, nIndex);
     }
+    ApplyListStyle();
     m_strStatus = ListCountText(nCount);
     UpdateData(false);
+}
+
+// The view chose the list's extended style (grid lines, full-row selection).
+void CLumvexDlg::ApplyListStyle() {
+    ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   static_cast<LPARAM>(m_listPe.GetExtendedStyle()));
 }
 
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
@@ -59,6 +66,7 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
         CListBulkChange bulk(m_viewPe);
         nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
     }
+    ApplyListStyle();
     m_strStatus = ListCountText(nCount);
     UpdateData(false);
 }

@@ -159,6 +159,8 @@ TEST_F(MainDlgTest, EveryNodesViewShowsTheCoresRowsAndCount) {
             EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
             EXPECT_EQ(ListRows(ListWnd()), expected);
             EXPECT_EQ(ListColumnCount(ListWnd()), 5);
+            EXPECT_EQ(ListView_GetExtendedListViewStyle(ListWnd()),
+                      static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
         }
     }
 }
@@ -200,6 +202,8 @@ TEST_F(MainDlgTest, EveryDetailListComesFromItsNodesMenu) {
                 CoreRows(strPath, true, request.nKind, request.nIndex, request.nSelector, nCount);
             EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
             EXPECT_EQ(ListRows(ListWnd()), expected);
+            EXPECT_EQ(ListView_GetExtendedListViewStyle(ListWnd()),
+                      static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
         }
     }
 }
