@@ -1,7 +1,8 @@
+#include "app/ProductInfo.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/platform/CommandLineArgs.h"
 #include "ui/LumvexApp.h"
-#include "app/ProductInfo.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(product::kName));
     QApplication::setApplicationVersion(QString::fromUtf8(product::kVersion));
+    InstallQtTranslations(app, QLocale::system());
     CLumvexApp theApp;
     theApp.InitInstance();
     return 0;
