@@ -153,6 +153,19 @@ TEST(EndToEndTest, StartedWithAFileItShowsItsTitleStatusAndTree) {
     EXPECT_TRUE(viewer.WaitForExit());
 }
 
+TEST(EndToEndTest, AChinesePathOnTheCommandLineReachesTheLoaderWhole) {
+    CTempDir dir;
+    const std::string strPath = dir.FilePath("导出表.dll");
+    std::filesystem::copy_file(std::filesystem::u8path(FixturePath("exports.dll")),
+                               std::filesystem::u8path(strPath));
+    CViewerProcess viewer(LUMVEX_EXE, strPath);
+    ASSERT_NE(viewer.Window(), nullptr);
+    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex 0.9.3 [" + strPath + "]");
+    EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_COMBO_PATH)), strPath);
+    ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(viewer.WaitForExit());
+}
+
 TEST(EndToEndTest, CloseBoxWritesTheHistoryAndEscapeLeavesItAlone) {
     CTempDir dir;
     const std::string strExe = CopyViewer(dir);
