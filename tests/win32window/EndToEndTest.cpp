@@ -45,6 +45,7 @@ std::string ControlText(HWND hWnd) {
 
 struct CWindowSearch {
     DWORD m_dwProcessId;
+    int m_nControlId; // a control only the wanted dialog has
     HWND m_hWnd;
 };
 
@@ -53,7 +54,7 @@ BOOL CALLBACK FindVisibleWindow(HWND hWnd, LPARAM lParam) {
     DWORD dwProcessId = 0;
     ::GetWindowThreadProcessId(hWnd, &dwProcessId);
     if (dwProcessId != pSearch->m_dwProcessId || !::IsWindowVisible(hWnd) ||
-        ::GetDlgItem(hWnd, IDC_TREE_PE) == nullptr)
+        ::GetDlgItem(hWnd, pSearch->m_nControlId) == nullptr)
         return TRUE;
     pSearch->m_hWnd = hWnd;
     return FALSE;
@@ -73,7 +74,7 @@ public:
         ::CloseHandle(m_pi.hThread);
         // Ready once its main window shows and has loaded (the title names the file).
         for (DWORD dwWaited = 0; dwWaited < kStartMilliseconds; dwWaited += kPollMilliseconds) {
-            CWindowSearch search{m_pi.dwProcessId, nullptr};
+            CWindowSearch search{m_pi.dwProcessId, IDC_TREE_PE, nullptr};
             ::EnumWindows(&FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
             if (search.m_hWnd != nullptr &&
                 GetWindowTextUtf8(search.m_hWnd).find('[') != std::string::npos) {
@@ -94,6 +95,17 @@ public:
     CViewerProcess& operator=(const CViewerProcess&) = delete;
 
     HWND Window() const { return m_hWnd; }
+    // A visible dialog of the viewer with that control; null when none shows in time.
+    HWND WaitForDialog(int nControlId) const {
+        for (DWORD dwWaited = 0; dwWaited < kStartMilliseconds; dwWaited += kPollMilliseconds) {
+            CWindowSearch search{m_pi.dwProcessId, nControlId, nullptr};
+            ::EnumWindows(&FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+            if (search.m_hWnd != nullptr)
+                return search.m_hWnd;
+            ::Sleep(kPollMilliseconds);
+        }
+        return nullptr;
+    }
     bool WaitForExit() const {
         return ::WaitForSingleObject(m_pi.hProcess, kStartMilliseconds) == WAIT_OBJECT_0;
     }
@@ -162,6 +174,30 @@ TEST(EndToEndTest, AChinesePathOnTheCommandLineReachesTheLoaderWhole) {
     ASSERT_NE(viewer.Window(), nullptr);
     EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex 0.9.3 [" + strPath + "]");
     EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_COMBO_PATH)), strPath);
+    ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(viewer.WaitForExit());
+}
+
+TEST(EndToEndTest, TheTaskManagerButtonRunsTheDialogOverTheMainWindow) {
+    CViewerProcess viewer(LUMVEX_EXE, FixturePath("hello.exe"));
+    ASSERT_NE(viewer.Window(), nullptr);
+    ::PostMessageW(::GetDlgItem(viewer.Window(), IDC_BTN_TASKMGR), BM_CLICK, 0, 0);
+    HWND hTask = viewer.WaitForDialog(IDC_LIST_PROCESS);
+    ASSERT_NE(hTask, nullptr);
+    EXPECT_EQ(GetWindowTextUtf8(hTask), "任务管理器");
+    HWND hProcesses = ::GetDlgItem(hTask, IDC_LIST_PROCESS);
+    const auto nProcesses = ::SendMessageW(hProcesses, LVM_GETITEMCOUNT, 0, 0);
+    EXPECT_GT(nProcesses, 0);
+    EXPECT_EQ(ControlText(::GetDlgItem(hTask, IDC_EDIT_PROCESS_COUNT)), std::to_string(nProcesses));
+    // Modal: the main window takes no input until the task manager ends.
+    EXPECT_FALSE(::IsWindowEnabled(viewer.Window()));
+    ::PostMessageW(hTask, WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 100 && ::IsWindow(hTask); ++i)
+        ::Sleep(kPollMilliseconds);
+    EXPECT_FALSE(::IsWindow(hTask));
+    // Cancelled: the loaded file stays.
+    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()),
+              "Lumvex 0.9.3 [" + FixturePath("hello.exe") + "]");
     ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(viewer.WaitForExit());
 }

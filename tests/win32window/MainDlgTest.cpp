@@ -68,6 +68,7 @@ TEST_F(MainDlgTest, StartsWithWelcomeTextBaseTitleAndEmptyPanes) {
               std::string("欢迎使用该软件。关于该软件的最新动态请访问: ") + product::kWebPage);
     EXPECT_EQ(TreeView_GetCount(TreeWnd()), 0u);
     EXPECT_EQ(ListColumnCount(ListWnd()), 0);
+    EXPECT_NE(::SendMessageW(Dlg(), WM_GETICON, ICON_BIG, 0), 0);
     // Argument 0 is the test program's path, so the history was asked for.
     EXPECT_EQ(m_dlg.m_nHistoryLoads, 1);
 }
