@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "cmn/platform/WideText_win32.h"
+#include "listctrl/FindDlgPlacement.h"
 #include "listctrl/ListCommandKeys.h"
 #include "listctrl/ListCommandTexts.h"
 #include "listctrl/ListCopy.h"
@@ -124,8 +125,10 @@ void CListCommandView::OnFind() {
                           (m_pFindState->m_bWholeWord ? FR_WHOLEWORD : 0u) |
                           (m_pFindState->m_bMatchCase ? FR_MATCHCASE : 0u);
     m_hFindDlg = ::FindTextW(&m_findReplace);
-    if (m_hFindDlg != nullptr)
-        ::ShowWindow(m_hFindDlg, SW_SHOW);
+    if (m_hFindDlg == nullptr)
+        return;
+    PlaceFindDlg(std::nullopt);
+    ::ShowWindow(m_hFindDlg, SW_SHOW);
 }
 
 void CListCommandView::OnFindReplace(const FINDREPLACEW& request) {
@@ -150,7 +153,68 @@ bool CListCommandView::FindNext() {
     ClearSelection();
     SelectRow(cell->m_nRow, true);
     ListView_EnsureVisible(GetSafeHwnd(), cell->m_nRow, TRUE);
+    KeepFoundRowInSight(cell->m_nRow);
     return true;
+}
+
+namespace {
+PlaceRect ToPlaceRect(const RECT& rc) {
+    return {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// The list's rows in screen coordinates: its client area below the header.
+RECT RowsScreenRect(HWND hList) {
+    RECT rc{};
+    ::GetClientRect(hList, &rc);
+    RECT rcHeader{};
+    if (HWND hHeader = ListView_GetHeader(hList);
+        hHeader != nullptr && ::IsWindowVisible(hHeader)) {
+        ::GetWindowRect(hHeader, &rcHeader);
+        rc.top += rcHeader.bottom - rcHeader.top;
+    }
+    ::MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+RECT RowScreenRect(HWND hList, int nRow) {
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    ::SendMessageW(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow),
+                   reinterpret_cast<LPARAM>(&rc));
+    ::MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+} // namespace
+
+void CListCommandView::PlaceFindDlg(const std::optional<RECT>& rcFoundRow) {
+    HWND hWindow = ::GetAncestor(GetSafeHwnd(), GA_ROOT);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(hWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT rcWindow{};
+    ::GetWindowRect(hWindow, &rcWindow);
+    RECT rcDlg{};
+    ::GetWindowRect(m_hFindDlg, &rcDlg);
+    const std::optional<PlaceRect> rcFound =
+        rcFoundRow ? std::optional<PlaceRect>(ToPlaceRect(*rcFoundRow)) : std::nullopt;
+    const PlaceRect rcPlace =
+        PlaceFindDialog(ToPlaceRect(monitor.rcWork), ToPlaceRect(rcWindow),
+                        ToPlaceRect(RowsScreenRect(GetSafeHwnd())), rcDlg.right - rcDlg.left,
+                        rcDlg.bottom - rcDlg.top, rcFound);
+    ::SetWindowPos(m_hFindDlg, nullptr, rcPlace.m_nLeft, rcPlace.m_nTop, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Where the dialog stays unless it hides the row just found.
+void CListCommandView::KeepFoundRowInSight(int nRow) {
+    if (m_hFindDlg == nullptr || !::IsWindowVisible(m_hFindDlg))
+        return;
+    const RECT rcRow = RowScreenRect(GetSafeHwnd(), nRow);
+    RECT rcDlg{};
+    ::GetWindowRect(m_hFindDlg, &rcDlg);
+    RECT rcOverlap{};
+    if (::IntersectRect(&rcOverlap, &rcDlg, &rcRow))
+        PlaceFindDlg(rcRow);
 }
 
 bool CListCommandView::OnListMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {

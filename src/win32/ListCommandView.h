@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CListCommandView : public CSortListView {
@@ -50,6 +51,9 @@ protected:
 
 private:
     bool FindNext();
+    // Where the find dialog hides no rows (the found one, when given).
+    void PlaceFindDlg(const std::optional<RECT>& rcFoundRow);
+    void KeepFoundRowInSight(int nRow);
 
     CListFindState* m_pFindState = nullptr;
     MessageBoxHook m_messageBox;

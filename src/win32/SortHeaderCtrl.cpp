@@ -1,5 +1,6 @@
 #include "win32/SortHeaderCtrl.h"
 
+#include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
 
@@ -24,11 +25,19 @@ UINT AlignFlags(int nFormat) {
     return DT_LEFT;
 }
 
+HeaderRgb ToRgb(COLORREF color) {
+    return {GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
+COLORREF ToColorRef(const HeaderRgb& rgb) {
+    return RGB(rgb.m_byRed, rgb.m_byGreen, rgb.m_byBlue);
+}
+
 // The core's pixels of each line, so both windows draw the same triangle
 // whatever line rule the system's pens follow.
-void DrawTriangle(HDC hDC, const HeaderItemLayout& layout) {
-    const COLORREF crLight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF crDark = ::GetSysColor(COLOR_BTNSHADOW);
+void DrawTriangle(HDC hDC, const HeaderItemLayout& layout, const HeaderColours& colours) {
+    const COLORREF crLight = ToColorRef(colours.m_light);
+    const COLORREF crDark = ToColorRef(colours.m_dark);
     for (const HeaderLine& line : layout.m_vecTriangle) {
         const COLORREF crPen = line.m_ePen == HeaderPen::Light ? crLight : crDark;
         for (const HeaderPoint& pt : LinePixels(line))
@@ -37,13 +46,20 @@ void DrawTriangle(HDC hDC, const HeaderItemLayout& layout) {
 }
 } // namespace
 
+HeaderColours CSortHeaderCtrl::Colours() {
+    return ChooseHeaderColours({ToRgb(::GetSysColor(COLOR_BTNFACE)),
+                                ToRgb(::GetSysColor(COLOR_BTNHIGHLIGHT)),
+                                ToRgb(::GetSysColor(COLOR_BTNSHADOW))});
+}
+
 void CSortHeaderCtrl::DrawItem(const DRAWITEMSTRUCT& item, const CSortHeaderState& state) {
+    const HeaderColours colours = Colours();
     HDC hDC = item.hDC;
     const int nItem = static_cast<int>(item.itemID);
     const int nSaved = ::SaveDC(hDC);
     HRGN hClip = ::CreateRectRgnIndirect(&item.rcItem);
     ::SelectClipRgn(hDC, hClip);
-    HBRUSH hFace = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    HBRUSH hFace = ::CreateSolidBrush(ToColorRef(colours.m_face));
     ::FillRect(hDC, &item.rcItem, hFace);
 
     std::array<wchar_t, kHeadingTextMax> szText{};
@@ -65,7 +81,7 @@ void CSortHeaderCtrl::DrawItem(const DRAWITEMSTRUCT& item, const CSortHeaderStat
         ::DrawTextW(hDC, szText.data(), -1, &rcLabel, kHeadingTextFlags | AlignFlags(hdItem.fmt));
     }
     if (bSortColumn)
-        DrawTriangle(hDC, layout);
+        DrawTriangle(hDC, layout, colours);
 
     ::RestoreDC(hDC, nSaved);
     ::DeleteObject(hFace);

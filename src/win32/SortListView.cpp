@@ -1,6 +1,7 @@
 #include "win32/SortListView.h"
 
 #include "cmn/platform/WideText_win32.h"
+#include "listctrl/ColumnScale.h"
 #include "win32/SortHeaderCtrl.h"
 
 #include <algorithm>
@@ -121,13 +122,27 @@ void CSortListView::EndBulkChange() {
     }
 }
 
+// The sample's width in the list's font, which the spec widths scale with.
+int CSortListView::SampleWidth() const {
+    HDC hDC = ::GetDC(m_hList);
+    HGDIOBJ hOldFont =
+        ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hList, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32A(hDC, kColumnScaleSample.data(),
+                            static_cast<int>(kColumnScaleSample.size()), &size);
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(m_hList, hDC);
+    return size.cx;
+}
+
 void CSortListView::InsertColumns(int nFirst, int nLast) {
+    const int nSampleWidth = SampleWidth();
     for (int nColumn = nFirst; nColumn <= nLast; ++nColumn) {
         std::wstring strTitle = WideFromUtf8(m_pList->ColumnTitle(nColumn));
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = LVCFMT_LEFT;
-        column.cx = m_pList->ColumnWidth(nColumn);
+        column.cx = ScaleColumnWidth(m_pList->ColumnWidth(nColumn), nSampleWidth);
         column.pszText = strTitle.data();
         ::SendMessageW(m_hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nColumn),
                        reinterpret_cast<LPARAM>(&column));

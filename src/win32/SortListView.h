@@ -55,6 +55,7 @@ private:
     static LRESULT CALLBACK ListProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
     void OnGetDispInfo(NMLVDISPINFOW& info);
+    int SampleWidth() const;
     void InsertColumns(int nFirst, int nLast);
     void RemoveColumns(int nFirst, int nLast);
     void SyncItemCount();

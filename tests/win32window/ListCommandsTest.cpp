@@ -119,6 +119,13 @@ TEST_F(ListCommandsTest, FindGoesDownThenUpAndSaysWhenNothingIsFound) {
     HWND hFind = OpenFind();
     ASSERT_NE(hFind, nullptr);
     ASSERT_TRUE(::IsWindowVisible(hFind));
+    // The screen has room beside the window: the dialog hides none of it.
+    RECT rcFind{};
+    RECT rcWindow{};
+    RECT rcOverlap{};
+    ::GetWindowRect(hFind, &rcFind);
+    ::GetWindowRect(Dlg(), &rcWindow);
+    EXPECT_FALSE(::IntersectRect(&rcOverlap, &rcFind, &rcWindow));
     // A second Ctrl+F leaves the open dialog as it is.
     EXPECT_EQ(OpenFind(), hFind);
 

@@ -3,8 +3,11 @@
 
 #include "MainDlgFixture.h"
 
+#include "listctrl/ColumnScale.h"
+#include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
+#include "win32/SortHeaderCtrl.h"
 
 #include <map>
 #include <utility>
@@ -29,8 +32,13 @@ COLORREF HeaderPixel(HWND hHeader, HeaderPoint pt) {
     return color;
 }
 
+COLORREF ToColorRef(const HeaderRgb& rgb) {
+    return RGB(rgb.m_byRed, rgb.m_byGreen, rgb.m_byBlue);
+}
+
 COLORREF PenColor(HeaderPen ePen) {
-    return ::GetSysColor(ePen == HeaderPen::Light ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+    const HeaderColours colours = CSortHeaderCtrl::Colours();
+    return ToColorRef(ePen == HeaderPen::Light ? colours.m_light : colours.m_dark);
 }
 } // namespace
 
@@ -80,6 +88,29 @@ TEST_F(SortHeaderTest, HeadingClicksSortAsTheCoreAndToggleTheDirection) {
     EXPECT_NE(ListCellText(ListWnd(), 0, 4), strFirst);
 }
 
+TEST_F(SortHeaderTest, PensThatWouldNotShowOnTheFaceGiveWayToTheClassicColours) {
+    const HeaderColours colours = CSortHeaderCtrl::Colours();
+    EXPECT_TRUE(PenShowsOn(colours.m_light, colours.m_face));
+    EXPECT_TRUE(PenShowsOn(colours.m_dark, colours.m_face));
+}
+
+TEST_F(SortHeaderTest, ColumnsAreTheSpecWidthsScaledToTheListsFont) {
+    HDC hDC = ::GetDC(ListWnd());
+    HGDIOBJ hOld =
+        ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(ListWnd(), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32A(hDC, kColumnScaleSample.data(),
+                            static_cast<int>(kColumnScaleSample.size()), &size);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(ListWnd(), hDC);
+    const CSortListCtrl& list = m_dlg.FieldList();
+    ASSERT_EQ(ListColumnCount(ListWnd()), list.ColumnCount());
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        EXPECT_EQ(ListView_GetColumnWidth(ListWnd(), nColumn),
+                  ScaleColumnWidth(list.ColumnWidth(nColumn), size.cx))
+            << nColumn;
+}
+
 TEST_F(SortHeaderTest, TheSortHeadingIsOwnerDrawnWithItsTriangle) {
     HWND hHeader = ListView_GetHeader(ListWnd());
     ClickHeading(Dlg(), ListWnd(), 2);
@@ -101,5 +132,5 @@ TEST_F(SortHeaderTest, TheSortHeadingIsOwnerDrawnWithItsTriangle) {
     const HeaderItemLayout old =
         LayoutHeaderItem({rc.left, rc.top, rc.right, rc.bottom}, false, true, false);
     const HeaderPoint ptTip = old.m_vecTriangle[0].m_ptFrom;
-    EXPECT_EQ(HeaderPixel(hHeader, ptTip), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(HeaderPixel(hHeader, ptTip), ToColorRef(CSortHeaderCtrl::Colours().m_face));
 }
