@@ -24,13 +24,16 @@ std::string ButtonText(std::string_view strText) {
 CAboutDlg::CAboutDlg()
     : CDialogBase(IDD_ABOUTBOX), m_strProduct(product::kName), m_strVersion(product::kVersion) {}
 
-void CAboutDlg::OnInitDialog() {
+bool CAboutDlg::OnInitDialog() {
     SetWindowTextUtf8(GetDlgItem(IDC_EDIT_PRODUCT), m_strProduct);
     SetWindowTextUtf8(GetDlgItem(IDC_EDIT_VERSION), m_strVersion);
     SetWindowTextUtf8(GetDlgItem(IDC_TEXT_LEGAL), product::kLegalNotice);
     SetWindowTextUtf8(GetDlgItem(IDC_TEXT_MOTTO), product::kMotto);
     SetWindowTextUtf8(GetDlgItem(IDC_BTN_WEBPAGE), ButtonText(product::kWebPage));
     SetWindowTextUtf8(GetDlgItem(IDC_BTN_MAIL), ButtonText(product::kMailAddress));
+    // The OK button, not the product field with its text selected.
+    ::SetFocus(GetDlgItem(IDOK));
+    return false;
 }
 
 bool CAboutDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM, LRESULT&) {

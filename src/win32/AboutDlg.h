@@ -15,7 +15,7 @@ public:
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
     // Hands a checked address to the shell; the tests see it here.
     virtual void OpenAddress(const std::string& strUrl);
 

@@ -49,8 +49,7 @@ INT_PTR CALLBACK CDialogBase::DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LP
         pDlg = reinterpret_cast<CDialogBase*>(lParam);
         ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
         pDlg->m_hWnd = hWnd;
-        pDlg->OnInitDialog();
-        return TRUE;
+        return pDlg->OnInitDialog() ? TRUE : FALSE;
     }
     pDlg = reinterpret_cast<CDialogBase*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
     if (pDlg == nullptr || pDlg->m_hWnd != hWnd)

@@ -27,7 +27,8 @@ public:
 protected:
     // The dialog's messages; false leaves a message to the dialog manager.
     virtual bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) = 0;
-    virtual void OnInitDialog() {}
+    // False when it set the focus itself; true lets the dialog manager choose.
+    virtual bool OnInitDialog() { return true; }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

@@ -48,7 +48,7 @@ CLumvexDlg::~CLumvexDlg() {
         ::DestroyIcon(m_hSmallIcon);
 }
 
-void CLumvexDlg::OnInitDialog() {
+bool CLumvexDlg::OnInitDialog() {
     m_comboPath = GetDlgItem(IDC_COMBO_PATH);
     m_treePe.Attach(GetDlgItem(IDC_TREE_PE));
     m_viewPe.Attach(GetDlgItem(IDC_LIST_PE), m_listPe);
@@ -72,6 +72,7 @@ void CLumvexDlg::OnInitDialog() {
     LoadCommandLineFile();
     m_listPe.InitControl();
     UpdateData(false);
+    return true;
 }
 
 void CLumvexDlg::LoadCommandLineFile() {

@@ -55,7 +55,7 @@ public:
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
 
     virtual void LoadPathHistory();
     virtual void SavePathHistory();

@@ -17,7 +17,7 @@ CTaskDlg::~CTaskDlg() {
     m_viewModule.Detach();
 }
 
-void CTaskDlg::OnInitDialog() {
+bool CTaskDlg::OnInitDialog() {
     HWND hProcess = GetDlgItem(IDC_LIST_PROCESS);
     HWND hModule = GetDlgItem(IDC_LIST_MODULE);
     m_imlProcess.Attach(hProcess);
@@ -32,6 +32,7 @@ void CTaskDlg::OnInitDialog() {
         m_task.OnInitDialog();
     }
     ShowCounts();
+    return true;
 }
 
 void CTaskDlg::ShowCounts() {

@@ -26,7 +26,7 @@ public:
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
     // The command chosen from menu 137, 0 for none; the tests replace it.
     virtual int RunPopupMenu(HMENU hPopup, POINT ptScreen);
 

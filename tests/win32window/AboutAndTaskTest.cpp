@@ -31,6 +31,7 @@ int FindRow(HWND hList, int nColumn, const std::string& strText) {
 TEST(AboutDlgTest, ShowsTheProductAndOpensOnlyWebAndMailAddresses) {
     CTestAboutDlg dlg;
     ASSERT_NE(dlg.Create(nullptr), nullptr);
+    EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDOK));
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_EDIT_PRODUCT)), "Lumvex");
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_EDIT_VERSION)), "0.9.3");
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_TEXT_MOTTO)), product::kMotto);
