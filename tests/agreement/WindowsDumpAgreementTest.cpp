@@ -3,8 +3,8 @@
 // after the Windows builds, with LUMVEX_WINDOWS_DUMP naming the .exe and
 // WINEPREFIX its prefix; both tools get the same path, so "file" agrees too.
 
+#include "AddressSpace.h"
 #include "BrokenImages.h"
-#include "PeLayout.h"
 #include "TempFile.h"
 
 #include "image/PeImage.h"
@@ -66,9 +66,6 @@ const char* WindowsDump() {
     return std::getenv("LUMVEX_WINDOWS_DUMP");
 }
 
-// A 32-bit process has no room for an image of 2 GiB or more: the 32-bit
-// tool refuses it (-2), as the system's own image mapping would.
-constexpr std::uint32_t kLargestImageFor32Bits = 0x7FFFFFFF;
 constexpr std::uint16_t kMachineI386 = 0x014C;
 
 bool IsWindowsDump32Bit() {
@@ -76,12 +73,6 @@ bool IsWindowsDump32Bit() {
     if (exe.LoadFile(WindowsDump()) != 0)
         return false;
     return exe.Reader().U16(*exe.GetFileHeader()).value_or(0) == kMachineI386;
-}
-
-std::uint32_t SizeOfImageOf(const ByteVector& bytes) {
-    using namespace pe_layout;
-    const std::uint64_t qwLfanew = GetU32(bytes, kLfanewOffset);
-    return GetU32(bytes, qwLfanew + kOptionalHeaderOffset + optional_header::kSizeOfImage);
 }
 
 void ExpectRefusedJson(const std::string& strPath) {
@@ -147,8 +138,7 @@ class BrokenImageAgreement : public WindowsDumpAgreement,
 TEST_P(BrokenImageAgreement, SameJsonAsLinux) {
     const ByteVector& bytes = GetParam().Bytes();
     CTempFile file(bytes, ".exe");
-    if (GetParam().m_nLoad == 0 && SizeOfImageOf(bytes) > kLargestImageFor32Bits &&
-        IsWindowsDump32Bit())
+    if (GetParam().m_nLoad == 0 && !FitsAddressSpace(bytes, IsWindowsDump32Bit()))
         ExpectRefusedJson(file.Path());
     else
         ExpectSameJson(file.Path());

@@ -4,10 +4,10 @@
 // system reports it. The job's commit limit leaves room for a 4 GiB buffer,
 // which Windows commits whole though it touches only the copied pages.
 
+#include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "HangLimit.h"
 #include "JobRun.h"
-#include "PeLayout.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +19,8 @@ namespace {
 constexpr std::size_t kMaxResidentBytes = std::size_t{1} << 30;
 constexpr std::size_t kCommitLimit =
     sizeof(void*) == 8 ? std::size_t{6} << 30 : std::size_t{3} << 30;
-// A 32-bit process has no room for an image of 2 GiB or more.
-constexpr std::uint32_t kLargestImageFor32Bits = 0x7FFFFFFF;
-
-std::uint32_t SizeOfImageOf(const ByteVector& bytes) {
-    using namespace pe_layout;
-    const std::uint64_t qwLfanew = GetU32(bytes, kLfanewOffset);
-    return GetU32(bytes, qwLfanew + kOptionalHeaderOffset + optional_header::kSizeOfImage);
-}
-
 int ExpectedLoad(const CBrokenImage& image) {
-    if (image.m_nLoad == 0 && sizeof(void*) < 8 &&
-        SizeOfImageOf(image.Bytes()) > kLargestImageFor32Bits)
-        return -2;
-    return image.m_nLoad;
+    return image.m_nLoad == 0 && !FitsAddressSpace(image.Bytes()) ? -2 : image.m_nLoad;
 }
 
 class BrokenImagesDumpWinTest : public ::testing::TestWithParam<CBrokenImage> {};
@@ -41,7 +29,7 @@ TEST_P(BrokenImagesDumpWinTest, EndsInTimeWithinMemoryAndReportsTheLoad) {
     CTempFile file(GetParam().Bytes(), ".exe");
     const CJobRun run = RunInJob(LUMVEX_DUMP_EXE, {file.Path(), "--all", "--json"},
                                  kHangLimitSeconds, kCommitLimit);
-    ASSERT_TRUE(run.m_bStarted);
+    ASSERT_TRUE(run.m_bStarted) << "error " << run.m_dwStartError;
     ASSERT_FALSE(run.m_bTimedOut) << "still running after " << kHangLimitSeconds << " s";
     const int nLoad = ExpectedLoad(GetParam());
     EXPECT_EQ(run.m_dwExitCode, nLoad == 0 ? 0u : 2u);

@@ -50,6 +50,12 @@ std::uint32_t SizeOfImageOfFile(const std::string& strPath) {
         .value_or(0);
 }
 
+// The zero-terminated text at an RVA of the image; empty when there is none.
+std::string TextAt(const CPeImage& image, std::uint64_t qwRva) {
+    const auto text = image.Reader().Text(qwRva, 256);
+    return text ? std::string(text->strText) : std::string();
+}
+
 // Export name to function RVA, from the DLL's file.
 std::map<std::string, std::uint32_t> ExportRvas(const std::string& strPath) {
     CPeImage dll;
@@ -64,8 +70,7 @@ std::map<std::string, std::uint32_t> ExportRvas(const std::string& strPath) {
     dll.GetExportNameOrdinals(vecOrdinals);
     for (std::size_t i = 0; i < vecNames.size() && i < vecOrdinals.size(); ++i)
         if (vecOrdinals[i] < vecFunctions.size())
-            exports[std::string(dll.Reader().Text(vecNames[i], 256).value_or(""))] =
-                vecFunctions[vecOrdinals[i]];
+            exports[TextAt(dll, vecNames[i])] = vecFunctions[vecOrdinals[i]];
     return exports;
 }
 
@@ -136,8 +141,7 @@ TEST_F(ProcessWinTest, CopyOfTheExeHasTheLoadersAddressesInItsImportTable) {
     std::set<std::uint64_t> filled;
     for (std::uint32_t descriptor : descriptors) {
         ImagePos name = copy.GetImportDllName(descriptor);
-        if (!name ||
-            !EqualsAsciiNoCase(copy.Reader().Text(*name, 256).value_or(""), kTargetDllName))
+        if (!name || !EqualsAsciiNoCase(TextAt(copy, *name), kTargetDllName))
             continue;
         std::vector<std::uint32_t> values;
         copy.GetThunkValues(copy.GetFirstThunkArray(descriptor), values);
@@ -157,7 +161,7 @@ TEST_F(ProcessWinTest, CopyOfTheDllShowsItsExports) {
     ASSERT_EQ(copy.GetExportNameRvas(vecNames), 2);
     std::vector<std::string> names;
     for (std::uint32_t dwRva : vecNames)
-        names.emplace_back(copy.Reader().Text(dwRva, 256).value_or(""));
+        names.push_back(TextAt(copy, dwRva));
     EXPECT_THAT(names, Contains("LumvexTargetAnswer"));
     EXPECT_THAT(names, Contains("LumvexTargetTwice"));
 }

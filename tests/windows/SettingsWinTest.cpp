@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 using ::testing::EndsWith;
@@ -63,6 +64,26 @@ TEST_F(SettingsWinTest, FailuresGiveErrnoAndChangeNothing) {
     EXPECT_EQ(ReadWholeFile(strMissing, strText), ENOENT);
     EXPECT_EQ(strText, "");
     EXPECT_TRUE(NamesIn(m_strDir).empty());
+}
+
+TEST_F(SettingsWinTest, ReadOnlyFileIsLeftAsItWas) {
+    ASSERT_EQ(ReplaceFileContents(m_strFile, "[A]\r\n"), 0);
+    const std::wstring strWide = WideFromUtf8(m_strFile);
+    ASSERT_TRUE(SetFileAttributesW(strWide.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE hWrite = CreateFileW(strWide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hWrite != INVALID_HANDLE_VALUE) {
+        // Wine keeps the attribute as the file's mode, which root may write anyway.
+        CloseHandle(hWrite);
+        SetFileAttributesW(strWide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+    EXPECT_EQ(ReplaceFileContents(m_strFile, "[B]\r\n"), EACCES);
+    std::string strText;
+    ASSERT_EQ(ReadWholeFile(m_strFile, strText), 0);
+    EXPECT_EQ(strText, "[A]\r\n");
+    EXPECT_EQ(NamesIn(m_strDir), std::vector<std::string>{"Config.ini"});
+    SetFileAttributesW(strWide.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(SettingsWinTest, PathHistoryRoundTripsChinesePaths) {

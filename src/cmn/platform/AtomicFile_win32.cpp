@@ -44,6 +44,19 @@ bool WriteAll(HANDLE hFile, std::string_view svText) {
     return true;
 }
 
+// The move would replace a read-only file (or one another program holds
+// shut): an existing file must open for writing first.
+std::int32_t CheckWritable(const std::wstring& strPath) {
+    HANDLE hFile = CreateFileW(strPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        const DWORD dwError = GetLastError();
+        return dwError == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOfWin32Error(dwError);
+    }
+    CloseHandle(hFile);
+    return 0;
+}
+
 // A name beside the target that no other writer picks at the same time.
 std::wstring TempNameBeside(const std::string& strPath) {
     const std::string strDir = DirectoryPartOf(strPath);
@@ -81,6 +94,8 @@ std::int32_t ReadWholeFile(const std::string& strPath, std::string& strText) {
 
 std::int32_t ReplaceFileContents(const std::string& strPath, std::string_view svText) {
     const std::wstring strTarget = WideFromUtf8(strPath);
+    if (const std::int32_t nError = CheckWritable(strTarget); nError != 0)
+        return nError;
     const std::wstring strTemp = TempNameBeside(strPath);
     CHandle file(CreateFileW(strTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -95,6 +95,8 @@ CJobRun RunInJob(const std::string& strExe, const std::vector<std::string>& vecA
     run.m_bStarted = hOut != INVALID_HANDLE_VALUE && hErr != INVALID_HANDLE_VALUE &&
                      CreateProcessW(nullptr, strCommand.data(), nullptr, nullptr, TRUE,
                                     CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    if (!run.m_bStarted)
+        run.m_dwStartError = GetLastError();
     CloseHandle(hOut);
     CloseHandle(hErr);
     if (run.m_bStarted) {

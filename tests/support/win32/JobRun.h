@@ -12,7 +12,8 @@
 
 struct CJobRun {
     bool m_bStarted = false;
-    bool m_bTimedOut = false; // killed at the time limit
+    unsigned long m_dwStartError = 0; // GetLastError when it could not start
+    bool m_bTimedOut = false;         // killed at the time limit
     unsigned long m_dwExitCode = 0;
     // What the system reports of the finished child; 0 where it reports
     // nothing (Wine keeps neither).
