@@ -47,14 +47,17 @@ struct CWindowSearch {
     DWORD m_dwProcessId;
     int m_nControlId; // a control only the wanted dialog has
     HWND m_hWnd;
+    int m_nOtherControlId = 0; // or this one, when not 0
 };
 
 BOOL CALLBACK FindVisibleWindow(HWND hWnd, LPARAM lParam) {
     auto* pSearch = reinterpret_cast<CWindowSearch*>(lParam);
     DWORD dwProcessId = 0;
     ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    if (dwProcessId != pSearch->m_dwProcessId || !::IsWindowVisible(hWnd) ||
-        ::GetDlgItem(hWnd, pSearch->m_nControlId) == nullptr)
+    const bool bHasControl = ::GetDlgItem(hWnd, pSearch->m_nControlId) != nullptr ||
+                             (pSearch->m_nOtherControlId != 0 &&
+                              ::GetDlgItem(hWnd, pSearch->m_nOtherControlId) != nullptr);
+    if (dwProcessId != pSearch->m_dwProcessId || !::IsWindowVisible(hWnd) || !bHasControl)
         return TRUE;
     pSearch->m_hWnd = hWnd;
     return FALSE;
@@ -96,9 +99,9 @@ public:
 
     HWND Window() const { return m_hWnd; }
     // A visible dialog of the viewer with that control; null when none shows in time.
-    HWND WaitForDialog(int nControlId) const {
+    HWND WaitForDialog(int nControlId, int nOtherControlId = 0) const {
         for (DWORD dwWaited = 0; dwWaited < kStartMilliseconds; dwWaited += kPollMilliseconds) {
-            CWindowSearch search{m_pi.dwProcessId, nControlId, nullptr};
+            CWindowSearch search{m_pi.dwProcessId, nControlId, nullptr, nOtherControlId};
             ::EnumWindows(&FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
             if (search.m_hWnd != nullptr)
                 return search.m_hWnd;
@@ -174,6 +177,38 @@ TEST(EndToEndTest, AChinesePathOnTheCommandLineReachesTheLoaderWhole) {
     ASSERT_NE(viewer.Window(), nullptr);
     EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex 0.9.3 [" + strPath + "]");
     EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_COMBO_PATH)), strPath);
+    ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(viewer.WaitForExit());
+}
+
+TEST(EndToEndTest, OpenTakesTheFileChosenInTheSystemsDialog) {
+    // The file name field of the system's open dialog: a combo box, or an edit.
+    constexpr int kFileNameCombo = 0x47C;
+    constexpr int kFileNameEdit = 0x480;
+    CViewerProcess viewer(LUMVEX_EXE, FixturePath("hello.exe"));
+    ASSERT_NE(viewer.Window(), nullptr);
+    ::PostMessageW(::GetDlgItem(viewer.Window(), IDC_BTN_OPEN), BM_CLICK, 0, 0);
+    HWND hOpen = viewer.WaitForDialog(kFileNameCombo, kFileNameEdit);
+    ASSERT_NE(hOpen, nullptr);
+    HWND hName = ::GetDlgItem(hOpen, kFileNameCombo);
+    if (hName == nullptr)
+        hName = ::GetDlgItem(hOpen, kFileNameEdit);
+    // Typed as a user would: the full path with a drive and backslashes.
+    std::wstring strPath(MAX_PATH, L'\0');
+    strPath.resize(::GetFullPathNameW(WideFromUtf8(FixturePath("exports.dll")).c_str(), MAX_PATH,
+                                      strPath.data(), nullptr));
+    ::SendMessageW(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strPath.c_str()));
+    ::PostMessageW(hOpen, WM_COMMAND, IDOK, 0);
+    std::string strTitle;
+    for (int i = 0; i < 100 && strTitle.find("exports.dll") == std::string::npos; ++i) {
+        ::Sleep(kPollMilliseconds);
+        strTitle = GetWindowTextUtf8(viewer.Window());
+    }
+    // The dialog gives the full path in the system's form.
+    EXPECT_NE(strTitle.find("exports.dll]"), std::string::npos) << strTitle;
+    EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_EDIT_STATUS)).find("[文件路径 : "), 0u);
+    EXPECT_NE(ControlText(::GetDlgItem(viewer.Window(), IDC_EDIT_STATUS)).find(" !!!!加载成功!!!!"),
+              std::string::npos);
     ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(viewer.WaitForExit());
 }
