@@ -122,7 +122,7 @@ void CSortListView::EndBulkChange() {
     }
 }
 
-// The sample's width in the list's font, which the spec widths scale with.
+// The sample's width in the list's font, which the column widths scale with.
 int CSortListView::SampleWidth() const {
     HDC hDC = ::GetDC(m_hList);
     HGDIOBJ hOldFont =

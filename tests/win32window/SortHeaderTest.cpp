@@ -94,7 +94,7 @@ TEST_F(SortHeaderTest, PensThatWouldNotShowOnTheFaceGiveWayToTheClassicColours) 
     EXPECT_TRUE(PenShowsOn(colours.m_dark, colours.m_face));
 }
 
-TEST_F(SortHeaderTest, ColumnsAreTheSpecWidthsScaledToTheListsFont) {
+TEST_F(SortHeaderTest, ColumnsAreTheColumnSpecWidthsScaledToTheListsFont) {
     HDC hDC = ::GetDC(ListWnd());
     HGDIOBJ hOld =
         ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(ListWnd(), WM_GETFONT, 0, 0)));
