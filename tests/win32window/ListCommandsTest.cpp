@@ -90,6 +90,13 @@ TEST_F(ListCommandsTest, RightClickShowsMenu135AndCopiesTheCellUnderIt) {
     EXPECT_EQ(ReadClipboardText(Dlg()), "");
 }
 
+TEST_F(ListCommandsTest, NoMenuBeforeTheListHadARowToActFrom) {
+    ListView_SetSelectionMark(ListWnd(), -1);
+    RightClick(2, 1, ID_LIST_COPY_CELL);
+    EXPECT_TRUE(m_dlg.m_vecMenus.empty());
+    EXPECT_EQ(m_dlg.FieldList().m_findState.m_nCurItem, 0);
+}
+
 TEST_F(ListCommandsTest, CtrlCCopiesTheSelectedRowsInRowOrder) {
     ListView_SetItemState(ListWnd(), -1, 0u, LVIS_SELECTED);
     ListView_SetItemState(ListWnd(), 5, LVIS_SELECTED, LVIS_SELECTED);
