@@ -9,12 +9,13 @@ inline constexpr int kCmdViewRelocationItems = 32771;
 inline constexpr int kCmdViewOriginalFirstThunk = 32773;
 inline constexpr int kCmdViewFirstThunk = 32774;
 inline constexpr int kCmdViewExportItems = 32775;
-// Of the further directories' menus; each passes its selector on as it is.
-inline constexpr int kCmdViewDelayNameTable = 32776;
-inline constexpr int kCmdViewDelayAddressTable = 32777;
-inline constexpr int kCmdViewTlsCallbacks = 32778;
-inline constexpr int kCmdViewSafeSehHandlers = 32779;
-inline constexpr int kCmdViewGuardCfFunctions = 32780;
+// Of the further directories' menus, clear of every other menu's commands;
+// each passes its selector on as it is.
+inline constexpr int kCmdViewDelayNameTable = 32790;
+inline constexpr int kCmdViewDelayAddressTable = 32791;
+inline constexpr int kCmdViewTlsCallbacks = 32792;
+inline constexpr int kCmdViewSafeSehHandlers = 32793;
+inline constexpr int kCmdViewGuardCfFunctions = 32794;
 
 // Detail selectors: which thunk array a DLL's list shows; 0 for the lists
 // that have only one. The commands' handlers pass them on.
