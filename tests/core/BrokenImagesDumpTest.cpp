@@ -3,19 +3,14 @@
 // it refuses, never by a signal, in time and within 1 GiB of resident memory.
 
 #include "BrokenImages.h"
-#include "ChildEnd.h"
+#include "DumpRun.h"
 #include "HangLimit.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,54 +18,17 @@ constexpr int kExitLoaded = 0;
 constexpr int kExitNotLoaded = 2;
 constexpr const char* kFailureText = "路径不存在或不是标准得Pe文件!";
 
-struct CToolRun : CChildEnd {
-    std::string m_strOut;
-    std::string m_strErr;
-};
-
-std::string ReadText(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-CToolRun RunDump(const std::vector<std::string>& vecArgs) {
-    CTempDir dir;
-    const std::string strOutPath = dir.FilePath("out");
-    const std::string strErrPath = dir.FilePath("err");
-    std::vector<std::string> vecCopies = vecArgs;
-    std::vector<char*> vecArgv;
-    std::string strExe = LUMVEX_DUMP_EXE;
-    vecArgv.push_back(strExe.data());
-    for (std::string& strArg : vecCopies)
-        vecArgv.push_back(strArg.data());
-    vecArgv.push_back(nullptr);
-
-    CToolRun run;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fdOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fdOut < 0 || fdErr < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
-            _exit(127);
-        alarm(kHangLimitSeconds); // outlives exec
-        execv(strExe.c_str(), vecArgv.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return run;
-    }
-    static_cast<CChildEnd&>(run) = WaitForChild(pid);
-    run.m_strOut = ReadText(strOutPath);
-    run.m_strErr = ReadText(strErrPath);
-    return run;
+CDumpRun RunDumpInTime(const std::vector<std::string>& vecArgs) {
+    CProgramCall call;
+    call.m_vecArgs = vecArgs;
+    call.m_nAlarmSeconds = kHangLimitSeconds;
+    return RunDumpWith(std::move(call));
 }
 
 // The exit code, the memory and, for a file that is refused, the message.
-void ExpectEndedAsItShould(const CToolRun& run, const CBrokenImage& image) {
+void ExpectEndedAsItShould(const CDumpRun& run, const CBrokenImage& image) {
     ASSERT_TRUE(run.m_bExited) << DescribeSignal(run) << "\n" << run.m_strErr;
-    ASSERT_EQ(run.m_nExitCode, image.m_nLoad == 0 ? kExitLoaded : kExitNotLoaded) << run.m_strErr;
+    ASSERT_EQ(run.m_nExit, image.m_nLoad == 0 ? kExitLoaded : kExitNotLoaded) << run.m_strErr;
     EXPECT_LT(run.m_nMaxResidentKiB, kMaxChildResidentKiB);
     if (image.m_nLoad != 0) {
         EXPECT_NE(run.m_strErr.find(kFailureText), std::string::npos) << run.m_strErr;
@@ -151,9 +109,9 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     const CBrokenImage& image = GetParam();
     CTempFile file(image.Bytes(), ".exe");
 
-    const CToolRun text = RunDump({file.Path(), "--all"});
+    const CDumpRun text = RunDumpInTime({file.Path(), "--all"});
     ExpectEndedAsItShould(text, image);
-    const CToolRun json = RunDump({file.Path(), "--all", "--json"});
+    const CDumpRun json = RunDumpInTime({file.Path(), "--all", "--json"});
     ExpectEndedAsItShould(json, image);
 
     // Names from the file are no UTF-8; the JSON must still parse.
