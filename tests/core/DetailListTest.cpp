@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetailListColumns,
                                                             {" 项值", 70},
                                                             {" 重定位地址(内存)", 130},
                                                             {" 重定位地址(文件)", 130},
-                                                            {" 重定位地址处的值", 120}}}));
+                                                            {" 重定位地址处的值", 120}}}),
+                         [](const testing::TestParamInfo<DetailColumnsCase>& info) {
+                             return "Kind" + std::to_string(info.param.nKind);
+                         });
 
 TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {
     LoadFixture("hello.exe");

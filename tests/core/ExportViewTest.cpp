@@ -1,4 +1,5 @@
 #include "DirectoryViewTesting.h"
+#include "TestNames.h"
 
 #include <cstdint>
 #include <optional>
@@ -120,7 +121,10 @@ TEST_P(ExportOrdinalBase, OrdinalIsTheIndexPlusBaseIn32Bits) {
 INSTANTIATE_TEST_SUITE_P(Bases, ExportOrdinalBase,
                          testing::Values(BaseCase{0, {"0x0000", "0x0001", "0x0002"}},
                                          BaseCase{0xFFFF, {"0xFFFF", "0x10000", "0x10001"}},
-                                         BaseCase{0xFFFFFFFF, {"0xFFFFFFFF", "0x0000", "0x0001"}}));
+                                         BaseCase{0xFFFFFFFF, {"0xFFFFFFFF", "0x0000", "0x0001"}}),
+                         [](const testing::TestParamInfo<BaseCase>& info) {
+                             return "Base" + HexName(info.param.dwBase);
+                         });
 
 struct MissingNamesCase {
     const char* pszCase;
@@ -288,7 +292,10 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
     EXPECT_EQ(m_list.ColumnCount(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExportDirectoryAtTheEnd, testing::Values(6u, 10u, 20u));
+INSTANTIATE_TEST_SUITE_P(Sizes, ExportDirectoryAtTheEnd, testing::Values(6u, 10u, 20u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return std::to_string(info.param) + "BytesInside";
+                         });
 
 class ExportViewsOnFixture : public CDirectoryViewTest {
 protected:

@@ -2,6 +2,7 @@
 // reading them directly, never through the image parser.
 
 #include "PeBuilder.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,12 @@ TEST_P(PeBuilderUnplacedLfanewTest, WritesOnlyTheFieldAndNoNtHeaders) {
 
 INSTANTIATE_TEST_SUITE_P(OutOfReach, PeBuilderUnplacedLfanewTest,
                          ::testing::Values(-1, -0x1000, INT32_MIN, CPeBuilder::kMaxPlacedLfanew + 1,
-                                           0x7FFFFFFF));
+                                           0x7FFFFFFF),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                             const auto dwValue = static_cast<std::uint32_t>(info.param);
+                             return info.param < 0 ? "LfanewMinus0x" + HexName(0u - dwValue)
+                                                   : "Lfanew0x" + HexName(dwValue);
+                         });
 
 TEST(PeBuilderTest, ForgedPointerToRawDataMovesTheDataOrLeavesItOut) {
     CPeBuilder inside;

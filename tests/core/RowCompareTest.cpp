@@ -1,4 +1,5 @@
 #include "listctrl/RowCompare.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"0x000000FF", "0x00000100", true, -1},
         CompareCase{"0x0000000A", "0x00000010", false, 1},
         // Text is case-sensitive.
-        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}));
+        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}),
+    [](const testing::TestParamInfo<CompareCase>& info) {
+        const CompareCase& c = info.param;
+        return TestName(c.pszT1) + "_vs_" + TestName(c.pszT2) + (c.bAscending ? "" : "_Descending");
+    });
 
 TEST(RowCompareNumbers, DecimalPointIsADotInEveryLocale) {
     // The GUI runs in the user's locale; a comma locale must not turn 1.5 into 1.
