@@ -131,7 +131,7 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 } // namespace

@@ -92,8 +92,8 @@ TEST_P(BrokenImageRender, EndsByItselfWithinMemoryAndLoadsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageRender, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 
 const CBrokenImage& FindImage(const std::string& strName) {

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetailListColumns,
                                                             {" 重定位地址(内存)", 130},
                                                             {" 重定位地址(文件)", 130},
                                                             {" 重定位地址处的值", 120}}}),
-                         [](const testing::TestParamInfo<DetailColumnsCase>& info) {
-                             return "Kind" + std::to_string(info.param.nKind);
+                         [](const testing::TestParamInfo<DetailColumnsCase>& paramInfo) {
+                             return "Kind" + std::to_string(paramInfo.param.nKind);
                          });
 
 TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {

@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
         CExportOverrideCase{"AddressOfNameOrdinals",
                             [](CExportSpec& s) { s.m_dwAddressOfNameOrdinals = 0x3FFE; }, 36,
                             0x3FFE}),
-    [](const ::testing::TestParamInfo<CExportOverrideCase>& info) { return info.param.pszName; });
+    [](const ::testing::TestParamInfo<CExportOverrideCase>& paramInfo) {
+        return paramInfo.param.pszName;
+    });
 
 TEST(RelocationBuilderTest, BlocksFollowEachOtherWithComputedSizes) {
     CPeBuilder builder;

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ExportOrdinalBase,
                          testing::Values(BaseCase{0, {"0x0000", "0x0001", "0x0002"}},
                                          BaseCase{0xFFFF, {"0xFFFF", "0x10000", "0x10001"}},
                                          BaseCase{0xFFFFFFFF, {"0xFFFFFFFF", "0x0000", "0x0001"}}),
-                         [](const testing::TestParamInfo<BaseCase>& info) {
-                             return "Base" + HexName(info.param.dwBase);
+                         [](const testing::TestParamInfo<BaseCase>& paramInfo) {
+                             return "Base" + HexName(paramInfo.param.dwBase);
                          });
 
 struct MissingNamesCase {
@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingNamesCase{"AddressOfNameOrdinalsZero", std::nullopt, std::nullopt, 0u},
                     MissingNamesCase{"NameArraysOutsideTheBuffer", std::nullopt, 0x7FFFFFF0u,
                                      0x7FFFFFF0u}),
-    [](const testing::TestParamInfo<MissingNamesCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<MissingNamesCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 TEST_F(ExportViews, EmptyFunctionArrayGivesNoRowsUnderTheExportColumns) {
     CExportSpec spec = ThreeFunctionsMiddleUnnamed();
@@ -257,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleNameCase{"WithoutTerminatorAtTheEnd", kTailRva,
                                    "导出DLL名字地址  (Name: -)"},
                     ModuleNameCase{"OutsideTheBuffer", 0x80000000u, "导出DLL名字地址  (Name: -)"}),
-    [](const testing::TestParamInfo<ModuleNameCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<ModuleNameCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 class ExportDirectoryAtTheEnd : public ExportViews,
                                 public testing::WithParamInterface<std::uint32_t> {};
@@ -293,8 +297,8 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExportDirectoryAtTheEnd, testing::Values(6u, 10u, 20u),
-                         [](const testing::TestParamInfo<std::uint32_t>& info) {
-                             return std::to_string(info.param) + "BytesInside";
+                         [](const testing::TestParamInfo<std::uint32_t>& paramInfo) {
+                             return std::to_string(paramInfo.param) + "BytesInside";
                          });
 
 class ExportViewsOnFixture : public CDirectoryViewTest {

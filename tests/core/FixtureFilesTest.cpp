@@ -79,8 +79,8 @@ TEST_P(FixtureFilesTest, HeadersAndSectionTableMatchTheFacts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FixtureFilesTest, ::testing::ValuesIn(AllFixtureFacts()),
-                         [](const ::testing::TestParamInfo<CFixtureFacts>& info) {
-                             std::string strName = info.param.m_strFile;
+                         [](const ::testing::TestParamInfo<CFixtureFacts>& paramInfo) {
+                             std::string strName = paramInfo.param.m_strFile;
                              strName[strName.find('.')] = '_';
                              return strName;
                          });

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
                                          EntryCountCase{0x80000007, 0x3FFFFFFF},
                                          EntryCountCase{0x80000008, -0x40000000},
                                          EntryCountCase{0xFFFFFFFF, -4}),
-                         [](const testing::TestParamInfo<EntryCountCase>& info) {
-                             return "SizeOfBlock" + HexName(info.param.dwSizeOfBlock);
+                         [](const testing::TestParamInfo<EntryCountCase>& paramInfo) {
+                             return "SizeOfBlock" + HexName(paramInfo.param.dwSizeOfBlock);
                          });
 TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
     // The buffer would hold a billion entries behind the block; a page needs a few thousand.

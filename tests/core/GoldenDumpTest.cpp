@@ -76,8 +76,8 @@ TEST_P(GoldenDump, OutputIsTheCommittedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenDump, testing::ValuesIn(AllGoldenCases()),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return TestName(info.param.m_strFixture) +
-                                    (info.param.m_bJson ? "_Json" : "_Text");
+                         [](const testing::TestParamInfo<GoldenCase>& paramInfo) {
+                             return TestName(paramInfo.param.m_strFixture) +
+                                    (paramInfo.param.m_bJson ? "_Json" : "_Text");
                          });
 } // namespace

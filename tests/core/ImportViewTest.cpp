@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintNameCase{"RecordAtSizeOfImage", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3005, "-", "-"},
         HintNameCase{"RecordInTheAlignmentSlack", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3FFE, "-",
                      "-"}),
-    [](const testing::TestParamInfo<HintNameCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<HintNameCase>& paramInfo) { return paramInfo.param.pszCase; });
 
 TEST_F(ImportViews, DllNameWithoutTerminatorAtTheLastByteShowsUnreadable) {
     CImportLayout layout;
@@ -282,8 +282,8 @@ TEST_P(ImportViewsOnFixture, DescriptorViewsAndThunkListsMatchTheRecordedImports
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportViewsOnFixture,
                          testing::Values("hello.exe", "exports.dll", "ordinal.exe", "norelocs.exe"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string strName = info.param;
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                             std::string strName = paramInfo.param;
                              return strName.substr(0, strName.find('.'));
                          });
 

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\xB8", "中", true, false, false},
         // A broken sequence is a run of single bytes, which can match.
         MatchCase{"\xC3", "a\xC3z", true, false, true}),
-    [](const testing::TestParamInfo<MatchCase>& info) {
-        const MatchCase& c = info.param;
+    [](const testing::TestParamInfo<MatchCase>& paramInfo) {
+        const MatchCase& c = paramInfo.param;
         return TestName(c.pszPattern) + "_in_" + TestName(c.pszCell) +
                (c.bMatchCase ? "_MatchCase" : "") + (c.bWholeWord ? "_WholeWord" : "");
     });

@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeOfBlockCase{"BeyondTheBuffer", 0x7FFFFFF0, "0x3FFFFFF4 / 1073741812",
                                     (0x1000 - 8) / 2},
                     SizeOfBlockCase{"NegativeAsSigned", 0xFFFFFFF0, "0xFFFFFFF4 / -12", 0}),
-    [](const testing::TestParamInfo<SizeOfBlockCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<SizeOfBlockCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadable) {
     // The directory at 0x2000 (section 0) patches the page at 0x3000 (section
@@ -259,8 +261,8 @@ TEST_P(RelocationViewsOnFixture, BlocksAndEntriesMatchTheRecordedDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RelocationViewsOnFixture,
                          testing::Values("hello.exe", "exports.dll", "ordinal.exe"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string strName = info.param;
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                             std::string strName = paramInfo.param;
                              return strName.substr(0, strName.find('.'));
                          });
 } // namespace

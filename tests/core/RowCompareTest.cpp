@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"0x0000000A", "0x00000010", false, 1},
         // Text is case-sensitive.
         CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}),
-    [](const testing::TestParamInfo<CompareCase>& info) {
-        const CompareCase& c = info.param;
+    [](const testing::TestParamInfo<CompareCase>& paramInfo) {
+        const CompareCase& c = paramInfo.param;
         return TestName(c.pszT1) + "_vs_" + TestName(c.pszT2) + (c.bAscending ? "" : "_Descending");
     });
 

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NarrowCase{10, false, true, false}, NarrowCase{25, true, false, false},
                     NarrowCase{26, true, false, true}, NarrowCase{25, true, true, false},
                     NarrowCase{0, true, false, false}),
-    [](const testing::TestParamInfo<NarrowCase>& info) {
-        const NarrowCase& c = info.param;
+    [](const testing::TestParamInfo<NarrowCase>& paramInfo) {
+        const NarrowCase& c = paramInfo.param;
         return "Width" + std::to_string(c.nWidth) + (c.bSortColumn ? "_SortColumn" : "") +
                (c.bPressed ? "_Pressed" : "");
     });

@@ -121,7 +121,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageWindow, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 } // namespace

@@ -103,8 +103,9 @@ TEST_F(ConfigLocationTest, ReadOnlyProgramDirectoryForAnOrdinaryUser) {
     enum Outcome { kAsExpected = 0, kCannotDrop, kUnreachable, kWritable, kWrongPath };
     ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0); // nobody must reach the directory
     // Nobody's own directory, so that only its mode keeps nobody out.
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(m_strProgramDir.c_str(), kNobody, kNoGroup), 0);
+    }
     ASSERT_EQ(chmod(m_strProgramDir.c_str(), 0555), 0);
     CScopedEnv configHome("XDG_CONFIG_HOME", m_strConfigHome);
     const pid_t pid = fork();

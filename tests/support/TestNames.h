@@ -17,7 +17,7 @@ std::string HexName(std::uint32_t dwValue);
 // The name given to a case of a suite whose parameter carries its own:
 // INSTANTIATE_TEST_SUITE_P(..., NameFromMember<&Case::m_strName>{}).
 template <auto pMember> struct NameFromMember {
-    template <typename TInfo> std::string operator()(const TInfo& info) const {
-        return TestName(info.param.*pMember);
+    template <typename TInfo> std::string operator()(const TInfo& paramInfo) const {
+        return TestName(paramInfo.param.*pMember);
     }
 };
