@@ -1,11 +1,17 @@
 // Every broken image of the table through lumvex-dump --all, as text and as
 // JSON: the tool must exit by itself, with 0 for a file it loads and 2 for one
 // it refuses, never by a signal, in time and within 1 GiB of resident memory.
+// The one image whose output runs to 170 MB has its lists counted in process.
 
 #include "BrokenImages.h"
 #include "DumpRun.h"
 #include "HangLimit.h"
+#include "LogCapture.h"
 #include "TempFile.h"
+
+#include "dump/DumpList.h"
+#include "image/WalkLimits.h"
+#include "views/PeListCtrl.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +20,11 @@
 #include <vector>
 
 namespace {
+// 65537 descriptors: three lists for each of the 65536 the walk takes. Written
+// and parsed as text and as JSON under the sanitizers, that took most of the
+// stage's time.
+constexpr const char* kCountedInProcess = "ImportDescriptorsPastTheLimit";
+
 constexpr int kExitLoaded = 0;
 constexpr int kExitNotLoaded = 2;
 constexpr const char* kFailureText = "路径不存在或不是标准得Pe文件!";
@@ -130,8 +141,52 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## detail "), all.m_nDetails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(BrokenImages()),
+std::vector<CBrokenImage> ImagesThroughTheTool() {
+    std::vector<CBrokenImage> images;
+    for (const CBrokenImage& image : BrokenImages())
+        if (image.m_strName != kCountedInProcess)
+            images.push_back(image);
+    return images;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(ImagesThroughTheTool()),
                          [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
                              return paramInfo.param.m_strName;
                          });
+
+const CBrokenImage& FindImage(const std::string& strName) {
+    for (const CBrokenImage& image : BrokenImages())
+        if (image.m_strName == strName)
+            return image;
+    throw std::out_of_range(strName);
+}
+
+TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithItsRows) {
+    const CBrokenImage& image = FindImage(kCountedInProcess);
+    CPeListCtrl list;
+    ASSERT_EQ(list.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
+    CPeTreeContent tree;
+    BuildTree(tree, list.GetImage());
+    const CLogCapture log; // keeps the lists' log lines out of the test output
+    std::uint32_t dwDescriptorViews = 0;
+    std::uint32_t dwThunkLists = 0;
+    std::uint64_t qwThunkRows = 0;
+    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
+        for (const CListRequest& request : vecRequests) {
+            const CDumpedList dumped = DumpList(list, request);
+            ASSERT_EQ(static_cast<std::size_t>(dumped.nResult), dumped.vecRows.size());
+            if (request.nKind != static_cast<int>(NodeKind::ImportDescriptor))
+                continue;
+            if (!request.bDetail) {
+                ++dwDescriptorViews;
+            } else {
+                ++dwThunkLists;
+                qwThunkRows += dumped.vecRows.size();
+            }
+        }
+    // Each DLL imports one function by ordinal: one row in each thunk array.
+    EXPECT_EQ(dwDescriptorViews, walk_limits::kMaxImportDescriptors);
+    EXPECT_EQ(dwThunkLists, 2 * walk_limits::kMaxImportDescriptors);
+    EXPECT_EQ(qwThunkRows, 2u * walk_limits::kMaxImportDescriptors);
+}
 } // namespace
