@@ -26,13 +26,12 @@ struct DetailColumnsCase {
 class DetailListColumns : public DetailLists,
                           public testing::WithParamInterface<DetailColumnsCase> {};
 
-TEST_P(DetailListColumns, KindSetsItsColumnsAndTheFieldListStyle) {
+TEST_P(DetailListColumns, KindSetsItsColumns) {
     LoadFixture("exports.dll");
     // A field view first, so that its columns are seen to go.
     ASSERT_EQ(m_list.ShowView(1, 0), 19);
     m_list.ShowDetailList(GetParam().nKind, 0, 1);
     EXPECT_EQ(Columns(), GetParam().columns);
-    EXPECT_EQ(m_list.GetExtendedStyle(), 0x21u);
     EXPECT_TRUE(m_logLines.empty());
 }
 

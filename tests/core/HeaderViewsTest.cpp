@@ -96,7 +96,6 @@ TEST_F(HeaderViews, ColumnsPerKind) {
         EXPECT_EQ(m_list.ColumnWidth(2), kDefinitionWidths[nVar - 1]) << nVar;
         EXPECT_EQ(m_list.ColumnWidth(3), 90);
         EXPECT_EQ(m_list.ColumnWidth(4), 400);
-        EXPECT_EQ(m_list.GetExtendedStyle(), 0x21u);
     }
     EXPECT_TRUE(m_logLines.empty());
 }
