@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QHeaderView>
+
 #include <QTest>
+#include <gtest/gtest.h>
 
 void CTestLumvexDlg::ShowMessageBox(const QString& strText, const QString& strCaption) {
     m_vecMessages.push_back({strText, strCaption});
@@ -100,6 +102,26 @@ std::vector<int> SectionWidths(CSortListView& view) {
     for (int nColumn = 0; nColumn < view.horizontalHeader()->count(); ++nColumn)
         vecWidths.push_back(view.horizontalHeader()->sectionSize(nColumn));
     return vecWidths;
+}
+
+QStringList ColumnTitles(const CSortListCtrl& list) {
+    QStringList listTitles;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        listTitles.append(QString::fromStdString(list.ColumnTitle(nColumn)));
+    return listTitles;
+}
+
+std::vector<int> ColumnWidths(const CSortListCtrl& list) {
+    std::vector<int> vecWidths;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        vecWidths.push_back(list.ColumnWidth(nColumn));
+    return vecWidths;
+}
+
+void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference) {
+    EXPECT_EQ(HeaderTitles(dlg.FieldListModel()), ColumnTitles(reference));
+    EXPECT_EQ(SectionWidths(dlg.FieldListView()), ColumnWidths(reference));
+    EXPECT_EQ(dlg.FieldListModel().rowCount(), reference.RowCount());
 }
 
 QStringList RowTexts(const CSortListModel& model, int nRow) {

@@ -62,5 +62,11 @@ void ClickTree(CPeTreeCtrl& tree, const QPoint& pt, Qt::MouseButton eButton = Qt
 
 QStringList HeaderTitles(const CSortListModel& model);
 std::vector<int> SectionWidths(CSortListView& view);
+// The column titles and widths of a list of the core.
+QStringList ColumnTitles(const CSortListCtrl& list);
+std::vector<int> ColumnWidths(const CSortListCtrl& list);
+// The field list shows what the reference list holds: its columns with their
+// widths, and as many rows.
+void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference);
 // The texts of one row of the model.
 QStringList RowTexts(const CSortListModel& model, int nRow);
