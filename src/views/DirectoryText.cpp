@@ -4,10 +4,16 @@
 
 #include <limits>
 
+std::string FormatImageText(const CImageText& text) {
+    std::string strText(text.strText);
+    if (text.bCut)
+        strText += kCutTextMark;
+    return strText;
+}
+
 std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
-    // The terminator counts against the scan, so allow one byte more than the name.
-    auto text = image.Text(qwRva, kMaxSymbolNameLength + 1);
-    return text ? std::string(*text) : std::string(kUnreadableCell);
+    auto text = image.Text(qwRva, kMaxSymbolNameLength);
+    return text ? FormatImageText(*text) : std::string(kUnreadableCell);
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {

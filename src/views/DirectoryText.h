@@ -13,8 +13,15 @@
 // keeps 65 536 rows over such a run from scanning gigabytes.
 inline constexpr std::size_t kMaxSymbolNameLength = 0x1000;
 
-// The zero-terminated text at qwRva, unchanged, or kUnreadableCell when its
-// terminator does not lie inside the buffer within kMaxSymbolNameLength bytes.
+// Follows a text cut at its cap: its bytes can be read, there are just more of them.
+inline constexpr const char* kCutTextMark = "…";
+
+// The text as read, with kCutTextMark behind it when it was cut.
+std::string FormatImageText(const CImageText& text);
+
+// The zero-terminated text at qwRva, its first kMaxSymbolNameLength bytes and
+// kCutTextMark when it is longer, or kUnreadableCell when its terminator does
+// not lie inside the buffer.
 std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva);
 
 // "0x%08X" of the file offset the section table gives for qwRva. A position
