@@ -40,7 +40,8 @@ template <typename Visit> bool ForEachTableSection(const CImageReader& image, Vi
     if (nCount <= 0 || !first)
         return false;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        std::uint64_t offset = *first + std::uint64_t{pe::kSectionHeaderSize} * i;
+        std::uint64_t offset =
+            *first + std::uint64_t{pe::kSectionHeaderSize} * static_cast<std::uint32_t>(i);
         if (!image.Fits(offset, 1, pe::kSectionHeaderSize))
             return false;
         if (visit(static_cast<std::uint32_t>(offset)))
@@ -117,7 +118,9 @@ ImagePos GetDataDirectory(const CImageReader& image, int index) {
     ImagePos optional = GetOptionalHeader(image);
     if (!optional || index < 0 || index >= static_cast<int>(pe::kDataDirectoryCount))
         return std::nullopt;
-    auto va = image.U32(std::uint64_t{*optional} + pe::kDataDirectoryOffset + 8u * index);
+    // index is 0 to 15 here.
+    auto va = image.U32(std::uint64_t{*optional} + pe::kDataDirectoryOffset +
+                        8u * static_cast<std::uint32_t>(index));
     if (!va || *va == 0)
         return std::nullopt;
     return PosIfInside(image, *va);

@@ -115,7 +115,8 @@ ImagePos CPeImage::GetSectionAt(std::int32_t nIndex) const {
     ImagePos first = IsLoaded() ? GetFirstSection(m_reader) : std::nullopt;
     if (!first || nIndex < 0 || nIndex >= GetSectionCount())
         return std::nullopt;
-    std::uint64_t offset = *first + std::uint64_t{pe::kSectionHeaderSize} * nIndex;
+    std::uint64_t offset =
+        *first + std::uint64_t{pe::kSectionHeaderSize} * static_cast<std::uint32_t>(nIndex);
     if (!m_reader.Fits(offset, 1, pe::kSectionHeaderSize))
         return std::nullopt;
     return static_cast<std::uint32_t>(offset);

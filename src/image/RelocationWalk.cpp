@@ -83,7 +83,8 @@ std::int32_t CPeImage::GetRelocationEntry(ImagePos block, std::int32_t i) const 
         return -1;
     if (i < 0 || i >= nCount)
         return -2;
-    auto entry = m_reader.U16(std::uint64_t{*block} + kBlockHeaderSize + 2ull * i);
+    auto entry = m_reader.U16(std::uint64_t{*block} + kBlockHeaderSize +
+                              2ull * static_cast<std::uint32_t>(i));
     // An entry past the buffer's end is treated like one past the block's end.
     return entry ? static_cast<std::int32_t>(*entry) : -2;
 }

@@ -20,7 +20,8 @@ std::vector<CHeld> HeldRanges(const CImageReader& image) {
     if (nCount <= 0 || !first)
         return held;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        const std::uint64_t qwHeader = *first + std::uint64_t{pe::kSectionHeaderSize} * i;
+        const std::uint64_t qwHeader =
+            *first + std::uint64_t{pe::kSectionHeaderSize} * static_cast<std::uint32_t>(i);
         if (!image.Fits(qwHeader, 1, pe::kSectionHeaderSize))
             break;
         const std::uint32_t dwBegin = *image.U32(qwHeader + pe::kSectionVirtualAddress);
