@@ -21,7 +21,8 @@ std::optional<std::uint32_t> ReadNumber(const CImageReader& image, std::uint64_t
 }
 
 std::string NameText(std::basic_string_view<std::uint8_t> bytes) {
-    std::size_t cchName = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
+    const auto cchName =
+        static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin());
     return std::string(reinterpret_cast<const char*>(bytes.data()), cchName);
 }
 
