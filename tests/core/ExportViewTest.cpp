@@ -305,7 +305,8 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
         SCOPED_TRACE(nRow);
         EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(dwDirectory + offsets[nRow]));
         const bool bInside = offsets[nRow] + (nRow == 2 || nRow == 3 ? 2 : 4) <= cbInside;
-        EXPECT_EQ(m_list.CellText(nRow, 3), bInside ? allValues[nRow] : "-");
+        EXPECT_EQ(m_list.CellText(nRow, 3),
+                  bInside ? allValues[static_cast<std::size_t>(nRow)] : "-");
     }
     EXPECT_EQ(m_list.CellText(1, 4),
               cbInside >= 8 ? "创建时间  (2023/11/15 [06:13:20])" : "创建时间  (-)");

@@ -94,7 +94,8 @@ TEST_F(HeaderViews, ColumnsPerKind) {
         EXPECT_EQ(m_list.ColumnTitle(4), " 备注");
         EXPECT_EQ(m_list.ColumnWidth(0), 90);
         EXPECT_EQ(m_list.ColumnWidth(1), 90);
-        EXPECT_EQ(m_list.ColumnWidth(2), kDefinitionWidths[nVar - 1]) << nVar;
+        EXPECT_EQ(m_list.ColumnWidth(2), kDefinitionWidths[static_cast<std::size_t>(nVar - 1)])
+            << nVar;
         EXPECT_EQ(m_list.ColumnWidth(3), 90);
         EXPECT_EQ(m_list.ColumnWidth(4), 400);
     }
@@ -381,8 +382,8 @@ TEST_F(HeaderViews, SectionHeaderAddresses) {
     const std::array<const char*, 10> kAddresses = {
         "0x00000178", "0x00000180", "0x00000184", "0x00000188", "0x0000018C",
         "0x00000190", "0x00000194", "0x00000198", "0x0000019A", "0x0000019C"};
-    for (int nRow = 0; nRow < 10; ++nRow)
-        ExpectAddresses({{nRow, kAddresses[nRow]}});
+    for (std::size_t i = 0; i < kAddresses.size(); ++i)
+        ExpectAddresses({{static_cast<int>(i), kAddresses[i]}});
     EXPECT_EQ(Cell(0, kValue), ".text");
     EXPECT_EQ(Cell(2, kValue), "0x00001000");
     EXPECT_EQ(Cell(7, kValue), "0x0000");

@@ -145,7 +145,8 @@ TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadabl
     m_builder.AddRelocationSection(0x2000,
                                    {{0x3010, {0x3FEC, 0x3FED, 0x3FEE, 0x3FEF, 0x3FF0, 0x3000}}});
     ByteVector tail(0x1000 - 4, 0);
-    for (std::uint8_t byte : {0x11, 0x22, 0x33, 0x44})
+    for (std::uint8_t byte :
+         {std::uint8_t{0x11}, std::uint8_t{0x22}, std::uint8_t{0x33}, std::uint8_t{0x44}})
         tail.push_back(byte);
     m_builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = 0x3000, .m_data = tail});
     m_builder.SetSizeOfImage(0x4000);
