@@ -2,6 +2,7 @@
 
 #include "views/Formatting.h"
 
+#include <algorithm>
 #include <limits>
 
 std::string FormatImageText(const CImageText& text) {
@@ -11,9 +12,18 @@ std::string FormatImageText(const CImageText& text) {
     return strText;
 }
 
-std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
-    auto text = image.Text(qwRva, kMaxSymbolNameLength);
-    return text ? FormatImageText(*text) : std::string(kUnreadableCell);
+std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule) {
+    if (auto text = image.Text(qwPos, rule.cchMax))
+        return FormatImageText(*text);
+    if (rule.eCut == NameCut::Unreadable)
+        return kUnreadableCell;
+    // No zero up to the buffer's end: what there is, as far as the cap goes.
+    const std::uint64_t cchKept =
+        std::min<std::uint64_t>(image.ItemsThatFit(qwPos, 1), rule.cchMax);
+    auto bytes = image.Bytes(qwPos, cchKept);
+    if (!bytes)
+        return {};
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {
