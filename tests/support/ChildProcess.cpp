@@ -50,8 +50,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& vecTexts) {
 [[noreturn]] void ExecChild(const CProgramCall& call, const std::string& strOutPath,
                             const std::string& strErrPath, char* const* argv, char* const* envp,
                             int fdFailed) {
-    const int fdOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fdOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fdOut >= 0 && fdErr >= 0 && dup2(fdOut, 1) >= 0 && dup2(fdErr, 2) >= 0 &&
         (call.m_strWorkDir.empty() || chdir(call.m_strWorkDir.c_str()) == 0)) {
         if (call.m_nAlarmSeconds > 0)
