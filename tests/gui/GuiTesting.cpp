@@ -1,5 +1,7 @@
 #include "GuiTesting.h"
 
+#include "listctrl/ColumnScale.h"
+
 #include "cmn/oxl_CommandLine.h"
 
 #include <QAction>
@@ -104,6 +106,19 @@ std::vector<int> SectionWidths(CSortListView& view) {
     return vecWidths;
 }
 
+int ScaledSpecWidth(CSortListView& view, int nSpecWidth) {
+    const QString strSample = QString::fromLatin1(
+        kColumnScaleSample.data(), static_cast<qsizetype>(kColumnScaleSample.size()));
+    return ScaleColumnWidth(nSpecWidth, view.fontMetrics().horizontalAdvance(strSample));
+}
+
+std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths) {
+    std::vector<int> vecWidths;
+    for (int nSpecWidth : vecSpecWidths)
+        vecWidths.push_back(ScaledSpecWidth(view, nSpecWidth));
+    return vecWidths;
+}
+
 QStringList ColumnTitles(const CSortListCtrl& list) {
     QStringList listTitles;
     for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
@@ -120,7 +135,8 @@ std::vector<int> ColumnWidths(const CSortListCtrl& list) {
 
 void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference) {
     EXPECT_EQ(HeaderTitles(dlg.FieldListModel()), ColumnTitles(reference));
-    EXPECT_EQ(SectionWidths(dlg.FieldListView()), ColumnWidths(reference));
+    EXPECT_EQ(SectionWidths(dlg.FieldListView()),
+              ScaledSpecWidths(dlg.FieldListView(), ColumnWidths(reference)));
     EXPECT_EQ(dlg.FieldListModel().rowCount(), reference.RowCount());
 }
 

@@ -62,6 +62,9 @@ void ClickTree(CPeTreeCtrl& tree, const QPoint& pt, Qt::MouseButton eButton = Qt
 
 QStringList HeaderTitles(const CSortListModel& model);
 std::vector<int> SectionWidths(CSortListView& view);
+// The column spec's widths as the view shows them in its font.
+std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths);
+int ScaledSpecWidth(CSortListView& view, int nSpecWidth);
 // The column titles and widths of a list of the core.
 QStringList ColumnTitles(const CSortListCtrl& list);
 std::vector<int> ColumnWidths(const CSortListCtrl& list);
