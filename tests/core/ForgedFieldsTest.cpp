@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
                              return "SizeOfBlock" + HexName(paramInfo.param.dwSizeOfBlock);
                          });
 TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     // The buffer would hold a billion entries behind the block; a page needs a few thousand.
     CPeBuilder builder;
     builder.AddRelocationSection(0x1000, {{0x2000, {0x3000, 0x3004}, 0x7FFFFFFF}});

@@ -1,5 +1,6 @@
 #include "PeBuilder.h"
 #include "TestNames.h"
+#include "TestPlatform.h"
 #include "cmn/oxl_Log.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
@@ -14,7 +15,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -288,20 +288,17 @@ class HeaderNote : public HeaderViews, public testing::WithParamInterface<NoteCa
 TEST_P(HeaderNote, DecodesTheFieldsValue) {
     const NoteCase& c = GetParam();
     const char* pszOldZone = std::getenv("TZ");
-    const std::optional<std::string> strOldZone =
-        pszOldZone != nullptr ? std::optional<std::string>(pszOldZone) : std::nullopt;
-    setenv("TZ", "CST-8", 1);
-    tzset();
+    std::optional<std::string> strOldZone;
+    if (pszOldZone != nullptr)
+        strOldZone = pszOldZone;
+    if (!UseTestTimeZone("CST-8") && std::string(c.pszField) == "TimeDateStamp")
+        GTEST_SKIP() << "local time is the system's zone here";
     CPeBuilder builder;
     c.pfnSet(builder, static_cast<std::uint16_t>(c.dwValue), c.dwValue);
     Load(builder);
     ASSERT_GT(m_list.ShowView(c.nKind, 0), c.nRow);
     EXPECT_EQ(Cell(c.nRow, kNote), c.pszNote);
-    if (strOldZone)
-        setenv("TZ", strOldZone->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    RestoreTestTimeZone(strOldZone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, HeaderNote, testing::ValuesIn(kNoteCases),
@@ -483,9 +480,8 @@ TEST_F(HeaderViews, ShortProcessCopyKeepsRowCounts) {
     // Ends after NumberOfSymbols: the file header's last two fields and the
     // whole optional header are cut off.
     constexpr std::uint32_t kCopySize = 0x80 + 4 + 16;
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(static_cast<std::uint32_t>(getpid()),
-                                                  reinterpret_cast<std::uintptr_t>(m_file.data()),
-                                                  kCopySize),
+    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+                  OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(3, 0), 7);
     EXPECT_EQ(Cell(4, kValue), "0x00000000");
@@ -502,9 +498,8 @@ TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
     m_file = CPeBuilder().Build();
     constexpr std::uint32_t kOptional = 0x98;
     constexpr std::uint32_t kCopySize = kOptional + 60; // ends after SizeOfImage
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(static_cast<std::uint32_t>(getpid()),
-                                                  reinterpret_cast<std::uintptr_t>(m_file.data()),
-                                                  kCopySize),
+    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+                  OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(4, 0), 31);
     EXPECT_EQ(Cell(19, kDefinition), "DWORD  SizeOfImage");
