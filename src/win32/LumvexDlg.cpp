@@ -4,7 +4,6 @@
 #include "app/MainDlgText.h"
 #include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
-#include "app/TreeMenus.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
 #include "win32/AboutDlg.h"
@@ -165,13 +164,6 @@ bool CLumvexDlg::OnCommand(int nId) {
     case ID_VIEW_EXPORT_ITEMS:
     case ID_VIEW_RELOCATION_ITEMS:
         OnViewItems();
-        return true;
-    case ID_VIEW_DELAY_NAME_TABLE:
-    case ID_VIEW_DELAY_ADDRESS_TABLE:
-    case ID_VIEW_TLS_CALLBACKS:
-    case ID_VIEW_SAFE_SEH_HANDLERS:
-    case ID_VIEW_GUARD_CF_FUNCTIONS:
-        ShowSelectedDetail(DetailSelectorOfCommand(nId));
         return true;
     case IDCANCEL:
         // Escape ends the dialog without writing the settings file.
