@@ -21,9 +21,14 @@ struct GoldenCase {
 
 std::vector<GoldenCase> AllGoldenCases() {
     std::vector<GoldenCase> cases;
-    for (const CFixtureFacts& facts : AllFixtureFacts()) {
-        cases.push_back({facts.m_strFile, false});
-        cases.push_back({facts.m_strFile, true});
+    std::vector<std::string> vecFiles;
+    for (const CFixtureFacts& facts : AllFixtureFacts())
+        vecFiles.push_back(facts.m_strFile);
+    // Its facts are checked against pefile's listing, not kept in AllFixtureFacts.
+    vecFiles.push_back("startup.exe");
+    for (const std::string& strFile : vecFiles) {
+        cases.push_back({strFile, false});
+        cases.push_back({strFile, true});
     }
     return cases;
 }
