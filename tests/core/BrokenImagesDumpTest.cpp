@@ -4,6 +4,7 @@
 
 #include "BrokenImages.h"
 #include "ChildEnd.h"
+#include "DumpDigests.h"
 #include "HangLimit.h"
 #include "TempFile.h"
 
@@ -155,6 +156,10 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     ExpectEndedAsItShould(text, image);
     const CToolRun json = RunDump({file.Path(), "--all", "--json"});
     ExpectEndedAsItShould(json, image);
+
+    // Byte for byte what the tool wrote when the digests were kept.
+    ExpectKnownDumpBytes(image.m_strName, text.m_strOut,
+                         JsonWithoutPath(json.m_strOut, file.Path()));
 
     // Names from the file are no UTF-8; the JSON must still parse.
     CAllShape all;
