@@ -1,15 +1,34 @@
 #include "DumpText.h"
 
+#include "listctrl/SortListCtrl.h"
+
 #include <vector>
 
 namespace {
-void WriteCells(std::ostream& out, const std::vector<std::string>& vecCells) {
-    for (std::size_t i = 0; i < vecCells.size(); ++i) {
-        if (i > 0)
-            out << '\t';
-        out << EscapeText(vecCells[i]);
+bool NeedsEscape(char ch) {
+    return ch == '\t' || ch == '\n' || ch == '\r' || ch == '\\';
+}
+
+const char* EscapeOf(char ch) {
+    switch (ch) {
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    default:
+        return "\\\\";
     }
-    out << '\n';
+}
+
+void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out.Put('\t');
+        AppendEscapedText(out, cells[i]);
+    }
+    out.Put('\n');
 }
 } // namespace
 
@@ -17,27 +36,28 @@ std::string EscapeText(std::string_view strText) {
     std::string strEscaped;
     strEscaped.reserve(strText.size());
     for (char ch : strText) {
-        switch (ch) {
-        case '\t':
-            strEscaped += "\\t";
-            break;
-        case '\n':
-            strEscaped += "\\n";
-            break;
-        case '\r':
-            strEscaped += "\\r";
-            break;
-        case '\\':
-            strEscaped += "\\\\";
-            break;
-        default:
+        if (NeedsEscape(ch))
+            strEscaped += EscapeOf(ch);
+        else
             strEscaped += ch;
-        }
     }
     return strEscaped;
 }
 
-void WriteTreeText(std::ostream& out, const CPeTreeContent& tree) {
+void AppendEscapedText(COutBuffer& out, std::string_view strText) {
+    // Runs without an escape go on whole; most texts are one such run.
+    std::size_t nRun = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        if (!NeedsEscape(strText[i]))
+            continue;
+        out.Append(strText.substr(nRun, i - nRun));
+        out.Append(EscapeOf(strText[i]));
+        nRun = i + 1;
+    }
+    out.Append(strText.substr(nRun));
+}
+
+void WriteTreeText(COutBuffer& out, const CPeTreeContent& tree) {
     // Iterative, with the depth beside each node, so no tree can exhaust the stack.
     std::vector<std::pair<const PeTreeNode*, int>> vecPending;
     const PeTreeNode* pRoot = tree.Root();
@@ -46,22 +66,39 @@ void WriteTreeText(std::ostream& out, const CPeTreeContent& tree) {
     while (!vecPending.empty()) {
         auto [pNode, nDepth] = vecPending.back();
         vecPending.pop_back();
-        out << std::string(static_cast<std::size_t>(nDepth) * 2, ' ') << EscapeText(pNode->strText)
-            << "  (kind " << static_cast<int>(pNode->nKind) << ", index " << pNode->nIndex << ")\n";
+        for (int i = 0; i < nDepth; ++i)
+            out.Append("  ");
+        AppendEscapedText(out, pNode->strText);
+        out.Append("  (kind ");
+        out.AppendDecimal(static_cast<int>(pNode->nKind));
+        out.Append(", index ");
+        out.AppendDecimal(pNode->nIndex);
+        out.Append(")\n");
         for (int i = pNode->ChildCount() - 1; i >= 0; --i)
             vecPending.emplace_back(pNode->ChildAt(i), nDepth + 1);
     }
 }
 
-void WriteListText(std::ostream& out, const CDumpedList& list) {
-    WriteCells(out, list.vecColumns);
-    for (const std::vector<std::string>& vecRow : list.vecRows)
-        WriteCells(out, vecRow);
+void WriteListText(COutBuffer& out, const CDumpedList& list) {
+    const CSortListCtrl& rows = *list.pList;
+    std::vector<std::string_view> vecTitles;
+    for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
+        vecTitles.emplace_back(rows.ColumnTitle(nColumn));
+    WriteCells(out, vecTitles);
+    for (const RowRecord& row : rows.Rows())
+        WriteCells(out, row.Texts());
 }
 
-void WriteListCaption(std::ostream& out, const CDumpedList& list) {
-    out << (list.bDetail ? "## detail " : "## view ") << list.nKind << ':' << list.nIndex;
-    if (list.bDetail)
-        out << ':' << list.nSelector;
-    out << " result " << list.nResult << '\n';
+void WriteListCaption(COutBuffer& out, const CDumpedList& list) {
+    out.Append(list.bDetail ? "## detail " : "## view ");
+    out.AppendDecimal(list.nKind);
+    out.Put(':');
+    out.AppendDecimal(list.nIndex);
+    if (list.bDetail) {
+        out.Put(':');
+        out.AppendDecimal(list.nSelector);
+    }
+    out.Append(" result ");
+    out.AppendDecimal(list.nResult);
+    out.Put('\n');
 }

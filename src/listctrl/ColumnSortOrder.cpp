@@ -5,20 +5,21 @@
 #include "listctrl/TextNumbers.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 // Everything the comparison may read of a text in a column of mixed kinds.
 struct MixedKey {
-    std::string strText;
+    const char* pszText; // the row's own zero-terminated copy
     double dNumber = 0.0;
     CellDate date;
     bool bNumberText = false;
     bool bDateText = false;
 };
 
-MixedKey MakeMixedKey(const std::string& strText) {
-    return {strText, LeadingDouble(strText), ReadCellDate(strText), IsNumberText(strText),
-            IsDateText(strText)};
+MixedKey MakeMixedKey(std::string_view strText) {
+    return {strText.data(), LeadingDouble(strText.data()), ReadCellDate(strText),
+            IsNumberText(strText), IsDateText(strText)};
 }
 
 // As CompareCellTexts: the first key decides the kind, descending swaps the operands.
@@ -29,7 +30,7 @@ int CompareMixedKeys(const MixedKey& key1, const MixedKey& key2, bool bAscending
         return CompareNumbers(keyA.dNumber, keyB.dNumber);
     if (key1.bDateText)
         return CompareCellDates(keyA.date, keyB.date);
-    return CompareTexts(keyA.strText, keyB.strText);
+    return CompareTexts(keyA.pszText, keyB.pszText);
 }
 
 // Keys side by side, as small as the column allows: the merge passes then walk
@@ -69,7 +70,7 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
     bool bAnyDate = false;
     bool bAnyText = false;
     for (const RowRecord& row : vecRows) {
-        const std::string& strText = row.Text(nColumn);
+        const std::string_view strText = row.Text(nColumn);
         if (IsNumberText(strText))
             bAnyNumber = true;
         else if (IsDateText(strText))
@@ -80,16 +81,19 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
 
     if (!bAnyDate && !bAnyText)
         return OrderByKeys<double>(
-            vecRows, nColumn, [](const std::string& strText) { return LeadingDouble(strText); },
+            vecRows, nColumn,
+            [](std::string_view strText) { return LeadingDouble(strText.data()); },
             InDirection<double>(CompareNumbers, bAscending));
     if (!bAnyNumber && !bAnyText)
         return OrderByKeys<CellDate>(
-            vecRows, nColumn, [](const std::string& strText) { return ReadCellDate(strText); },
+            vecRows, nColumn, [](std::string_view strText) { return ReadCellDate(strText); },
             InDirection<CellDate>(CompareCellDates, bAscending));
     if (!bAnyNumber && !bAnyDate)
-        return OrderByKeys<std::string>(
-            vecRows, nColumn, [](const std::string& strText) { return strText; },
-            InDirection<std::string>(CompareTexts, bAscending));
+        return OrderByKeys<const char*>(
+            vecRows, nColumn, [](std::string_view strText) { return strText.data(); },
+            InDirection<const char*>(
+                [](const char* pszA, const char* pszB) { return CompareTexts(pszA, pszB); },
+                bAscending));
     return OrderByKeys<MixedKey>(vecRows, nColumn, MakeMixedKey,
                                  [bAscending](const MixedKey& key1, const MixedKey& key2) {
                                      return CompareMixedKeys(key1, key2, bAscending);

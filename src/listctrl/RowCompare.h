@@ -30,6 +30,7 @@ int CompareCellDates(const CellDate& dateA, const CellDate& dateB);
 int CompareDateTexts(std::string_view strA, std::string_view strB);
 // -1, 0 or 1 by strcoll in the current collation locale (case-sensitive).
 int CompareTexts(const std::string& strA, const std::string& strB);
+int CompareTexts(const char* pszA, const char* pszB);
 
 // The sort's comparison: t1 decides the kind; a descending sort swaps the operands.
-int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bAscending);
+int CompareCellTexts(std::string_view strT1, std::string_view strT2, bool bAscending);

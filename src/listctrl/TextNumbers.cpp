@@ -38,9 +38,9 @@ int LeadingInt(std::string_view strText) {
     return llValue > INT_MAX ? INT_MAX : static_cast<int>(llValue);
 }
 
-double LeadingDouble(const std::string& strText) {
+double LeadingDouble(const char* pszText) {
     const locale_t locale = CNumericLocale();
     if (locale == static_cast<locale_t>(0))
-        return std::strtod(strText.c_str(), nullptr);
-    return strtod_l(strText.c_str(), nullptr, locale);
+        return std::strtod(pszText, nullptr);
+    return strtod_l(pszText, nullptr, locale);
 }
