@@ -28,6 +28,12 @@ struct CBigDllShape {
 };
 ByteVector BigDllImage(const CBigDllShape& shape = {});
 
+// A DLL of the size users open with lumvex-dump: the directories of the shape,
+// and a code section of cbCode bytes of pseudo-random data in the file, which
+// the relocations patch. Written to strPath; returns the file's size.
+std::uint64_t WriteBigDllFile(const std::string& strPath, const CBigDllShape& shape,
+                              std::uint32_t cbCode);
+
 // Writes a file of nSections sections of cbSection bytes of data each, plus
 // the headers, to strPath; returns the file's size. Written here rather than
 // by the builder, which keeps whole files in memory and caps them at 64 MiB.
