@@ -3,10 +3,12 @@
 // address of an RVA that may lie past what 32 bits can hold.
 
 #include "image/PeImage.h"
+#include "views/ShortText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Longest import, export or DLL name read. Decorated C++ names reach a few
 // thousand characters; a longer run without a zero is garbage, and the cap
@@ -16,7 +18,10 @@ inline constexpr std::size_t kMaxSymbolNameLength = 0x1000;
 // The zero-terminated text at qwRva, unchanged, or kUnreadableCell when its
 // terminator does not lie inside the buffer within kMaxSymbolNameLength bytes.
 std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva);
+// The same as a view into the image buffer, valid while the image stays loaded.
+std::string_view SymbolTextView(const CImageReader& image, std::uint64_t qwRva);
 
 // "0x%08X" of the file offset the section table gives for qwRva. A position
 // beyond 32 bits lies in no section and is shown as it is.
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva);
+CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva);

@@ -65,19 +65,28 @@ std::string OrdinalText(std::uint32_t dwThunk) {
 }
 
 struct HintAndName {
-    std::string strHint;
-    std::string strName;
+    CShortText hint;
+    std::string_view name; // in the image buffer, or in strOrdinal
+    std::string strOrdinal;
 };
 
 HintAndName DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector) {
-    if (IsOrdinalThunk(dwThunk))
-        return {kNoHintName, OrdinalText(dwThunk)};
+    HintAndName decoded;
+    if (IsOrdinalThunk(dwThunk)) {
+        decoded.hint.Append(kNoHintName);
+        decoded.strOrdinal = OrdinalText(dwThunk);
+        return decoded;
+    }
     // A filled IAT holds addresses in other modules, not RVAs of this one.
-    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk))
-        return {kNoHintName, kNoHintName};
+    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk)) {
+        decoded.hint.Append(kNoHintName);
+        decoded.name = kNoHintName;
+        return decoded;
+    }
     const CImageReader& reader = image.Reader();
-    return {FormatHexOrUnreadable(reader.U16(dwThunk), 2),
-            ReadSymbolText(reader, std::uint64_t{dwThunk} + kHintNameTextOffset)};
+    decoded.hint = HexTextOrUnreadable(reader.U16(dwThunk), 2);
+    decoded.name = SymbolTextView(reader, std::uint64_t{dwThunk} + kHintNameTextOffset);
+    return decoded;
 }
 } // namespace
 
@@ -112,11 +121,14 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
 
     std::vector<std::uint32_t> thunks;
     image.GetThunkValues(array, thunks);
+    ReserveRows(thunks.size());
     for (std::size_t i = 0; i < thunks.size(); ++i) {
         const std::uint64_t qwPos = *array + std::uint64_t{kThunkSize} * i;
-        HintAndName decoded = DecodeThunk(image, thunks[i], eSelector);
-        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
-                std::move(decoded.strHint), std::move(decoded.strName)});
+        const HintAndName decoded = DecodeThunk(image, thunks[i], eSelector);
+        const std::string_view name =
+            decoded.strOrdinal.empty() ? decoded.name : std::string_view(decoded.strOrdinal);
+        AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
+                decoded.hint, name});
     }
     return static_cast<int>(thunks.size());
 }

@@ -37,17 +37,18 @@ std::string ItemCountNote(std::int32_t nCount) {
     return FormatNote("重定位项数组", szDetail);
 }
 
-std::string TypeText(std::uint16_t wType) {
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "%s(%d)", kRelocationTypeNames[wType & 0xF],
-                  static_cast<int>(wType));
-    return szText;
+// "%s(%d)" of the type's name and number.
+CShortText TypeText(std::uint16_t wType) {
+    CShortText text;
+    text.Append(kRelocationTypeNames[wType & 0xF]).Append("(").AppendDecimal(wType).Append(")");
+    return text;
 }
 
-std::string EntryOffsetText(std::uint16_t wOffset) {
-    char szText[16];
-    std::snprintf(szText, sizeof szText, "0x%06X", static_cast<unsigned>(wOffset));
-    return szText;
+// "0x%06X".
+CShortText EntryOffsetText(std::uint16_t wOffset) {
+    CShortText text;
+    text.Append("0x").AppendHex(wOffset, 6);
+    return text;
 }
 } // namespace
 
@@ -90,20 +91,19 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
     std::vector<std::uint16_t> offsets;
     std::vector<std::uint16_t> types;
     image.SplitRelocationEntries(block, offsets, types);
+    ReserveRows(types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
-        std::vector<std::string> vecTexts = {std::to_string(i + 1), TypeText(types[i])};
+        const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
+        const CShortText type = TypeText(types[i]);
         if (types[i] == 0) {
             // A filler entry patches nothing.
-            vecTexts.insert(vecTexts.end(), 4, kNoValue);
-        } else {
-            // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
-            const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-            vecTexts.push_back(EntryOffsetText(offsets[i]));
-            vecTexts.push_back(FormatAddress(qwTarget));
-            vecTexts.push_back(FormatFileAddress(image, qwTarget));
-            vecTexts.push_back(FormatHexOrUnreadable(reader.U32(qwTarget), 4));
+            AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});
+            continue;
         }
-        AddRow(std::move(vecTexts));
+        // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
+        const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+        AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
+                FileAddressText(image, qwTarget), HexTextOrUnreadable(reader.U32(qwTarget), 4)});
     }
     return static_cast<int>(types.size());
 }
