@@ -1,7 +1,10 @@
 #include "DumpJson.h"
 
+#include "ByteScan.h"
+
 #include "listctrl/SortListCtrl.h"
 
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -16,25 +19,36 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
             {"children", std::move(children)}};
 }
 
-// Printable ASCII other than the quote and the backslash: the JSON text is the
-// bytes themselves. Everything else takes the library's escaping rules.
-bool IsPlainJsonText(std::string_view strText) {
-    for (char ch : strText) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte >= 0x80 || ch == '"' || ch == '\\')
-            return false;
-    }
-    return true;
-}
-
 void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts) {
-    out.Put('[');
+    // Plain texts go straight into the buffer, the whole array at once.
+    std::size_t cbPlain = texts.size() * 3 + 2;
+    bool bAllPlain = true;
+    for (std::string_view text : texts) {
+        cbPlain += text.size();
+        bAllPlain = bAllPlain && !HasJsonSpecial(text);
+    }
+    char* p = bAllPlain ? out.Reserve(cbPlain) : nullptr;
+    if (p == nullptr) {
+        out.Put('[');
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                out.Put(',');
+            AppendJsonString(out, texts[i]);
+        }
+        out.Put(']');
+        return;
+    }
+    *p++ = '[';
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            out.Put(',');
-        AppendJsonString(out, texts[i]);
+            *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, texts[i].data(), texts[i].size());
+        p += texts[i].size();
+        *p++ = '"';
     }
-    out.Put(']');
+    *p++ = ']';
+    out.Commit(p);
 }
 
 void AppendMember(COutBuffer& out, const char* pszName, long long llValue) {
@@ -56,7 +70,9 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 }
 
 void AppendJsonString(COutBuffer& out, std::string_view strText) {
-    if (!IsPlainJsonText(strText)) {
+    // Printable ASCII but the quote and the backslash is its own JSON text;
+    // everything else takes the library's escaping, invalid UTF-8 included.
+    if (HasJsonSpecial(strText)) {
         out.Append(JsonText(std::string(strText)));
         return;
     }

@@ -1,7 +1,10 @@
 #include "DumpText.h"
 
+#include "ByteScan.h"
+
 #include "listctrl/SortListCtrl.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,7 +25,40 @@ const char* EscapeOf(char ch) {
     }
 }
 
+// Escapes into p, which has room for twice the text; returns the end.
+char* EscapeInto(char* p, std::string_view strText) {
+    for (char ch : strText) {
+        if (NeedsEscape(ch)) {
+            const char* pszEscape = EscapeOf(ch);
+            *p++ = pszEscape[0];
+            *p++ = pszEscape[1];
+        } else {
+            *p++ = ch;
+        }
+    }
+    return p;
+}
+
 void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+    // The whole line at once when the buffer can take it escaped twice over.
+    std::size_t cbMost = cells.size() + 1;
+    for (std::string_view cell : cells)
+        cbMost += 2 * cell.size();
+    if (char* p = out.Reserve(cbMost)) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                *p++ = '\t';
+            if (HasTextEscape(cells[i])) {
+                p = EscapeInto(p, cells[i]);
+            } else {
+                std::memcpy(p, cells[i].data(), cells[i].size());
+                p += cells[i].size();
+            }
+        }
+        *p++ = '\n';
+        out.Commit(p);
+        return;
+    }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out.Put('\t');
@@ -45,7 +81,11 @@ std::string EscapeText(std::string_view strText) {
 }
 
 void AppendEscapedText(COutBuffer& out, std::string_view strText) {
-    // Runs without an escape go on whole; most texts are one such run.
+    if (!HasTextEscape(strText)) {
+        out.Append(strText);
+        return;
+    }
+    // Runs without an escape go on whole.
     std::size_t nRun = 0;
     for (std::size_t i = 0; i < strText.size(); ++i) {
         if (!NeedsEscape(strText[i]))

@@ -3,13 +3,8 @@
 #include <charconv>
 #include <utility>
 
-namespace {
-constexpr std::size_t kBufferBytes = 1 << 20;
-} // namespace
-
-COutBuffer::COutBuffer(Sink sink) : m_sink(std::move(sink)) {
-    m_strBuffer.reserve(kBufferBytes);
-}
+COutBuffer::COutBuffer(Sink sink)
+    : m_sink(std::move(sink)), m_pBuffer(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
 
 COutBuffer::~COutBuffer() {
     Flush();
@@ -22,19 +17,21 @@ void COutBuffer::AppendDecimal(long long llValue) {
 }
 
 void COutBuffer::Flush() {
-    if (m_strBuffer.empty())
+    if (m_cbUsed == 0)
         return;
-    m_sink(m_strBuffer);
-    m_strBuffer.clear();
+    m_sink(std::string_view(m_pBuffer.get(), m_cbUsed));
+    m_cbUsed = 0;
 }
 
 void COutBuffer::AppendLarge(std::string_view text) {
     Flush();
     // A text larger than the buffer goes straight on.
-    if (text.size() >= m_strBuffer.capacity())
+    if (text.size() >= kBufferBytes) {
         m_sink(text);
-    else
-        m_strBuffer.append(text);
+        return;
+    }
+    std::memcpy(m_pBuffer.get(), text.data(), text.size());
+    m_cbUsed = text.size();
 }
 
 COutBuffer::Sink FileSink(std::FILE* pFile) {

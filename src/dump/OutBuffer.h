@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,16 +22,27 @@ public:
     COutBuffer& operator=(const COutBuffer&) = delete;
 
     void Append(std::string_view text) {
-        if (text.size() > m_strBuffer.capacity() - m_strBuffer.size())
+        if (text.size() > kBufferBytes - m_cbUsed) {
             AppendLarge(text);
-        else
-            m_strBuffer.append(text);
+            return;
+        }
+        std::memcpy(m_pBuffer.get() + m_cbUsed, text.data(), text.size());
+        m_cbUsed += text.size();
     }
     void Put(char ch) {
-        if (m_strBuffer.size() == m_strBuffer.capacity())
+        if (m_cbUsed == kBufferBytes)
             Flush();
-        m_strBuffer.push_back(ch);
+        m_pBuffer[m_cbUsed++] = ch;
     }
+    // Room for cb more bytes, flushing first when the buffer lacks it: the
+    // caller writes at most cb bytes there and hands the end to Commit. Null
+    // when cb is more than the buffer holds.
+    char* Reserve(std::size_t cb) {
+        if (cb > kBufferBytes - m_cbUsed)
+            Flush();
+        return cb > kBufferBytes ? nullptr : m_pBuffer.get() + m_cbUsed;
+    }
+    void Commit(const char* pEnd) { m_cbUsed = static_cast<std::size_t>(pEnd - m_pBuffer.get()); }
     // Decimal, as iostreams and printf's "%d" write it.
     void AppendDecimal(long long llValue);
     void Flush();
@@ -37,8 +50,11 @@ public:
 private:
     void AppendLarge(std::string_view text);
 
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
     Sink m_sink;
-    std::string m_strBuffer;
+    std::unique_ptr<char[]> m_pBuffer;
+    std::size_t m_cbUsed = 0;
 };
 
 COutBuffer::Sink FileSink(std::FILE* pFile);

@@ -1,6 +1,7 @@
 #include "views/ShortText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -13,15 +14,14 @@ CShortText& CShortText::Append(std::string_view text) {
 
 CShortText& CShortText::AppendHex(std::uint64_t qwValue, int nMinDigits) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
+    const int nNeeded = std::max(1, (static_cast<int>(std::bit_width(qwValue)) + 3) / 4);
+    const int nDigits = std::max(nNeeded, std::min(nMinDigits, 16));
     char szDigits[16];
-    int nDigits = 0;
-    do {
-        szDigits[15 - nDigits++] = kDigits[qwValue & 0xF];
+    for (int i = nDigits - 1; i >= 0; --i) {
+        szDigits[i] = kDigits[qwValue & 0xF];
         qwValue >>= 4;
-    } while (qwValue != 0);
-    for (int i = nDigits; i < std::min(nMinDigits, 16); ++i)
-        Append("0");
-    return Append(std::string_view(szDigits + 16 - nDigits, static_cast<std::size_t>(nDigits)));
+    }
+    return Append(std::string_view(szDigits, static_cast<std::size_t>(nDigits)));
 }
 
 CShortText& CShortText::AppendDecimal(std::int64_t llValue) {
