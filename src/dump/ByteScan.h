@@ -1,6 +1,6 @@
 #pragma once
-// Whether a text holds a byte the output must escape, eight bytes at a time:
-// most cells hold none, and then they are copied as they are.
+// Whether a text may hold a byte the output must escape, eight bytes at a
+// time: most cells hold none, and are then copied as they are.
 
 #include <cstdint>
 #include <cstring>
@@ -10,47 +10,53 @@ namespace byte_scan {
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// Non-zero when some byte of the word is below n (n at most 0x80).
+// Non-zero when some byte of the word is below n (n at most 0x80); never
+// zero when one is.
 constexpr std::uint64_t BytesBelow(std::uint64_t qwWord, std::uint8_t n) {
     return (qwWord - kOnes * n) & ~qwWord & kHighBits;
 }
 constexpr std::uint64_t BytesEqual(std::uint64_t qwWord, std::uint8_t byte) {
     return BytesBelow(qwWord ^ (kOnes * byte), 1);
 }
+// A superset of the text's escapes: every byte up to the carriage return.
+constexpr std::uint64_t MayNeedTextEscape(std::uint64_t qwWord) {
+    return BytesBelow(qwWord, '\r' + 1) | BytesEqual(qwWord, '\\');
+}
+constexpr std::uint64_t MayNeedJsonEscape(std::uint64_t qwWord) {
+    return BytesBelow(qwWord, 0x20) | (qwWord & kHighBits) | BytesEqual(qwWord, '"') |
+           BytesEqual(qwWord, '\\');
+}
 
-// True when pred holds for a word or a byte of the text: pred sees each
-// word, and each byte of the tail as a word of its own.
-template <typename WordTest> bool AnyWord(std::string_view text, WordTest test) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t qwWord;
-        std::memcpy(&qwWord, text.data() + i, 8);
-        if (test(qwWord) != 0)
-            return true;
+// Whether test finds something in a word of the text, eight bytes at a time;
+// a text of eight bytes or more ends in a word that overlaps the one before.
+template <typename WordTest> inline bool AnyWord(std::string_view text, WordTest test) {
+    const char* p = text.data();
+    const std::size_t cb = text.size();
+    if (cb < 8) {
+        std::uint64_t qwWord = kOnes * 'A'; // needs nothing in either output
+        std::memcpy(&qwWord, p, cb);
+        return test(qwWord) != 0;
     }
-    for (; i < text.size(); ++i)
-        if (test(static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) |
-                 (kOnes & ~std::uint64_t{0xFF}) * 0x41) !=
-            0) // padded with 'A', which needs nothing
-            return true;
-    return false;
+    std::uint64_t qwFound = 0;
+    for (std::size_t i = 0; i + 8 < cb; i += 8) {
+        std::uint64_t qwWord;
+        std::memcpy(&qwWord, p + i, 8);
+        qwFound |= test(qwWord);
+    }
+    std::uint64_t qwLast;
+    std::memcpy(&qwLast, p + cb - 8, 8);
+    return (qwFound | test(qwLast)) != 0;
 }
 } // namespace byte_scan
 
-// A tab, line feed, carriage return or backslash: the text output escapes them.
-inline bool HasTextEscape(std::string_view text) {
-    using namespace byte_scan;
-    return AnyWord(text, [](std::uint64_t w) {
-        return BytesEqual(w, '\t') | BytesEqual(w, '\n') | BytesEqual(w, '\r') |
-               BytesEqual(w, '\\');
-    });
+// False only when the text holds no tab, line feed, carriage return or
+// backslash; true may also mean another control character.
+inline bool MayNeedTextEscape(std::string_view text) {
+    return byte_scan::AnyWord(
+        text, [](std::uint64_t qwWord) { return byte_scan::MayNeedTextEscape(qwWord); });
 }
-
-// A control character, a quote, a backslash or a byte of a multi-byte
-// sequence: the JSON output leaves those to the library's rules.
-inline bool HasJsonSpecial(std::string_view text) {
-    using namespace byte_scan;
-    return AnyWord(text, [](std::uint64_t w) {
-        return (w & kHighBits) | BytesBelow(w, 0x20) | BytesEqual(w, '"') | BytesEqual(w, '\\');
-    });
+// False only when the text is printable ASCII without a quote or backslash.
+inline bool MayNeedJsonEscape(std::string_view text) {
+    return byte_scan::AnyWord(
+        text, [](std::uint64_t qwWord) { return byte_scan::MayNeedJsonEscape(qwWord); });
 }

@@ -20,35 +20,36 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
 }
 
 void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts) {
-    // Plain texts go straight into the buffer, the whole array at once.
-    std::size_t cbPlain = texts.size() * 3 + 2;
-    bool bAllPlain = true;
-    for (std::string_view text : texts) {
-        cbPlain += text.size();
-        bAllPlain = bAllPlain && !HasJsonSpecial(text);
-    }
-    char* p = bAllPlain ? out.Reserve(cbPlain) : nullptr;
-    if (p == nullptr) {
-        out.Put('[');
+    // The array copied whole into the buffer; only if a text needs the
+    // library's escaping is it written again, text by text.
+    std::size_t cbArray = texts.size() * 3 + 2;
+    for (std::string_view text : texts)
+        cbArray += text.size();
+    if (char* p = out.Reserve(cbArray)) {
+        bool bEscape = false;
+        *p++ = '[';
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (i > 0)
-                out.Put(',');
-            AppendJsonString(out, texts[i]);
+                *p++ = ',';
+            *p++ = '"';
+            bEscape = bEscape || MayNeedJsonEscape(texts[i]);
+            std::memcpy(p, texts[i].data(), texts[i].size());
+            p += texts[i].size();
+            *p++ = '"';
         }
-        out.Put(']');
-        return;
+        *p++ = ']';
+        if (!bEscape) {
+            out.Commit(p);
+            return;
+        }
     }
-    *p++ = '[';
+    out.Put('[');
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            *p++ = ',';
-        *p++ = '"';
-        std::memcpy(p, texts[i].data(), texts[i].size());
-        p += texts[i].size();
-        *p++ = '"';
+            out.Put(',');
+        AppendJsonString(out, texts[i]);
     }
-    *p++ = ']';
-    out.Commit(p);
+    out.Put(']');
 }
 
 void AppendMember(COutBuffer& out, const char* pszName, long long llValue) {
@@ -72,7 +73,7 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 void AppendJsonString(COutBuffer& out, std::string_view strText) {
     // Printable ASCII but the quote and the backslash is its own JSON text;
     // everything else takes the library's escaping, invalid UTF-8 included.
-    if (HasJsonSpecial(strText)) {
+    if (MayNeedJsonEscape(strText)) {
         out.Append(JsonText(std::string(strText)));
         return;
     }

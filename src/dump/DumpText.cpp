@@ -25,39 +25,26 @@ const char* EscapeOf(char ch) {
     }
 }
 
-// Escapes into p, which has room for twice the text; returns the end.
-char* EscapeInto(char* p, std::string_view strText) {
-    for (char ch : strText) {
-        if (NeedsEscape(ch)) {
-            const char* pszEscape = EscapeOf(ch);
-            *p++ = pszEscape[0];
-            *p++ = pszEscape[1];
-        } else {
-            *p++ = ch;
-        }
-    }
-    return p;
-}
-
 void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
-    // The whole line at once when the buffer can take it escaped twice over.
-    std::size_t cbMost = cells.size() + 1;
+    // The line copied whole into the buffer; only if a cell may hold a byte
+    // to escape is it written again, escaped.
+    std::size_t cbLine = cells.size() + 1;
     for (std::string_view cell : cells)
-        cbMost += 2 * cell.size();
-    if (char* p = out.Reserve(cbMost)) {
+        cbLine += cell.size();
+    if (char* p = out.Reserve(cbLine)) {
+        bool bEscape = false;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 *p++ = '\t';
-            if (HasTextEscape(cells[i])) {
-                p = EscapeInto(p, cells[i]);
-            } else {
-                std::memcpy(p, cells[i].data(), cells[i].size());
-                p += cells[i].size();
-            }
+            bEscape = bEscape || MayNeedTextEscape(cells[i]);
+            std::memcpy(p, cells[i].data(), cells[i].size());
+            p += cells[i].size();
         }
         *p++ = '\n';
-        out.Commit(p);
-        return;
+        if (!bEscape) {
+            out.Commit(p);
+            return;
+        }
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
@@ -81,7 +68,7 @@ std::string EscapeText(std::string_view strText) {
 }
 
 void AppendEscapedText(COutBuffer& out, std::string_view strText) {
-    if (!HasTextEscape(strText)) {
+    if (!MayNeedTextEscape(strText)) {
         out.Append(strText);
         return;
     }

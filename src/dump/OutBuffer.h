@@ -35,8 +35,9 @@ public:
         m_pBuffer[m_cbUsed++] = ch;
     }
     // Room for cb more bytes, flushing first when the buffer lacks it: the
-    // caller writes at most cb bytes there and hands the end to Commit. Null
-    // when cb is more than the buffer holds.
+    // caller writes at most cb bytes there and hands the end to Commit; what
+    // it wrote without a Commit is dropped. Null when cb is more than the
+    // buffer holds.
     char* Reserve(std::size_t cb) {
         if (cb > kBufferBytes - m_cbUsed)
             Flush();

@@ -1,26 +1,50 @@
 #include "views/ShortText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
 
-CShortText& CShortText::Append(std::string_view text) {
-    const std::size_t cb = std::min(text.size(), kCapacity - m_nLength);
-    std::memcpy(m_szText + m_nLength, text.data(), cb);
-    m_nLength += cb;
-    return *this;
-}
+namespace {
+// The two upper-case hex digits of every byte value.
+constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        pairs[2 * i] = kDigits[i >> 4];
+        pairs[2 * i + 1] = kDigits[i & 0xF];
+    }
+    return pairs;
+}();
+} // namespace
 
 CShortText& CShortText::AppendHex(std::uint64_t qwValue, int nMinDigits) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (nMinDigits == 8 && qwValue <= 0xFFFFFFFF && kCapacity - m_nLength >= 8) {
+        // The eight digits of every address and DWORD, in place.
+        char* p = m_szText + m_nLength;
+        for (int i = 6; i >= 0; i -= 2) {
+            const std::size_t nPair = 2 * (qwValue & 0xFF);
+            p[i] = kHexPairs[nPair];
+            p[i + 1] = kHexPairs[nPair + 1];
+            qwValue >>= 8;
+        }
+        m_nLength += 8;
+        return *this;
+    }
     const int nNeeded = std::max(1, (static_cast<int>(std::bit_width(qwValue)) + 3) / 4);
     const int nDigits = std::max(nNeeded, std::min(nMinDigits, 16));
     char szDigits[16];
-    for (int i = nDigits - 1; i >= 0; --i) {
-        szDigits[i] = kDigits[qwValue & 0xF];
-        qwValue >>= 4;
+    // Two digits per byte of the value, from the last digit back.
+    int i = nDigits;
+    for (; i >= 2; i -= 2) {
+        const std::size_t nPair = 2 * (qwValue & 0xFF);
+        szDigits[i - 2] = kHexPairs[nPair];
+        szDigits[i - 1] = kHexPairs[nPair + 1];
+        qwValue >>= 8;
     }
+    if (i == 1)
+        szDigits[0] = kHexPairs[2 * (qwValue & 0xF) + 1];
     return Append(std::string_view(szDigits, static_cast<std::size_t>(nDigits)));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,13 @@ public:
     std::string ToString() const { return std::string(View()); }
 
     // Each cuts what would pass kCapacity; no fixed format comes near it.
-    CShortText& Append(std::string_view text);
+    CShortText& Append(std::string_view text) {
+        const std::size_t cb =
+            text.size() < kCapacity - m_nLength ? text.size() : kCapacity - m_nLength;
+        std::memcpy(m_szText + m_nLength, text.data(), cb);
+        m_nLength += cb;
+        return *this;
+    }
     // Upper-case hexadecimal digits, at least nMinDigits of them, no prefix.
     CShortText& AppendHex(std::uint64_t qwValue, int nMinDigits);
     CShortText& AppendDecimal(std::int64_t llValue);
