@@ -1,6 +1,7 @@
 // Writes the DLL that scripts/bench hands to lumvex-dump and objdump: as big as
 // the DLLs users open, about 100 MB, with 20 000 relocation blocks of 60
-// entries, 40 000 named exports and 2 000 imports.
+// entries (each block's in ascending order, as linkers write them), 40 000
+// named exports and 2 000 imports.
 #include "BenchImages.h"
 
 #include <cstdio>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
                              .m_nImportDlls = 50,
                              .m_nImportsPerDll = 40,
                              .m_nRelocationBlocks = 20000,
-                             .m_nEntriesPerBlock = 60};
+                             .m_nEntriesPerBlock = 60,
+                             .m_bSortedEntries = true};
     constexpr std::uint32_t kCodeBytes = 96u << 20;
     try {
         const std::uint64_t cbFile = WriteBigDllFile(argv[1], shape, kCodeBytes);

@@ -138,9 +138,13 @@ CPeBuilder BigDllBuilder(const CBigDllShape& shape, std::uint32_t cbCode) {
     for (int b = 0; b < shape.m_nRelocationBlocks; ++b) {
         CRelocationBlock block{.m_dwVirtualAddress =
                                    kPageSize + static_cast<std::uint32_t>(b) * kPageSize};
+        std::vector<std::uint16_t> offsets;
         for (int e = 0; e < shape.m_nEntriesPerBlock; ++e)
-            block.m_entries.push_back(
-                RelocationEntry(kRelocationHighLow, RandomDwordOffset(random)));
+            offsets.push_back(RandomDwordOffset(random));
+        if (shape.m_bSortedEntries)
+            std::sort(offsets.begin(), offsets.end());
+        for (std::uint16_t wOffset : offsets)
+            block.m_entries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
         blocks.push_back(std::move(block));
     }
     builder.AddRelocationSection(NextFreeRva(builder, builder.SectionCount() - 1), blocks);

@@ -25,6 +25,8 @@ struct CBigDllShape {
     int m_nImportsPerDll = 40;
     int m_nRelocationBlocks = 20000;
     int m_nEntriesPerBlock = 16;
+    // As linkers write them: each block's offsets in ascending order.
+    bool m_bSortedEntries = false;
 };
 ByteVector BigDllImage(const CBigDllShape& shape = {});
 

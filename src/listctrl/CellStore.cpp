@@ -13,6 +13,26 @@ constexpr std::size_t kViewAlign = alignof(std::string_view);
 std::size_t AlignUp(std::size_t cb) {
     return (cb + kViewAlign - 1) & ~(kViewAlign - 1);
 }
+
+// Most cells are 8 to 16 bytes: two overlapping 8-byte moves copy them
+// without a call.
+void CopyText(char* pTo, const char* pFrom, std::size_t cb) {
+    if (cb >= 8 && cb <= 16) {
+        char head[8];
+        char tail[8];
+        std::memcpy(head, pFrom, 8);
+        std::memcpy(tail, pFrom + cb - 8, 8);
+        std::memcpy(pTo, head, 8);
+        std::memcpy(pTo + cb - 8, tail, 8);
+        return;
+    }
+    if (cb > 16) {
+        std::memcpy(pTo, pFrom, cb);
+        return;
+    }
+    for (std::size_t i = 0; i < cb; ++i)
+        pTo[i] = pFrom[i];
+}
 } // namespace
 
 std::byte* CCellStore::Allocate(std::size_t cb) {
@@ -51,8 +71,7 @@ const std::string_view* CCellStore::AddTexts(std::span<const std::string_view> t
             continue;
         }
         const std::size_t cb = texts[i].size();
-        if (cb != 0)
-            std::memcpy(pText, texts[i].data(), cb);
+        CopyText(pText, texts[i].data(), cb);
         pText[cb] = '\0';
         new (pViews + i) std::string_view(pText, cb);
         pText += cb + 1;
