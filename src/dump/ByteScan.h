@@ -18,9 +18,10 @@ constexpr std::uint64_t BytesBelow(std::uint64_t qwWord, std::uint8_t n) {
 constexpr std::uint64_t BytesEqual(std::uint64_t qwWord, std::uint8_t byte) {
     return BytesBelow(qwWord ^ (kOnes * byte), 1);
 }
-// A superset of the text's escapes: every byte up to the carriage return.
+// The text's escapes, and the control characters between them (a zero, which
+// ends each cell in the store, is none of them).
 constexpr std::uint64_t MayNeedTextEscape(std::uint64_t qwWord) {
-    return BytesBelow(qwWord, '\r' + 1) | BytesEqual(qwWord, '\\');
+    return BytesBelow(qwWord ^ (kOnes * 0x08), '\r' - 0x08 + 1) | BytesEqual(qwWord, '\\');
 }
 constexpr std::uint64_t MayNeedJsonEscape(std::uint64_t qwWord) {
     return BytesBelow(qwWord, 0x20) | (qwWord & kHighBits) | BytesEqual(qwWord, '"') |

@@ -25,7 +25,37 @@ const char* EscapeOf(char ch) {
     }
 }
 
+// Every cell is zero-terminated: the list keeps its texts so, and a title is a
+// std::string. Cells that lie back to back with one zero after each, as the list's cell
+// store keeps a row, are one piece of memory: the line is that piece with a
+// tab or the line feed in place of each zero.
+bool AreBackToBack(std::span<const std::string_view> cells) {
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        if (cells[i + 1].data() != cells[i].data() + cells[i].size() + 1 ||
+            cells[i].data()[cells[i].size()] != '\0')
+            return false;
+    return !cells.empty() && cells.back().data()[cells.back().size()] == '\0';
+}
+
+// The line of back-to-back cells, unless one may need an escape.
+bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
+    const char* pFirst = cells.front().data();
+    const std::size_t cbLine =
+        static_cast<std::size_t>(cells.back().data() + cells.back().size() + 1 - pFirst);
+    char* p = out.Reserve(cbLine);
+    if (p == nullptr || MayNeedTextEscape(std::string_view(pFirst, cbLine)))
+        return false;
+    std::memcpy(p, pFirst, cbLine);
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        p[cells[i].data() + cells[i].size() - pFirst] = '\t';
+    p[cbLine - 1] = '\n';
+    out.Commit(p + cbLine);
+    return true;
+}
+
 void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+    if (AreBackToBack(cells) && WriteBackToBack(out, cells))
+        return;
     // The line copied whole into the buffer; only if a cell may hold a byte
     // to escape is it written again, escaped.
     std::size_t cbLine = cells.size() + 1;

@@ -8,7 +8,11 @@
 bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
     if (!m_vecRows.empty())
         return false;
-    std::vector<ListColumn> vecNew = ParseColumnSpec(strSpec);
+    if (strSpec != m_strParsedSpec) {
+        m_vecParsedColumns = ParseColumnSpec(strSpec);
+        m_strParsedSpec = strSpec;
+    }
+    std::vector<ListColumn> vecNew = m_vecParsedColumns;
     if (vecNew.empty())
         return true;
 

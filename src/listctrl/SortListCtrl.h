@@ -83,6 +83,10 @@ private:
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     std::vector<ListColumn> m_vecColumns;
+    // The last spec text parsed and its columns: a list refilled again and
+    // again (a dump of every relocation block) sets the same spec each time.
+    std::string m_strParsedSpec;
+    std::vector<ListColumn> m_vecParsedColumns;
     std::vector<RowRecord> m_vecRows;
     CCellStore m_cellStore; // the texts of m_vecRows
     std::vector<int> m_vecLastSortOrder;

@@ -37,11 +37,20 @@ std::string ItemCountNote(std::int32_t nCount) {
     return FormatNote("重定位项数组", szDetail);
 }
 
-// "%s(%d)" of the type's name and number.
-CShortText TypeText(std::uint16_t wType) {
-    CShortText text;
-    text.Append(kRelocationTypeNames[wType & 0xF]).Append("(").AppendDecimal(wType).Append(")");
-    return text;
+// "%s(%d)" of the type's name and number, for each of the 16 types.
+const std::array<std::string, 16>& TypeTexts() {
+    static const std::array<std::string, 16> s_texts = [] {
+        std::array<std::string, 16> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            CShortText text;
+            text.Append(kRelocationTypeNames[i])
+                .Append("(")
+                .AppendDecimal(static_cast<std::int64_t>(i));
+            texts[i] = text.Append(")").ToString();
+        }
+        return texts;
+    }();
+    return s_texts;
 }
 
 // "0x%06X".
@@ -94,7 +103,7 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
     ReserveRows(types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
-        const CShortText type = TypeText(types[i]);
+        const std::string_view type = TypeTexts()[types[i] & 0xF];
         if (types[i] == 0) {
             // A filler entry patches nothing.
             AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});

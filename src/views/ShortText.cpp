@@ -49,6 +49,17 @@ CShortText& CShortText::AppendHex(std::uint64_t qwValue, int nMinDigits) {
 }
 
 CShortText& CShortText::AppendDecimal(std::int64_t llValue) {
+    // Row numbers and counts: up to four digits without the general path.
+    if (llValue >= 0 && llValue < 10000 && kCapacity - m_nLength >= 4) {
+        auto nValue = static_cast<unsigned>(llValue);
+        const std::size_t nDigits = nValue < 10 ? 1 : nValue < 100 ? 2 : nValue < 1000 ? 3 : 4;
+        for (std::size_t i = nDigits; i > 0; --i) {
+            m_szText[m_nLength + i - 1] = static_cast<char>('0' + nValue % 10);
+            nValue /= 10;
+        }
+        m_nLength += nDigits;
+        return *this;
+    }
     char szDigits[24];
     const auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, llValue);
     return Append(std::string_view(szDigits, static_cast<std::size_t>(result.ptr - szDigits)));
