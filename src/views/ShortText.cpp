@@ -1,51 +1,42 @@
 #include "views/ShortText.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
 
 namespace {
-// The two upper-case hex digits of every byte value.
-constexpr std::array<char, 512> kHexPairs = [] {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t i = 0; i < 256; ++i) {
-        pairs[2 * i] = kDigits[i >> 4];
-        pairs[2 * i + 1] = kDigits[i & 0xF];
-    }
-    return pairs;
-}();
+// The eight upper-case hex digits of a 32-bit value, most significant first,
+// computed in one 64-bit word: each nibble spread to a byte of its own, then
+// turned into '0'..'9' or 'A'..'F' at once.
+void WriteHex8(char* pDigits, std::uint32_t dwValue) {
+    std::uint64_t qwSpread = dwValue;
+    qwSpread = ((qwSpread & 0xFFFF0000ULL) << 16) | (qwSpread & 0x0000FFFFULL);
+    qwSpread = ((qwSpread & 0x0000FF000000FF00ULL) << 8) | (qwSpread & 0x000000FF000000FFULL);
+    qwSpread = ((qwSpread & 0x00F000F000F000F0ULL) << 4) | (qwSpread & 0x000F000F000F000FULL);
+    // 1 in each byte whose nibble is 10 or more: those go on from 'A', not ':'.
+    const std::uint64_t qwLetters =
+        ((qwSpread + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+    const std::uint64_t qwDigits = qwSpread + 0x3030303030303030ULL + qwLetters * 7;
+    // Byte k holds nibble k; the text starts with the most significant one.
+    const std::uint64_t qwText = __builtin_bswap64(qwDigits);
+    std::memcpy(pDigits, &qwText, sizeof qwText);
+}
 } // namespace
 
 CShortText& CShortText::AppendHex(std::uint64_t qwValue, int nMinDigits) {
-    if (nMinDigits == 8 && qwValue <= 0xFFFFFFFF && kCapacity - m_nLength >= 8) {
+    const int nNeeded = std::max(1, (static_cast<int>(std::bit_width(qwValue)) + 3) / 4);
+    const int nDigits = std::max(nNeeded, std::min(nMinDigits, 16));
+    if (nDigits == 8 && kCapacity - m_nLength >= 8) {
         // The eight digits of every address and DWORD, in place.
-        char* p = m_szText + m_nLength;
-        for (int i = 6; i >= 0; i -= 2) {
-            const std::size_t nPair = 2 * (qwValue & 0xFF);
-            p[i] = kHexPairs[nPair];
-            p[i + 1] = kHexPairs[nPair + 1];
-            qwValue >>= 8;
-        }
+        WriteHex8(m_szText + m_nLength, static_cast<std::uint32_t>(qwValue));
         m_nLength += 8;
         return *this;
     }
-    const int nNeeded = std::max(1, (static_cast<int>(std::bit_width(qwValue)) + 3) / 4);
-    const int nDigits = std::max(nNeeded, std::min(nMinDigits, 16));
     char szDigits[16];
-    // Two digits per byte of the value, from the last digit back.
-    int i = nDigits;
-    for (; i >= 2; i -= 2) {
-        const std::size_t nPair = 2 * (qwValue & 0xFF);
-        szDigits[i - 2] = kHexPairs[nPair];
-        szDigits[i - 1] = kHexPairs[nPair + 1];
-        qwValue >>= 8;
-    }
-    if (i == 1)
-        szDigits[0] = kHexPairs[2 * (qwValue & 0xF) + 1];
-    return Append(std::string_view(szDigits, static_cast<std::size_t>(nDigits)));
+    WriteHex8(szDigits + 8, static_cast<std::uint32_t>(qwValue));
+    WriteHex8(szDigits, static_cast<std::uint32_t>(qwValue >> 32));
+    return Append(std::string_view(szDigits + 16 - nDigits, static_cast<std::size_t>(nDigits)));
 }
 
 CShortText& CShortText::AppendDecimal(std::int64_t llValue) {
