@@ -18,8 +18,8 @@ constexpr std::uint64_t BytesBelow(std::uint64_t qwWord, std::uint8_t n) {
 constexpr std::uint64_t BytesEqual(std::uint64_t qwWord, std::uint8_t byte) {
     return BytesBelow(qwWord ^ (kOnes * byte), 1);
 }
-// The text's escapes, and the control characters between them (a zero, which
-// ends each cell in the store, is none of them).
+// The text's escapes, and the control characters between them (not the
+// zero, which ends each text of a row in the list's store).
 constexpr std::uint64_t MayNeedTextEscape(std::uint64_t qwWord) {
     return BytesBelow(qwWord ^ (kOnes * 0x08), '\r' - 0x08 + 1) | BytesEqual(qwWord, '\\');
 }

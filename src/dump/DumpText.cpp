@@ -25,36 +25,35 @@ const char* EscapeOf(char ch) {
     }
 }
 
-// Every cell is zero-terminated: the list keeps its texts so, and a title is a
-// std::string. Cells that lie back to back with one zero after each, as the list's cell
-// store keeps a row, are one piece of memory: the line is that piece with a
-// tab or the line feed in place of each zero.
-bool AreBackToBack(std::span<const std::string_view> cells) {
-    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-        if (cells[i + 1].data() != cells[i].data() + cells[i].size() + 1 ||
-            cells[i].data()[cells[i].size()] != '\0')
-            return false;
-    return !cells.empty() && cells.back().data()[cells.back().size()] == '\0';
-}
-
-// The line of back-to-back cells, unless one may need an escape.
+// Cells that lie back to back with one byte between them, as the list's cell
+// store keeps a row (that byte is each text's zero), are one piece of memory:
+// the line is that piece with a tab in each gap. Returns false, writing
+// nothing, for cells that do not lie so or that may need an escape.
 bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
-    const char* pFirst = cells.front().data();
-    const std::size_t cbLine =
-        static_cast<std::size_t>(cells.back().data() + cells.back().size() + 1 - pFirst);
-    char* p = out.Reserve(cbLine);
-    if (p == nullptr || MayNeedTextEscape(std::string_view(pFirst, cbLine)))
+    if (cells.empty())
         return false;
-    std::memcpy(p, pFirst, cbLine);
+    const char* pFirst = cells.front().data();
+    const char* pNext = pFirst;
+    for (std::string_view cell : cells) {
+        if (cell.data() != pNext)
+            return false;
+        pNext = cell.data() + cell.size() + 1;
+    }
+    // The cells and the gaps between them; the line feed takes the last gap's place.
+    const auto cbText = static_cast<std::size_t>(pNext - 1 - pFirst);
+    char* p = out.Reserve(cbText + 1);
+    if (p == nullptr || MayNeedTextEscape(std::string_view(pFirst, cbText)))
+        return false;
+    std::memcpy(p, pFirst, cbText);
     for (std::size_t i = 0; i + 1 < cells.size(); ++i)
         p[cells[i].data() + cells[i].size() - pFirst] = '\t';
-    p[cbLine - 1] = '\n';
-    out.Commit(p + cbLine);
+    p[cbText] = '\n';
+    out.Commit(p + cbText + 1);
     return true;
 }
 
 void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
-    if (AreBackToBack(cells) && WriteBackToBack(out, cells))
+    if (WriteBackToBack(out, cells))
         return;
     // The line copied whole into the buffer; only if a cell may hold a byte
     // to escape is it written again, escaped.

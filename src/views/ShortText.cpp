@@ -35,7 +35,8 @@ CShortText& CShortText::AppendHex(std::uint64_t qwValue, int nMinDigits) {
     }
     char szDigits[16];
     WriteHex8(szDigits + 8, static_cast<std::uint32_t>(qwValue));
-    WriteHex8(szDigits, static_cast<std::uint32_t>(qwValue >> 32));
+    if (nDigits > 8)
+        WriteHex8(szDigits, static_cast<std::uint32_t>(qwValue >> 32));
     return Append(std::string_view(szDigits + 16 - nDigits, static_cast<std::size_t>(nDigits)));
 }
 
@@ -56,18 +57,33 @@ CShortText& CShortText::AppendDecimal(std::int64_t llValue) {
     return Append(std::string_view(szDigits, static_cast<std::size_t>(result.ptr - szDigits)));
 }
 
+CShortText& CShortText::AppendHexDword(std::uint32_t dwValue) {
+    if (kCapacity - m_nLength < 10)
+        return Append("0x").AppendHex(dwValue, 8);
+    m_szText[m_nLength] = '0';
+    m_szText[m_nLength + 1] = 'x';
+    WriteHex8(m_szText + m_nLength + 2, dwValue);
+    m_nLength += 10;
+    return *this;
+}
+
 CShortText HexText(std::uint32_t dwValue, int nWidth) {
-    int nDigits = 1;
-    if (nWidth == 1 || nWidth == 2 || nWidth == 4)
-        nDigits = 2 * nWidth;
     CShortText text;
-    text.Append("0x").AppendHex(dwValue, nDigits);
+    if (nWidth == 4) {
+        text.AppendHexDword(dwValue);
+    } else {
+        const int nDigits = nWidth == 1 || nWidth == 2 ? 2 * nWidth : 1;
+        text.Append("0x").AppendHex(dwValue, nDigits);
+    }
     return text;
 }
 
 CShortText AddressText(std::uint64_t qwAddress) {
     CShortText text;
-    text.Append("0x").AppendHex(qwAddress, 8);
+    if (qwAddress <= 0xFFFFFFFF)
+        text.AppendHexDword(static_cast<std::uint32_t>(qwAddress));
+    else
+        text.Append("0x").AppendHex(qwAddress, 8);
     return text;
 }
 

@@ -29,6 +29,8 @@ public:
     // Upper-case hexadecimal digits, at least nMinDigits of them, no prefix.
     CShortText& AppendHex(std::uint64_t qwValue, int nMinDigits);
     CShortText& AppendDecimal(std::int64_t llValue);
+    // "0x%08X", the commonest cell of all.
+    CShortText& AppendHexDword(std::uint32_t dwValue);
 
 private:
     char m_szText[kCapacity];
