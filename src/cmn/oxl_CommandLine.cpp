@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,11 @@ void SetCmdArgs(int argc, const char* const* argv) {
     g_args.clear();
     for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i)
         g_args.emplace_back(argv[i]);
+    g_bArgsKept = true;
+}
+
+void SetCmdArgs(std::vector<std::string> vecArgs) {
+    g_args = std::move(vecArgs);
     g_bArgsKept = true;
 }
 

@@ -1,5 +1,7 @@
 #include "cmn/oxl_Log.h"
 
+#include "cmn/platform/DebugOutput.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +22,7 @@ void WriteLine(const char* pszLine) {
         g_sink(pszLine);
         return;
     }
-    std::fputs(pszLine, stderr);
-    std::fflush(stderr);
+    WriteDebugOutput(pszLine);
 }
 
 void FormatMessage(char (&szMessage)[kMessageBufferSize], const char* pszFormat, va_list args) {

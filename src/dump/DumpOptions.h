@@ -1,7 +1,7 @@
 #pragma once
 // What lumvex-dump was asked to do, read from its command line.
 
-#include "ImageSource.h"
+#include "app/ImageSource.h"
 
 #include <cstdint>
 #include <string>

@@ -4,10 +4,7 @@
 #include "DumpList.h"
 #include "DumpText.h"
 
-#include "cmn/memory/process/oxl_ProcFile.h"
-#include "cmn/memory/process/oxl_ProcessMaps.h"
-#include "image/PeImage.h"
-#include "taskmgr/MemoryAnalysisText.h"
+#include "cmn/memory/process/oxl_Process.h"
 #include "taskmgr/TaskManager.h"
 
 #include <charconv>
@@ -16,8 +13,6 @@
 namespace {
 constexpr int kExitListed = 0;
 constexpr int kExitNotListed = 2;
-// As the module list reads a process's maps.
-constexpr std::size_t kMaxMapsTextBytes = 64 * 1024 * 1024;
 
 bool ParseHexArg(std::string_view strText, std::uint64_t& qwValue) {
     if (strText.starts_with("0x") || strText.starts_with("0X"))
@@ -27,19 +22,6 @@ bool ParseHexArg(std::string_view strText, std::uint64_t& qwValue) {
     const char* pEnd = strText.data() + strText.size();
     auto [pStop, error] = std::from_chars(strText.data(), pEnd, qwValue, 16);
     return error == std::errc() && pStop == pEnd;
-}
-
-// The file name of the mapping that starts at the base, as the module list
-// names it; empty when there is none or the maps cannot be read.
-std::string ModuleNameAt(std::uint32_t dwProcessId, std::uint64_t qwBase) {
-    std::string strMaps;
-    if (dwProcessId == 0 ||
-        !ReadProcFile("/proc/" + std::to_string(dwProcessId) + "/maps", kMaxMapsTextBytes, strMaps))
-        return {};
-    for (const MapsRegion& region : ParseMapsText(strMaps))
-        if (region.m_qwStart == qwBase && IsFileRegion(region))
-            return FileNameOfPath(region.m_strPath);
-    return {};
 }
 
 nlohmann::ordered_json RowsToJson(const CSortListCtrl& list) {
@@ -130,17 +112,4 @@ int RunProcessList(const CDumpOptions& options) {
     }
     // A process without mapped files lists nothing, and that is its answer.
     return nResult == kProcessListFailed ? kExitNotListed : kExitListed;
-}
-
-std::int32_t LoadProcessMemorySource(const CImageSource& source, CPeImage& image) {
-    return image.LoadProcessMemory(source.dwProcessId, source.qwBase, source.dwSize);
-}
-
-std::string DescribeProcessMemorySource(const CImageSource& source) {
-    return MemoryRequestText(source.dwProcessId, source.qwBase, source.dwSize,
-                             ModuleNameAt(source.dwProcessId, source.qwBase));
-}
-
-std::string ProcessMemoryFailureText(const CImageSource& source) {
-    return DescribeProcessMemorySource(source) + kMemoryFailureText;
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-class CPeImage;
-
 // A whole argument as a decimal process id.
 bool ParseProcessIdArg(std::string_view strText, std::uint32_t& dwProcessId);
 // "PID:BASE:SIZE", the id in decimal, base and size in hexadecimal with or
@@ -20,9 +18,3 @@ bool ParseMemoryArg(std::string_view strText, CImageSource& source, std::string&
 bool IsProcessListCommand(DumpCommand eCommand);
 // Prints the list; the exit status, 2 when the system could not list it.
 int RunProcessList(const CDumpOptions& options);
-
-// The ImageSourceKind::ProcessMemory parts of the image source.
-std::int32_t LoadProcessMemorySource(const CImageSource& source, CPeImage& image);
-// The window's request text, with the name of the file mapped at the base.
-std::string DescribeProcessMemorySource(const CImageSource& source);
-std::string ProcessMemoryFailureText(const CImageSource& source);

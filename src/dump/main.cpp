@@ -7,15 +7,20 @@
 #include "DumpOptions.h"
 #include "DumpProcess.h"
 #include "DumpText.h"
-#include "ImageSource.h"
 
+#include "app/LoadFlow.h"
 #include "cmn/oxl_Log.h"
+#include "cmn/platform/CommandLineArgs.h"
+#include "cmn/platform/ConsoleOutput.h"
+#include "cmn/platform/DebugOutput.h"
+#include "cmn/platform/ProcessSnapshot.h"
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kExitLoaded = 0;
@@ -37,11 +42,14 @@ void WriteOneList(COutBuffer& out, CPeListCtrl& list, const CDumpOptions& option
 int RunDump(const CDumpOptions& options) {
     CPeListCtrl list;
     COutBuffer out(FileSink(stdout));
-    std::int32_t nLoad = LoadImageSource(options.source, list.GetImage());
-    if (nLoad != 0) {
-        std::fprintf(stderr, "%s\n", LoadFailureText(options.source).c_str());
+    CImageSource source = options.source;
+    if (source.eKind == ImageSourceKind::ProcessMemory)
+        source.strModuleName = ModuleFileNameAt(source.dwProcessId, source.qwBase);
+    const CLoadReport report = LoadImageSource(source, list.GetImage(), "");
+    if (!report.IsLoaded()) {
+        std::fprintf(stderr, "%s\n", report.m_strStatus.c_str());
         if (options.eCommand == DumpCommand::All && options.bJson)
-            WriteAllJson(out, list, CPeTreeContent(), DescribeImageSource(options.source), nLoad);
+            WriteAllJson(out, list, CPeTreeContent(), report.m_strSource, report.m_nResult);
         return kExitNotLoaded;
     }
 
@@ -62,7 +70,7 @@ int RunDump(const CDumpOptions& options) {
         break;
     case DumpCommand::All:
         if (options.bJson)
-            WriteAllJson(out, list, tree, DescribeImageSource(options.source), nLoad);
+            WriteAllJson(out, list, tree, report.m_strSource, report.m_nResult);
         else
             WriteAllText(out, list, tree);
         break;
@@ -77,15 +85,24 @@ int RunDump(const CDumpOptions& options) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    PrepareStandardOutput();
     // Log lines come without a line end; on a terminal each wants its own line.
     SetLogSink([](const std::string& strLine) {
+        if (!kDebugOutputIsStandardError)
+            WriteDebugOutput(strLine.c_str());
         std::fputs(strLine.c_str(), stderr);
         std::fputc('\n', stderr);
     });
 
+    // UTF-8 texts, whatever code page the system would give main.
+    const std::vector<std::string> vecArgs = ProgramArguments(argc, argv);
+    std::vector<const char*> vecArgv;
+    for (const std::string& strArg : vecArgs)
+        vecArgv.push_back(strArg.c_str());
+    vecArgv.push_back(nullptr);
     CDumpOptions options;
     std::string strError;
-    if (!ParseDumpOptions(argc, argv, options, strError)) {
+    if (!ParseDumpOptions(static_cast<int>(vecArgs.size()), vecArgv.data(), options, strError)) {
         std::fprintf(stderr, "lumvex-dump: %s\n%s", strError.c_str(), DumpUsageText());
         return kExitUsage;
     }

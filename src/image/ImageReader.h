@@ -7,11 +7,17 @@
 #include <optional>
 #include <string_view>
 
+// A zero-terminated text read out of the buffer.
+struct CImageText {
+    std::string_view strText; // without its zero
+    bool bCut = false;        // longer than asked for: only its first bytes are here
+};
+
 class CImageReader {
 public:
     CImageReader() = default;
     CImageReader(const std::uint8_t* pData, std::size_t cbSize)
-        : m_pData(pData), m_cbSize(cbSize) {}
+        : m_pData(pData), m_cbSize(cbSize), m_cbZeroEnd(ZeroEnd(pData, cbSize)) {}
 
     bool IsEmpty() const { return m_pData == nullptr || m_cbSize == 0; }
     std::size_t Size() const { return m_cbSize; }
@@ -60,21 +66,35 @@ public:
         return std::basic_string_view<std::uint8_t>(m_pData + offset, count);
     }
 
-    // A zero-terminated text at offset whose terminator lies inside the buffer and
-    // within cchMax bytes of its start; none otherwise. The view excludes the zero.
-    std::optional<std::string_view> Text(std::uint64_t offset, std::size_t cchMax) const {
+    // The zero-terminated text at offset, whose zero must lie inside the buffer;
+    // none when it starts outside or runs into the buffer's end. A longer text
+    // than cchMax bytes gives its first cchMax, marked cut. At most cchMax + 1
+    // bytes are scanned: the buffer's last zero tells whether one lies further.
+    std::optional<CImageText> Text(std::uint64_t offset, std::size_t cchMax) const {
         if (m_pData == nullptr || offset >= m_cbSize)
             return std::nullopt;
-        std::uint64_t cchAvail = m_cbSize - offset;
-        std::uint64_t cchScan = cchAvail < cchMax ? cchAvail : cchMax;
+        const std::uint64_t cchAvail = m_cbSize - offset;
+        const std::uint64_t cchScan = cchAvail <= cchMax ? cchAvail : std::uint64_t{cchMax} + 1;
         const char* pBegin = reinterpret_cast<const char*>(m_pData + offset);
         for (std::uint64_t i = 0; i < cchScan; ++i)
             if (pBegin[i] == '\0')
-                return std::string_view(pBegin, i);
-        return std::nullopt;
+                return CImageText{std::string_view(pBegin, i), false};
+        if (cchScan <= cchMax || m_cbZeroEnd <= offset + cchScan)
+            return std::nullopt;
+        return CImageText{std::string_view(pBegin, cchMax), true};
     }
 
 private:
+    static std::size_t ZeroEnd(const std::uint8_t* pData, std::size_t cbSize) {
+        std::size_t cb = pData == nullptr ? 0 : cbSize;
+        while (cb > 0 && pData[cb - 1] != 0)
+            --cb;
+        return cb;
+    }
+
     const std::uint8_t* m_pData = nullptr;
     std::size_t m_cbSize = 0;
+    // One past the buffer's last zero byte, 0 without any: whether a text goes on
+    // to a zero in constant time. Found from the end, where images keep zeros.
+    std::size_t m_cbZeroEnd = 0;
 };

@@ -2,127 +2,32 @@
 
 #include "image/ImageLayout.h"
 
-#include <cerrno>
+#include "cmn/platform/FileRead.h"
+#include "cmn/platform/ImageMemory.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMVEX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMVEX_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef LUMVEX_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-#endif
-
-namespace {
-std::size_t PageSize() {
-    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-std::size_t RoundUpToPages(std::size_t cb) {
-    const std::size_t cbPage = PageSize();
-    return (cb + cbPage - 1) / cbPage * cbPage;
-}
-
-// The image's pages and one guard page behind them.
-std::size_t MappingSize(std::size_t cb) {
-    return RoundUpToPages(cb) + PageSize();
-}
-
-// Marks the bytes behind the image, up to the guard page's end, as not to be
-// touched. The mapping is no heap block, so without this AddressSanitizer
-// would let a read run past the image's end into the rest of its last page.
-void PoisonTail([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
-#ifdef LUMVEX_ADDRESS_SANITIZER
-    ASAN_POISON_MEMORY_REGION(pBuffer + cb, MappingSize(cb) - cb);
-#endif
-}
-
-// Only the tail: the shadow of a 4 GiB image would cost 512 MiB to clear.
-void UnpoisonTail([[maybe_unused]] std::uint8_t* pBuffer, [[maybe_unused]] std::size_t cb) {
-#ifdef LUMVEX_ADDRESS_SANITIZER
-    ASAN_UNPOISON_MEMORY_REGION(pBuffer + cb, MappingSize(cb) - cb);
-#endif
-}
-
-bool ReadFully(int fd, std::uint64_t offset, std::size_t len, std::uint8_t* dest) {
-    while (len > 0) {
-        ssize_t got = pread(fd, dest, len, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        dest += got;
-        offset += static_cast<std::uint64_t>(got);
-        len -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Closes a file descriptor on every path out of the loader.
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-} // namespace
 
 CPeImage::~CPeImage() {
     Release();
 }
 
 std::uint8_t* CPeImage::AllocateBuffer(std::size_t cb) {
-    if (cb == 0)
-        return nullptr;
-    // Untouched pages of an anonymous mapping cost no memory, so a huge
-    // SizeOfImage is harmless; only the bytes copied in are ever resident.
-    void* p = mmap(nullptr, MappingSize(cb), PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
-    auto* pBuffer = static_cast<std::uint8_t*>(p);
-    // A read that slips past the image's last page faults at once instead of
-    // reading whatever mapping happens to follow.
-    if (mprotect(pBuffer + RoundUpToPages(cb), PageSize(), PROT_NONE) != 0) {
-        munmap(pBuffer, MappingSize(cb));
-        return nullptr;
-    }
-    PoisonTail(pBuffer, cb);
-    return pBuffer;
+    return AllocateImageBlock(cb);
 }
 
 void CPeImage::FreeBuffer(std::uint8_t* pBuffer, std::size_t cb) {
-    if (pBuffer == nullptr)
-        return;
-    // The next mapping at this address must not inherit the marks.
-    UnpoisonTail(pBuffer, cb);
-    munmap(pBuffer, MappingSize(cb));
+    FreeImageBlock(pBuffer, cb);
 }
 
 std::int32_t CPeImage::AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageMode mode) {
-    if (mprotect(pBuffer, RoundUpToPages(cb), PROT_READ) != 0 ||
-        !IsValidPe(CImageReader(pBuffer, cb))) {
+    if (!SealImageBlock(pBuffer, cb) || !IsValidPe(CImageReader(pBuffer, cb))) {
         FreeBuffer(pBuffer, cb);
         return -2;
     }
     m_pBase = pBuffer;
     m_cbSize = cb;
-    m_cbMapped = RoundUpToPages(cb);
+    const std::size_t cbPage = SystemPageSize();
+    m_cbMapped = (cb + cbPage - 1) / cbPage * cbPage;
     m_bLoaded = 1;
     m_nMode = mode;
     m_reader = CImageReader(m_pBase, m_cbSize);
@@ -151,14 +56,13 @@ std::int32_t CPeImage::LoadFile(const char* pszPath) {
     Release();
     if (pszPath == nullptr)
         return -1;
-    CFileDescriptor file(open(pszPath, O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    CReadFile file;
+    if (!file.Open(pszPath))
         return -2;
     FileReadAt readAt = [&](std::uint64_t offset, std::size_t len, std::uint8_t* dest) {
-        return ReadFully(file.Get(), offset, len, dest);
+        return file.ReadAt(offset, len, dest);
     };
-    return LoadLaidOut(readAt, static_cast<std::uint64_t>(st.st_size));
+    return LoadLaidOut(readAt, file.Size());
 }
 
 std::int32_t CPeImage::LoadFileBytes(const std::uint8_t* pData, std::size_t cbData) {
@@ -178,7 +82,7 @@ std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFil
     CImageLayoutPlan plan;
     if (PlanImageLayout(readAt, cbFile, plan) != 0)
         return -2;
-    std::size_t cbImage = plan.dwSizeOfImage;
+    std::size_t cbImage = plan.cbBuffer;
     std::uint8_t* pBuffer = AllocateBuffer(cbImage);
     if (pBuffer == nullptr)
         return -2;

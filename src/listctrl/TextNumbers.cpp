@@ -1,18 +1,13 @@
 #include "listctrl/TextNumbers.h"
 
+#include "cmn/platform/CNumber.h"
+
 #include <climits>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 bool IsCSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
-locale_t CNumericLocale() {
-    // Made once and kept for the life of the program.
-    static const locale_t s_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return s_locale;
 }
 } // namespace
 
@@ -39,8 +34,5 @@ int LeadingInt(std::string_view strText) {
 }
 
 double LeadingDouble(const char* pszText) {
-    const locale_t locale = CNumericLocale();
-    if (locale == static_cast<locale_t>(0))
-        return std::strtod(pszText, nullptr);
-    return strtod_l(pszText, nullptr, locale);
+    return ParseCDouble(pszText);
 }

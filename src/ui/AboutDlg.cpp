@@ -1,8 +1,8 @@
 #include "ui/AboutDlg.h"
 
-#include "ui/DialogUnits.h"
+#include "app/ShellAddress.h"
+#include "listctrl/widget/DialogUnits.h"
 #include "ui/ProductInfo.h"
-#include "ui/ShellAddress.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,15 +3,13 @@
 
 #include "ui/LumvexDlg.h"
 
+#include "app/LoadFlow.h"
+
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 
 namespace {
-const char* const kRequestText = "[文件路径 : %1] ";
-const char* const kFailureText = "路径不存在或不是标准得Pe文件!";
-const char* const kFailureCaption = "--->加载文件失败<---";
-const char* const kSuccessText = " !!!!加载成功!!!!";
-
 // "*exe" has no dot on purpose: it matches every name ending in exe. Everything
 // is shown as "*" since "*.*" would hide names without a dot here.
 const char* const kPeFileFilter = "PeFile(*.exe;*.dll) (*exe *.dll)";
@@ -31,22 +29,32 @@ void CLumvexDlg::ClearForNewImage() {
 }
 
 void CLumvexDlg::LoadPeFile(const QString& strPath) {
-    ClearForNewImage();
-
-    m_strStatus = QString::fromUtf8(kRequestText).arg(strPath);
-    const QByteArray baPath = QFile::encodeName(strPath);
-    if (m_listPe.GetImage().LoadFile(baPath.constData()) != 0) {
-        m_strStatus += QString::fromUtf8(kFailureText);
-        ShowMessageBox(m_strStatus, QString::fromUtf8(kFailureCaption));
-        UpdateData(false);
-        return;
-    }
-
-    AddPathHistory(strPath);
-    setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, strPath));
-    m_treePe.BuildTree(m_listPe.GetImage());
-    m_strStatus += QString::fromUtf8(kSuccessText);
+    CImageSource source;
+    source.eKind = ImageSourceKind::File;
+    source.strPath = QFile::encodeName(strPath).toStdString();
+    if (ShowLoadReport(RunLoadFlow(source)))
+        AddPathHistory(strPath);
     UpdateData(false);
+}
+
+CLoadReport CLumvexDlg::RunLoadFlow(const CImageSource& source) {
+    return LoadImageSource(source, m_listPe.GetImage(), BaseTitle().toStdString(),
+                           [this] { ClearForNewImage(); });
+}
+
+bool CLumvexDlg::ShowLoadReport(const CLoadReport& report) {
+    m_strStatus = QString::fromStdString(report.m_strStatus);
+    if (report.m_bShowBox) {
+        const QString strCaption = report.m_strBoxCaption.empty()
+                                       ? QGuiApplication::applicationDisplayName()
+                                       : QString::fromStdString(report.m_strBoxCaption);
+        ShowMessageBox(QString::fromStdString(report.m_strBoxText), strCaption);
+    }
+    if (!report.IsLoaded())
+        return false;
+    setWindowTitle(QString::fromStdString(report.m_strTitle));
+    m_treePe.BuildTree(m_listPe.GetImage());
+    return true;
 }
 
 void CLumvexDlg::OnOpen() {

@@ -1,10 +1,10 @@
 #include "ui/LumvexDlg.h"
 
+#include "app/ModuleDir.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
+#include "listctrl/widget/DialogUnits.h"
 #include "ui/AboutDlg.h"
-#include "ui/DialogUnits.h"
-#include "ui/ModuleDir.h"
 #include "ui/ProductInfo.h"
 
 #include <QApplication>

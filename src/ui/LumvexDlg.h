@@ -20,6 +20,8 @@
 #include <memory>
 
 class CTaskDlg;
+struct CImageSource;
+struct CLoadReport;
 class QFileDialog;
 class QMenu;
 
@@ -97,6 +99,11 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
+    // The core's load flow with this window's views cleared first, and its
+    // report shown: true when loaded (the tree is built then).
+    CLoadReport RunLoadFlow(const CImageSource& source);
+    bool ShowLoadReport(const CLoadReport& report);
+
     void CreateControls();
     void PlaceControls();
     void LoadCommandLineFile();

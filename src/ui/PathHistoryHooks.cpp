@@ -2,9 +2,9 @@
 // close, and a successful load puts its path first. The combo box's entries are
 // the history; CPathHistory decides what they become.
 
-#include "ui/ConfigLocation.h"
+#include "app/ConfigLocation.h"
+#include "app/PathHistory.h"
 #include "ui/LumvexDlg.h"
-#include "ui/PathHistory.h"
 
 #include <QFile>
 #include <QStringList>

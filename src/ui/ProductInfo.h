@@ -1,6 +1,8 @@
 #pragma once
 // The product's fixed texts, and the maker's details that the build sets.
 
+#include "app/ProductName.h"
+
 // The build defines these from its cache variables (see CMakeLists.txt).
 #if !defined(LUMVEX_WEB_PAGE) || !defined(LUMVEX_MAIL_ADDRESS) || !defined(LUMVEX_LEGAL_NOTICE) || \
     !defined(LUMVEX_MOTTO)
@@ -8,8 +10,6 @@
 #endif
 
 namespace product {
-inline constexpr const char* kName = "Lumvex";
-inline constexpr const char* kVersion = "0.9.3";
 inline constexpr const char* kWebPage = LUMVEX_WEB_PAGE;
 inline constexpr const char* kMailAddress = LUMVEX_MAIL_ADDRESS;
 inline constexpr const char* kLegalNotice = LUMVEX_LEGAL_NOTICE;

@@ -3,11 +3,10 @@
 
 #include "ui/LumvexDlg.h"
 
-#include "taskmgr/MemoryAnalysisText.h"
+#include "app/LoadFlow.h"
 #include "taskmgr/widget/TaskDlg.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 std::unique_ptr<CTaskDlg> CLumvexDlg::CreateTaskDlg() {
     return std::make_unique<CTaskDlg>(this);
@@ -30,18 +29,12 @@ void CLumvexDlg::OnTaskManager() {
 
 void CLumvexDlg::AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
                                       std::uint32_t dwImageSize, const QString& strModuleName) {
-    ClearForNewImage();
-
-    const QString strRequest = QString::fromStdString(
-        MemoryRequestText(dwProcessId, qwImageBase, dwImageSize, strModuleName.toStdString()));
-    m_strStatus = strRequest;
-    if (m_listPe.GetImage().LoadProcessMemory(dwProcessId, qwImageBase, dwImageSize) != 0) {
-        m_strStatus += QString::fromUtf8(kMemoryFailureText);
-        ShowMessageBox(m_strStatus, QGuiApplication::applicationDisplayName());
-    } else {
-        setWindowTitle(QStringLiteral("%1 [%2]").arg(m_strTitle, strRequest));
-        m_strStatus += QString::fromUtf8(kMemorySuccessText);
-        m_treePe.BuildTree(m_listPe.GetImage());
-    }
+    CImageSource source;
+    source.eKind = ImageSourceKind::ProcessMemory;
+    source.dwProcessId = dwProcessId;
+    source.qwBase = qwImageBase;
+    source.dwSize = dwImageSize;
+    source.strModuleName = strModuleName.toStdString();
+    ShowLoadReport(RunLoadFlow(source));
     UpdateData(false);
 }

@@ -1,4 +1,5 @@
 #include "cmn/oxl_CommandLine.h"
+#include "cmn/platform/CommandLineArgs.h"
 #include "ui/LumvexApp.h"
 #include "ui/ProductInfo.h"
 
@@ -6,7 +7,7 @@
 
 int main(int argc, char** argv) {
     // Kept before Qt takes its own options out of argv.
-    SetCmdArgs(argc, argv);
+    SetCmdArgs(ProgramArguments(argc, argv));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(product::kName));
     QApplication::setApplicationVersion(QString::fromUtf8(product::kVersion));

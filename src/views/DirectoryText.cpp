@@ -4,14 +4,28 @@
 
 #include <limits>
 
-std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
-    return std::string(SymbolTextView(image, qwRva));
+std::string FormatImageText(const CImageText& text) {
+    std::string strText(text.strText);
+    if (text.bCut)
+        strText += kCutTextMark;
+    return strText;
 }
 
-std::string_view SymbolTextView(const CImageReader& image, std::uint64_t qwRva) {
-    // The terminator counts against the scan, so allow one byte more than the name.
-    auto text = image.Text(qwRva, kMaxSymbolNameLength + 1);
-    return text ? *text : std::string_view(kUnreadableCell);
+std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
+    std::string strCut;
+    return std::string(SymbolTextView(image, qwRva, strCut));
+}
+
+std::string_view SymbolTextView(const CImageReader& image, std::uint64_t qwRva,
+                                std::string& strCut) {
+    auto text = image.Text(qwRva, kMaxSymbolNameLength);
+    if (!text)
+        return kUnreadableCell;
+    if (!text->bCut)
+        return text->strText;
+    // A cut name is its first bytes and the mark: a text of its own.
+    strCut = FormatImageText(*text);
+    return strCut;
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {

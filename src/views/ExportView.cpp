@@ -109,6 +109,7 @@ int CPeListCtrl::ShowExportFunctionList() {
     const std::vector<std::int64_t> firstName =
         FirstNameOfFunctions(functionRvas.size(), nameOrdinals);
     ReserveRows(functionRvas.size());
+    std::string strCutName;
     for (std::size_t i = 0; i < functionRvas.size(); ++i) {
         const std::uint32_t dwIndex = static_cast<std::uint32_t>(i);
         CShortText nameOrdinal;
@@ -116,7 +117,8 @@ int CPeListCtrl::ShowExportFunctionList() {
         const std::int64_t j = firstName[i];
         if (j >= 0 && static_cast<std::size_t>(j) < nameRvas.size()) {
             nameOrdinal = HexText(dwIndex, 2);
-            name = SymbolTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)]);
+            name =
+                SymbolTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)], strCutName);
         } else {
             nameOrdinal.Append(kNoName);
         }

@@ -1,5 +1,7 @@
 #include "views/Formatting.h"
 
+#include "cmn/platform/LocalTime.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -172,9 +174,7 @@ char* FormatTime(std::uint32_t dwTime, const char* pszTemplate, char* pszBuffer,
         return pszBuffer;
     std::time_t tValue = static_cast<std::time_t>(llSeconds);
     std::tm tmLocal{};
-    // localtime_r need not read TZ again; tzset makes a changed zone count.
-    tzset();
-    if (localtime_r(&tValue, &tmLocal) == nullptr)
+    if (!ToLocalTime(tValue, tmLocal))
         return pszBuffer;
 
     std::string strText = ExpandTemplate(tmLocal, pszTemplate);

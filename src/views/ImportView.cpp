@@ -64,29 +64,37 @@ std::string OrdinalText(std::uint32_t dwThunk) {
     return szText;
 }
 
+// The name is a view into the image buffer or into strOwned, so the record is
+// filled in place and never copied.
 struct HintAndName {
+    HintAndName() = default;
+    HintAndName(const HintAndName&) = delete;
+    HintAndName& operator=(const HintAndName&) = delete;
+
     CShortText hint;
-    std::string_view name; // in the image buffer, or in strOrdinal
-    std::string strOrdinal;
+    std::string_view name;
+    std::string strOwned; // an ordinal's text, or a name cut at its cap
 };
 
-HintAndName DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector) {
-    HintAndName decoded;
+void DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector,
+                 HintAndName& decoded) {
+    decoded.hint = CShortText();
     if (IsOrdinalThunk(dwThunk)) {
         decoded.hint.Append(kNoHintName);
-        decoded.strOrdinal = OrdinalText(dwThunk);
-        return decoded;
+        decoded.strOwned = OrdinalText(dwThunk);
+        decoded.name = decoded.strOwned;
+        return;
     }
     // A filled IAT holds addresses in other modules, not RVAs of this one.
     if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk)) {
         decoded.hint.Append(kNoHintName);
         decoded.name = kNoHintName;
-        return decoded;
+        return;
     }
     const CImageReader& reader = image.Reader();
     decoded.hint = HexTextOrUnreadable(reader.U16(dwThunk), 2);
-    decoded.name = SymbolTextView(reader, std::uint64_t{dwThunk} + kHintNameTextOffset);
-    return decoded;
+    decoded.name =
+        SymbolTextView(reader, std::uint64_t{dwThunk} + kHintNameTextOffset, decoded.strOwned);
 }
 } // namespace
 
@@ -122,13 +130,12 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
     std::vector<std::uint32_t> thunks;
     image.GetThunkValues(array, thunks);
     ReserveRows(thunks.size());
+    HintAndName decoded;
     for (std::size_t i = 0; i < thunks.size(); ++i) {
         const std::uint64_t qwPos = *array + std::uint64_t{kThunkSize} * i;
-        const HintAndName decoded = DecodeThunk(image, thunks[i], eSelector);
-        const std::string_view name =
-            decoded.strOrdinal.empty() ? decoded.name : std::string_view(decoded.strOrdinal);
+        DecodeThunk(image, thunks[i], eSelector, decoded);
         AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
-                decoded.hint, name});
+                decoded.hint, decoded.name});
     }
     return static_cast<int>(thunks.size());
 }

@@ -1,4 +1,5 @@
 #include "image/PeImage.h"
+#include "views/DirectoryText.h"
 #include "views/PeTreeContent.h"
 
 #include <string>
@@ -10,10 +11,13 @@ namespace {
 constexpr std::size_t kMaxDllNameText = 260;
 
 // The name at pos, up to its zero, the buffer's end or the cap, whichever
-// comes first; empty for no position or one outside the buffer.
+// comes first; empty for no position or one outside the buffer. A name that
+// the cap cuts but that ends inside the buffer is marked as cut.
 std::string ReadNameText(const CImageReader& reader, ImagePos pos) {
     if (!pos)
         return {};
+    if (auto text = reader.Text(*pos, kMaxDllNameText))
+        return FormatImageText(*text);
     std::uint64_t cchAvail = reader.ItemsThatFit(*pos, 1);
     std::uint64_t cchScan = cchAvail < kMaxDllNameText ? cchAvail : kMaxDllNameText;
     auto bytes = reader.Bytes(*pos, cchScan);

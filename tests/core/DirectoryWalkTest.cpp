@@ -18,7 +18,7 @@ std::string NameAt(const CPeImage& image, ImagePos pos) {
     if (!pos)
         return "<none>";
     auto text = image.Reader().Text(*pos, 256);
-    return text ? std::string(*text) : "<unterminated>";
+    return text && !text->bCut ? std::string(text->strText) : "<unterminated>";
 }
 
 std::vector<CImportDll> TwoDlls() {

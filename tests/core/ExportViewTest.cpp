@@ -192,13 +192,17 @@ TEST_F(ExportViews, ForgedFunctionCountIsCutAtTheLargestOrdinalRange) {
     EXPECT_EQ(m_list.CellText(0xFFFF, 1), "0x00000000");
 }
 
-constexpr std::uint32_t kTailRva = 0x3000;
+// The buffer covers whole pages: a tail that ends on a page boundary ends it.
+constexpr std::uint32_t kTailEnd = 0x4000;
 
-// The export image with a section at kTailRva holding tail and SizeOfImage cut
-// so that the buffer ends with tail's last byte.
+std::uint32_t TailRva(const ByteVector& tail) {
+    return kTailEnd - static_cast<std::uint32_t>(tail.size());
+}
+
+// Adds a section holding tail, which ends where the image and the buffer end.
 void AddTail(CPeBuilder& builder, const ByteVector& tail) {
-    builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = kTailRva, .m_data = tail});
-    builder.SetSizeOfImage(kTailRva + static_cast<std::uint32_t>(tail.size()));
+    builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = TailRva(tail), .m_data = tail});
+    builder.SetSizeOfImage(kTailEnd);
 }
 
 ByteVector TextBytes(std::string_view text) {
@@ -209,7 +213,7 @@ TEST_F(ExportViews, FunctionNamesThatDoNotEndInsideTheBufferShowUnreadable) {
     BuildExports(ThreeFunctionsMiddleUnnamed());
     AddTail(m_builder, TextBytes("Tail"));
     const std::uint32_t dwNames = BuiltFileOffset(m_builder, 1, m_layout.m_dwNamesRva);
-    m_builder.PokeU32(dwNames, kTailRva);       // "Tail" ends at the buffer's last byte
+    m_builder.PokeU32(dwNames, kTailEnd - 4);   // "Tail" ends at the buffer's last byte
     m_builder.PokeU32(dwNames + 4, 0xFFFFFF00); // far outside
     Load(m_builder);
     EXPECT_EQ(ShowFunctions(), 3);
@@ -222,10 +226,24 @@ TEST_F(ExportViews, FunctionNameWhoseTerminatorIsTheLastByteIsShown) {
     ByteVector tail = TextBytes("Tail");
     tail.push_back(0);
     AddTail(m_builder, tail);
-    m_builder.PokeU32(BuiltFileOffset(m_builder, 1, m_layout.m_dwNamesRva), kTailRva);
+    m_builder.PokeU32(BuiltFileOffset(m_builder, 1, m_layout.m_dwNamesRva), TailRva(tail));
     Load(m_builder);
     EXPECT_EQ(ShowFunctions(), 3);
     EXPECT_EQ(m_list.CellText(0, 4), "Tail");
+}
+
+// The cap bounds the work of a forged list; a longer name is still text.
+TEST_F(ExportViews, NamesLongerThanTheCapShowTheirFirstBytesAndAnEllipsis) {
+    const std::string strCapped(0x1000, 'a');
+    CExportSpec spec = ThreeFunctionsMiddleUnnamed();
+    spec.m_strModuleName = std::string(0x1001, 'm');
+    spec.m_names = {{strCapped, 0}, {std::string(0x1001, 'b'), 1}, {std::string(0x3000, 'c'), 2}};
+    LoadExports(spec);
+    EXPECT_EQ(ShowFunctions(), 3);
+    EXPECT_EQ(Column(4), (std::vector<std::string>{strCapped, std::string(0x1000, 'b') + "…",
+                                                   std::string(0x1000, 'c') + "…"}));
+    EXPECT_EQ(m_list.ShowView(kExportKind, 0), 11);
+    EXPECT_EQ(m_list.CellText(4, 4), "导出DLL名字地址  (Name: " + std::string(0x1000, 'm') + "…)");
 }
 
 struct ModuleNameCase {
@@ -250,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExportModuleName,
     testing::Values(ModuleNameCase{"Recorded", std::nullopt, "导出DLL名字地址  (Name: sample.dll)"},
                     ModuleNameCase{"Zero", 0u, "导出DLL名字地址  (Name: -)"},
-                    ModuleNameCase{"WithoutTerminatorAtTheEnd", kTailRva,
+                    ModuleNameCase{"WithoutTerminatorAtTheEnd", kTailEnd - 6,
                                    "导出DLL名字地址  (Name: -)"},
                     ModuleNameCase{"OutsideTheBuffer", 0x80000000u, "导出DLL名字地址  (Name: -)"}),
     [](const testing::TestParamInfo<ModuleNameCase>& info) { return info.param.pszCase; });
@@ -261,12 +279,13 @@ class ExportDirectoryAtTheEnd : public ExportViews,
 TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
     // The directory's first bytes are the buffer's last ones.
     const std::uint32_t cbInside = GetParam();
+    const std::uint32_t dwDirectory = 0x3000 - cbInside;
     ByteVector directory = U32Bytes({0x11111111, 0x6553F100, 0x00040003, 0, 1});
     directory.resize(cbInside);
     m_builder.AddSection(
-        {.m_strName = ".edata", .m_dwVirtualAddress = 0x2000, .m_data = directory});
-    m_builder.SetSizeOfImage(0x2000 + cbInside);
-    m_builder.SetDataDirectory(0, 0x2000, 40);
+        {.m_strName = ".edata", .m_dwVirtualAddress = dwDirectory, .m_data = directory});
+    m_builder.SetSizeOfImage(0x3000);
+    m_builder.SetDataDirectory(0, dwDirectory, 40);
     Load(m_builder);
 
     EXPECT_EQ(m_list.ShowView(kExportKind, 0), 11);
@@ -276,7 +295,7 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
     const std::uint32_t offsets[] = {0, 4, 8, 10, 12, 16, 20, 24, 28, 32, 36};
     for (int nRow = 0; nRow < 11; ++nRow) {
         SCOPED_TRACE(nRow);
-        EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(0x2000 + offsets[nRow]));
+        EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(dwDirectory + offsets[nRow]));
         const bool bInside = offsets[nRow] + (nRow == 2 || nRow == 3 ? 2 : 4) <= cbInside;
         EXPECT_EQ(m_list.CellText(nRow, 3), bInside ? allValues[nRow] : "-");
     }

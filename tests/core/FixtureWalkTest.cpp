@@ -30,7 +30,7 @@ struct ExpectedImage {
 
 std::string Text(const CPeImage& image, std::uint32_t pos) {
     auto text = image.Reader().Text(pos, 512);
-    return text ? std::string(*text) : "<bad>";
+    return text && !text->bCut ? std::string(text->strText) : "<bad>";
 }
 
 std::vector<std::string> ThunkNames(const CPeImage& image, ImagePos array) {

@@ -21,14 +21,14 @@
 #endif
 
 namespace {
-// An image whose size is no multiple of the page size: its last page has
-// bytes that belong to no image.
+// An image whose SizeOfImage is no multiple of the page size: the buffer
+// still covers whole pages of 4 KiB, and the fence lies behind the last.
 class ImageBufferFence : public testing::Test {
 protected:
     void SetUp() override {
         m_bytes = CPeBuilder().SetSizeOfImage(0x1234).Build();
         ASSERT_EQ(m_image.LoadFileBytes(m_bytes.data(), m_bytes.size()), 0);
-        ASSERT_EQ(m_image.GetSize(), 0x1234u);
+        ASSERT_EQ(m_image.GetSize(), 0x2000u);
     }
 
     ByteVector m_bytes;

@@ -1,6 +1,7 @@
 #include "image/PeImage.h"
 
 #include "Fixtures.h"
+#include "MappedImages.h"
 #include "PeBuilder.h"
 #include "TempFile.h"
 
@@ -58,10 +59,14 @@ TEST(ImageLoad, NullPathIsMinusOneAndUnopenablePathsAreMinusTwo) {
     }
 }
 
-TEST(ImageLoad, RefusesWhatALoaderRefuses) {
+// The system maps what it can make an image of and leaves the rest of its
+// checks to the platform; so does the loader.
+TEST(ImageLoad, LoadsWhatTheSystemMapsAndRefusesTheRest) {
+    using namespace mapped_images;
     struct Case {
         const char* pszWhat;
         ByteVector bytes;
+        std::int32_t nLoad;
     };
     CPeBuilder noPe;
     noPe.SetNtSignature(0x00004551);
@@ -75,31 +80,55 @@ TEST(ImageLoad, RefusesWhatALoaderRefuses) {
     tableOutsideFile.SetNumberOfSections(65535);
     ByteVector good = OneSectionImage();
     ByteVector truncated(good.begin(), good.end() - 0x10);
-    ByteVector headersCut(good.begin(), good.begin() + 0x100);
     ByteVector lfanewAtEnd = good;
     lfanewAtEnd.resize(0x200);
     lfanewAtEnd[0x3C] = 0xFD; // e_lfanew 0x1FD: the last 3 bytes of the file
     lfanewAtEnd[0x3D] = 0x01;
 
     const Case cases[] = {
-        {"MZ without PE", noPe.Build()},
-        {"e_lfanew negative", lfanewNegative.Build()},
-        {"e_lfanew huge", lfanewHuge.Build()},
-        {"e_lfanew at the last 3 bytes", lfanewAtEnd},
-        {"SizeOfImage 0", sizeOfImageZero.Build()},
-        {"section table past the file", tableOutsideFile.Build()},
-        {"section data past the end (truncated)", truncated},
-        {"headers cut", headersCut},
-        {"too short for a DOS header", ByteVector{'M', 'Z'}},
+        {"MZ without PE", noPe.Build(), -2},
+        {"ZM instead of MZ", CPeBuilder().SetDosMagic(0x4D5A).Build(), -2},
+        {"e_lfanew negative", lfanewNegative.Build(), -2},
+        {"e_lfanew huge", lfanewHuge.Build(), -2},
+        {"e_lfanew at the last 3 bytes", lfanewAtEnd, -2},
+        {"SizeOfImage 0", sizeOfImageZero.Build(), -2},
+        {"file ends before SizeOfImage", HeadersCutAt(0xC0).Build(), -2},
+        {"section data past the end (truncated)", truncated, -2},
+        {"SizeOfRawData past the end, copied bytes too",
+         RawDataPastTheFile(RawDataClaim::SecondPastTheFile).Build(), -2},
+        {"too short for a DOS header", ByteVector{'M', 'Z'}, -2},
+        {"one byte short of a DOS header", CPeBuilder().Truncate(63).Build(), -2},
+        // Headers past the file's end read as zeros.
+        {"section table past the file", tableOutsideFile.Build(), 0},
+        {"headers cut after SizeOfImage", HeadersCutAt(0x100).Build(), 0},
+        {"SizeOfOptionalHeader 0", SectionTableAfterOptionalHeader(0).Build(), 0},
+        {"SizeOfOptionalHeader 600", SectionTableAfterOptionalHeader(600).Build(), 0},
+        {"SizeOfOptionalHeader 620", SectionTableAfterOptionalHeader(620).Build(), 0},
+        {"97 bytes, SizeOfImage 46", TinyImage(46).Build(), 0},
+        {"97 bytes, SizeOfImage 64", TinyImage(64).Build(), 0},
+        {"97 bytes, SizeOfImage 89", TinyImage(89).Build(), 0},
+        {"SizeOfImage below the headers", CPeBuilder().SetSizeOfImage(0x100).Build(), 0},
+        {"flat: alignment 0x200", AlignedImage(0x200, 0x200).Build(), 0},
+        {"alignment 0x200 over file alignment 0x100", AlignedImage(0x200, 0x100).Build(), 0},
+        // Only the bytes copied must be in the file.
+        {"SizeOfRawData past the end, extent in the file",
+         RawDataPastTheFile(RawDataClaim::FirstCutByItsExtent).Build(), 0},
+        {"SizeOfRawData past the end, image ends in the file",
+         RawDataPastTheFile(RawDataClaim::SecondCutByTheImage).Build(), 0},
+        {"SizeOfRawData past the end, section past the image",
+         RawDataPastTheFile(RawDataClaim::SecondBeyondTheImage).Build(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         CPeImage image;
-        EXPECT_EQ(image.LoadFileBytes(c.bytes.data(), c.bytes.size()), -2);
-        ExpectEmpty(image);
+        EXPECT_EQ(image.LoadFileBytes(c.bytes.data(), c.bytes.size()), c.nLoad);
+        EXPECT_EQ(image.IsLoaded(), c.nLoad == 0);
         CTempFile file(c.bytes, ".exe");
-        EXPECT_EQ(image.LoadFile(file.Path().c_str()), -2);
-        ExpectEmpty(image);
+        EXPECT_EQ(image.LoadFile(file.Path().c_str()), c.nLoad);
+        if (c.nLoad != 0)
+            ExpectEmpty(image);
+        else
+            EXPECT_TRUE(IsValidPe(image.Reader()));
     }
 }
 

@@ -142,17 +142,23 @@ TEST_F(ImportViews, EmptyOrAbsentArraysAndUnknownSelectorsGiveNoRows) {
 
 // --- the buffer's end ------------------------------------------------------------
 
-constexpr std::uint32_t kTailRva = 0x3000;
+// The buffer covers whole pages: a tail that ends on a page boundary ends it.
+constexpr std::uint32_t kTailEnd = 0x4000;
 
-// One DLL at 0x2000 (section 0) and a section at kTailRva holding tail, with
-// SizeOfImage cut so that the buffer ends with tail's last byte.
+std::uint32_t TailRva(const ByteVector& tail) {
+    return kTailEnd - static_cast<std::uint32_t>(tail.size());
+}
+
+// One DLL at 0x2000 (section 0) and a section holding tail, which ends where
+// the image and the buffer end. With a SectionAlignment of 64 KiB, IsPtrInImage
+// takes in far more than the buffer, so the reads' own bounds are what is tested.
 CPeBuilder TailImage(std::vector<CImportFunction> functions, const ByteVector& tail,
                      CImportLayout& layout) {
     CPeBuilder builder;
     layout = builder.AddImportSection(
         0x2000, {{.m_strName = "TAIL.dll", .m_functions = std::move(functions)}});
-    builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = kTailRva, .m_data = tail});
-    builder.SetSizeOfImage(kTailRva + static_cast<std::uint32_t>(tail.size()));
+    builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = TailRva(tail), .m_data = tail});
+    builder.SetSectionAlignment(0x10000).SetSizeOfImage(kTailEnd);
     return builder;
 }
 
@@ -168,14 +174,14 @@ TEST_F(ImportViews, ThunkArrayRunningOffTheBufferEndsAtItsLastWholeEntry) {
     CPeBuilder builder = TailImage({Fn::ByName("Unused")}, tail, layout);
     const std::uint32_t dwDescriptor =
         BuiltFileOffset(builder, 0, layout.m_dlls[0].m_dwDescriptorRva);
-    builder.PokeU32(dwDescriptor + 16, kTailRva); // FirstThunk
-    builder.PokeU32(dwDescriptor + 0, kTailRva);  // OriginalFirstThunk
+    builder.PokeU32(dwDescriptor + 16, TailRva(tail)); // FirstThunk
+    builder.PokeU32(dwDescriptor + 0, TailRva(tail));  // OriginalFirstThunk
     Load(builder);
-    ASSERT_EQ(m_list.GetImage().GetSize(), kTailRva + 10);
+    ASSERT_EQ(m_list.GetImage().GetSize(), kTailEnd);
 
     for (int nSelector : {kFirstThunk, kOriginalFirstThunk}) {
         EXPECT_EQ(m_list.ShowDetailList(kImportKind, 0, nSelector), 2) << nSelector;
-        EXPECT_EQ(Column(1), (std::vector<std::string>{"0x00003000", "0x00003004"}));
+        EXPECT_EQ(Column(1), (std::vector<std::string>{"0x00003FF6", "0x00003FFA"}));
         EXPECT_EQ(Column(4),
                   (std::vector<std::string>{"序号 : 0x00000005 (5)", "序号 : 0x00000006 (6)"}));
     }
@@ -184,7 +190,7 @@ TEST_F(ImportViews, ThunkArrayRunningOffTheBufferEndsAtItsLastWholeEntry) {
 struct HintNameCase {
     const char* pszCase;
     ByteVector tail;
-    std::uint32_t dwThunk;
+    std::uint32_t dwOffset; // of the record, from the tail's start
     const char* pszHint;
     const char* pszName;
 };
@@ -194,11 +200,12 @@ class ImportHintNameAtEnd : public ImportViews, public testing::WithParamInterfa
 TEST_P(ImportHintNameAtEnd, ReadsOnlyWhatLiesInsideTheBuffer) {
     const HintNameCase& testCase = GetParam();
     CImportLayout layout;
-    Load(TailImage({Fn::RawThunk(testCase.dwThunk)}, testCase.tail, layout));
+    const std::uint32_t dwThunk = TailRva(testCase.tail) + testCase.dwOffset;
+    Load(TailImage({Fn::RawThunk(dwThunk)}, testCase.tail, layout));
     // The thunk lies below SizeOfImage rounded up, so both lists try to read it.
     for (int nSelector : {kFirstThunk, kOriginalFirstThunk}) {
         ASSERT_EQ(m_list.ShowDetailList(kImportKind, 0, nSelector), 1) << nSelector;
-        EXPECT_EQ(m_list.CellText(0, 2), Hex8(testCase.dwThunk));
+        EXPECT_EQ(m_list.CellText(0, 2), Hex8(dwThunk));
         EXPECT_EQ(m_list.CellText(0, 3), testCase.pszHint) << nSelector;
         EXPECT_EQ(m_list.CellText(0, 4), testCase.pszName) << nSelector;
     }
@@ -207,15 +214,14 @@ TEST_P(ImportHintNameAtEnd, ReadsOnlyWhatLiesInsideTheBuffer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportHintNameAtEnd,
     testing::Values(
-        HintNameCase{"NameWithoutTerminator", Bytes({0x42, 0x00, 'T', 'a', 'i', 'l'}), 0x3000,
-                     "0x0042", "-"},
-        HintNameCase{"TerminatorIsTheLastByte", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3000, "0x0042",
-                     "OK"},
-        HintNameCase{"HintHalfInside", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3004, "-", "-"},
-        HintNameCase{"HintIsTheLastTwoBytes", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3003, "0x004B",
+        HintNameCase{"NameWithoutTerminator", Bytes({0x42, 0x00, 'T', 'a', 'i', 'l'}), 0, "0x0042",
                      "-"},
-        HintNameCase{"RecordAtSizeOfImage", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3005, "-", "-"},
-        HintNameCase{"RecordInTheAlignmentSlack", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x3FFE, "-",
+        HintNameCase{"TerminatorIsTheLastByte", Bytes({0x42, 0x00, 'O', 'K', 0}), 0, "0x0042",
+                     "OK"},
+        HintNameCase{"HintHalfInside", Bytes({0x42, 0x00, 'O', 'K', 0}), 4, "-", "-"},
+        HintNameCase{"HintIsTheLastTwoBytes", Bytes({0x42, 0x00, 'O', 'K', 0}), 3, "0x004B", "-"},
+        HintNameCase{"RecordAtTheBufferEnd", Bytes({0x42, 0x00, 'O', 'K', 0}), 5, "-", "-"},
+        HintNameCase{"RecordInTheAlignmentSlack", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x1000, "-",
                      "-"}),
     [](const testing::TestParamInfo<HintNameCase>& info) { return info.param.pszCase; });
 
@@ -224,14 +230,25 @@ TEST_F(ImportViews, DllNameWithoutTerminatorAtTheLastByteShowsUnreadable) {
     CPeBuilder builder = TailImage({Fn::ByName("ExitProcess")}, Bytes({'A', 'B', 'C'}), layout);
     const std::uint32_t dwDescriptor =
         BuiltFileOffset(builder, 0, layout.m_dlls[0].m_dwDescriptorRva);
-    builder.PokeU32(dwDescriptor + 12, kTailRva); // Name
+    builder.PokeU32(dwDescriptor + 12, kTailEnd - 3); // Name
     Load(builder);
     EXPECT_EQ(m_list.ShowView(kImportKind, 0), 5);
-    EXPECT_EQ(m_list.CellText(3, 3), "0x00003000");
+    EXPECT_EQ(m_list.CellText(3, 3), "0x00003FFD");
     EXPECT_EQ(m_list.CellText(3, 4), "导入DLL名字地址  (Name: -)");
     // The descriptor is still there and its thunks still list.
     EXPECT_EQ(m_list.ShowDetailList(kImportKind, 0, kOriginalFirstThunk), 1);
     EXPECT_EQ(m_list.CellText(0, 4), "ExitProcess");
+}
+
+TEST_F(ImportViews, NamesLongerThanTheCapShowTheirFirstBytesAndAnEllipsis) {
+    CPeBuilder builder;
+    builder.AddImportSection(0x2000, {{.m_strName = std::string(0x1001, 'D'),
+                                       .m_functions = {Fn::ByName(std::string(0x1400, 'f'))}}});
+    Load(builder);
+    EXPECT_EQ(m_list.ShowView(kImportKind, 0), 5);
+    EXPECT_EQ(m_list.CellText(3, 4), "导入DLL名字地址  (Name: " + std::string(0x1000, 'D') + "…)");
+    EXPECT_EQ(m_list.ShowDetailList(kImportKind, 0, kOriginalFirstThunk), 1);
+    EXPECT_EQ(m_list.CellText(0, 4), std::string(0x1000, 'f') + "…");
 }
 
 // --- real binaries ----------------------------------------------------------------

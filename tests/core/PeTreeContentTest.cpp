@@ -290,6 +290,23 @@ TEST(PeTreeBuild, DllNamesStopAtTheBufferEndAndAtTheCap) {
     }
 }
 
+TEST(PeTreeBuild, NamesLongerThanTheCapEndInAnEllipsis) {
+    CPeBuilder builder;
+    builder.AddImportSection(0x1000, {{std::string(261, 'I'), {CImportFunction::ByName("f")}}});
+    CExportSpec exports;
+    exports.m_strModuleName = std::string(300, 'E');
+    exports.m_functions = {0x1000};
+    builder.AddExportSection(0x3000, exports);
+    CPeImage image;
+    Load(image, builder);
+    CPeTreeContent tree;
+    BuildTree(tree, image);
+    const PeTreeNode* pDetails = tree.Root()->ChildAt(1);
+    ASSERT_EQ(pDetails->ChildCount(), 2);
+    EXPECT_EQ(pDetails->ChildAt(0)->ChildAt(0)->strText, std::string(260, 'E') + "…");
+    EXPECT_EQ(pDetails->ChildAt(1)->ChildAt(0)->strText, std::string(260, 'I') + "…");
+}
+
 TEST(PeTreeBuild, NothingLoadedLeavesTheTreeEmptyAndRebuildReplacesTheOldTree) {
     CPeImage image;
     Load(image, CPeBuilder());

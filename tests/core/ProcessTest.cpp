@@ -4,9 +4,10 @@
 #include "ProcessTesting.h"
 
 #include "cmn/memory/process/oxl_Privilege.h"
-#include "cmn/memory/process/oxl_ProcFile.h"
 #include "cmn/memory/process/oxl_Process.h"
 #include "cmn/memory/process/oxl_ProcessMaps.h"
+#include "cmn/oxl_PathText.h"
+#include "cmn/platform/ProcFile_posix.h"
 #include "image/PeImage.h"
 
 #include <gmock/gmock.h>

@@ -137,27 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SizeOfBlockCase>& info) { return info.param.pszCase; });
 
 TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadable) {
-    // The directory at 0x2000 (section 0) patches the page at 0x3000 (section
-    // 1), whose last byte is the buffer's last.
+    // The directory at 0x2000 (section 0) patches from 0x3010 on, in section 1
+    // at 0x3000, whose last byte is the buffer's last: the buffer covers whole
+    // pages, so the section fills one.
     m_builder.AddRelocationSection(0x2000,
-                                   {{0x3000, {0x300C, 0x300D, 0x300E, 0x300F, 0x3010, 0x3000}}});
-    ByteVector tail(12, 0);
+                                   {{0x3010, {0x3FEC, 0x3FED, 0x3FEE, 0x3FEF, 0x3FF0, 0x3000}}});
+    ByteVector tail(0x1000 - 4, 0);
     for (std::uint8_t byte : {0x11, 0x22, 0x33, 0x44})
         tail.push_back(byte);
     m_builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = 0x3000, .m_data = tail});
-    m_builder.SetSizeOfImage(0x3010);
+    m_builder.SetSizeOfImage(0x4000);
     Load(m_builder);
     ASSERT_EQ(ShowEntries(0), 6);
     auto TailFile = [&](std::uint32_t dwRva) { return Hex8(BuiltFileOffset(m_builder, 1, dwRva)); };
     EXPECT_EQ(Table(),
               (TextTable{
-                  {"1", "HIGHLOW(3)", "0x00000C", "0x0000300C", TailFile(0x300C), "0x44332211"},
-                  {"2", "HIGHLOW(3)", "0x00000D", "0x0000300D", TailFile(0x300D), "-"},
-                  {"3", "HIGHLOW(3)", "0x00000E", "0x0000300E", TailFile(0x300E), "-"},
-                  {"4", "HIGHLOW(3)", "0x00000F", "0x0000300F", TailFile(0x300F), "-"},
+                  {"1", "HIGHLOW(3)", "0x000FEC", "0x00003FFC", TailFile(0x3FFC), "0x44332211"},
+                  {"2", "HIGHLOW(3)", "0x000FED", "0x00003FFD", TailFile(0x3FFD), "-"},
+                  {"3", "HIGHLOW(3)", "0x000FEE", "0x00003FFE", TailFile(0x3FFE), "-"},
+                  {"4", "HIGHLOW(3)", "0x000FEF", "0x00003FFF", TailFile(0x3FFF), "-"},
                   // Past the section's virtual size: no section translates it.
-                  {"5", "HIGHLOW(3)", "0x000010", "0x00003010", "0x00003010", "-"},
-                  {"6", "HIGHLOW(3)", "0x000000", "0x00003000", TailFile(0x3000), "0x00000000"},
+                  {"5", "HIGHLOW(3)", "0x000FF0", "0x00004000", "0x00004000", "-"},
+                  {"6", "HIGHLOW(3)", "0x000000", "0x00003010", TailFile(0x3010), "0x00000000"},
               }));
 }
 

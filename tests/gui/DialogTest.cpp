@@ -3,7 +3,7 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
-#include "ui/DialogUnits.h"
+#include "listctrl/widget/DialogUnits.h"
 
 #include <QTest>
 

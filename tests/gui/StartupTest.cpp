@@ -4,8 +4,8 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
+#include "app/ModuleDir.h"
 #include "cmn/oxl_Log.h"
-#include "ui/ModuleDir.h"
 #include "ui/ProductInfo.h"
 
 #include <gtest/gtest.h>

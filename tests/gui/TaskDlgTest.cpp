@@ -8,8 +8,8 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
+#include "listctrl/widget/DialogUnits.h"
 #include "taskmgr/TaskRows.h"
-#include "ui/DialogUnits.h"
 
 #include <QHeaderView>
 #include <QIcon>

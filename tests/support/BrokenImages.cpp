@@ -1,5 +1,6 @@
 #include "BrokenImages.h"
 
+#include "MappedImages.h"
 #include "PeBuilder.h"
 
 #include "image/WalkLimits.h"
@@ -14,11 +15,12 @@ using namespace pe_layout;
 namespace {
 // Where the sample image keeps its sections. The tail section, when a case
 // adds one, is the image's last: the buffer ends with its data, or inside it.
+// The buffer covers whole pages, so the tail ends on a page boundary, kTailEnd.
 constexpr std::uint32_t kTextRva = 0x1000;
 constexpr std::uint32_t kImportRva = 0x2000;
 constexpr std::uint32_t kExportRva = 0x3000;
 constexpr std::uint32_t kRelocationRva = 0x4000;
-constexpr std::uint32_t kTailRva = 0x6000;
+constexpr std::uint32_t kTailEnd = 0x7000;
 
 constexpr std::int32_t kLoads = 0;
 constexpr std::int32_t kRefused = -2;
@@ -61,12 +63,28 @@ CPeBuilder SampleImage() {
     return builder;
 }
 
+// Where a tail starts whose first cbInside bytes end the buffer.
+std::uint32_t TailRva(std::size_t cbInside) {
+    return kTailEnd - static_cast<std::uint32_t>(cbInside);
+}
+
 // Adds the tail section and ends the image cbCut bytes before the end of its data.
 void AddTail(CPeBuilder& builder, ByteVector data, std::uint32_t cbCut = 0) {
-    const auto cbData = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t dwTail = TailRva(data.size() - cbCut);
     builder.AddSection(
-        {.m_strName = ".tail", .m_dwVirtualAddress = kTailRva, .m_data = std::move(data)});
-    builder.SetSizeOfImage(kTailRva + cbData - cbCut);
+        {.m_strName = ".tail", .m_dwVirtualAddress = dwTail, .m_data = std::move(data)});
+    builder.SetSizeOfImage(kTailEnd);
+}
+
+// A directory section that add() places at an RVA, moved so that the buffer
+// ends where end(layout) says, within a page: the first call learns how far
+// into the section that is.
+template <typename Add, typename End> auto AddEndingAt(CPeBuilder& builder, Add add, End end) {
+    constexpr std::uint32_t kProbeRva = kTailEnd - 0x1000;
+    CPeBuilder probe = builder;
+    const std::uint32_t cbInside = end(add(probe, kProbeRva)) - kProbeRva;
+    builder.SetSizeOfImage(kTailEnd);
+    return add(builder, TailRva(cbInside));
 }
 
 // Writes a u32 at an RVA of a section's raw data. Only once every section is
@@ -108,6 +126,9 @@ private:
 
 void AddDosHeaderCases(CTable& table) {
     table.Add("OnlyDosSignature", kRefused, [] { return ByteVector{'M', 'Z'}; });
+    table.Add("DosHeaderCutShort", kRefused,
+              [] { return CPeBuilder().Truncate(kDosHeaderSize - 1).Build(); });
+    table.Add("DosSignatureZM", kRefused, [] { return CPeBuilder().SetDosMagic(0x4D5A).Build(); });
     table.Add("DosHeaderOnly", kRefused,
               [] { return CPeBuilder().Truncate(kDosHeaderSize).Build(); });
     table.Add("LfanewMinusOne", kRefused, [] { return CPeBuilder().SetLfanew(-1).Build(); });
@@ -136,6 +157,8 @@ void AddDosHeaderCases(CTable& table) {
 void AddHeaderFieldCases(CTable& table) {
     table.Add("NumberOfSectionsZero", kLoads,
               [] { return SampleImage().SetNumberOfSections(0).Build(); });
+    // The table runs over the sections' raw data, which read as headers
+    // whose own raw data lie past the file's end.
     table.Add("NumberOfSections65535TableBeyondFile", kRefused,
               [] { return SampleImage().SetNumberOfSections(0xFFFF).Build(); });
     table.Add("NumberOfSections65535TableInFile", kLoads, [] {
@@ -172,7 +195,8 @@ void AddHeaderFieldCases(CTable& table) {
     table.Add("SizeOfImageMax", kLoads,
               [] { return SampleImage().SetSizeOfImage(0xFFFFFFFF).Build(); });
     table.Add("SizeOfImageZero", kRefused, [] { return SampleImage().SetSizeOfImage(0).Build(); });
-    table.Add("SizeOfImageSmallerThanHeaders", kRefused,
+    // The buffer covers whole pages, the headers with them.
+    table.Add("SizeOfImageSmallerThanHeaders", kLoads,
               [] { return SampleImage().SetSizeOfImage(0x100).Build(); });
     table.Add("SizeOfImageEndsInsideImports", kLoads,
               [] { return SampleImage().SetSizeOfImage(kImportRva + 0x10).Build(); });
@@ -190,13 +214,13 @@ void AddHeaderFieldCases(CTable& table) {
 
 // --- sections over each other, over the headers, past the file ------------------
 
-// A section at RVA 0 whose data is a DOS header naming NT headers at
-// dwLfanew, and a tail holding what lies there.
-ByteVector MovedNtHeaders(std::uint32_t dwLfanew, ByteVector tail) {
+// A section at RVA 0 whose data is a DOS header naming NT headers in the
+// tail, and the tail holding what lies there.
+ByteVector MovedNtHeaders(ByteVector tail) {
     CPeBuilder builder = SampleImage();
     ByteVector dos(kDosHeaderSize, 0);
     PutU16(dos, 0, kDosMagic);
-    PutU32(dos, kLfanewOffset, dwLfanew);
+    PutU32(dos, kLfanewOffset, TailRva(tail.size()));
     builder.AddSection({.m_strName = ".dos", .m_dwVirtualAddress = 0, .m_data = std::move(dos)});
     AddTail(builder, std::move(tail));
     return builder.Build();
@@ -236,7 +260,7 @@ void AddSectionPlacementCases(CTable& table) {
         // optional header is cut and its directories and the section table lie past the end.
         ByteVector tail = Filled(100, 0xFF);
         PutU32(tail, 0, kNtSignature);
-        return MovedNtHeaders(kTailRva, std::move(tail));
+        return MovedNtHeaders(std::move(tail));
     });
     table.Add("SectionTableCrossesBufferEnd", kLoads, [] {
         // Whole headers, but the section table crosses the buffer's end.
@@ -256,10 +280,10 @@ void AddSectionPlacementCases(CTable& table) {
         PutU32(tail, dwTable + section_header::kPointerToRawData, 0x400);
         PutBytes(tail, dwTable + 40, TextBytes(".cut"));
         PutU32(tail, dwTable + 40 + section_header::kVirtualAddress, kImportRva);
-        return MovedNtHeaders(kTailRva, std::move(tail));
+        return MovedNtHeaders(std::move(tail));
     });
     table.Add("NtHeadersMovedToLast3BytesOfBuffer", kRefused, [] {
-        return MovedNtHeaders(kTailRva, ByteVector{'P', 'E', 0});
+        return MovedNtHeaders(ByteVector{'P', 'E', 0});
     });
 
     table.Add("RawDataPastEndOfFile", kRefused, [] {
@@ -288,20 +312,31 @@ void AddImportCases(CTable& table) {
                   kLoads, [cbCut] {
                       CPeBuilder builder;
                       AddText(builder);
-                      CImportLayout layout = builder.AddImportSection(
-                          kTailRva, SampleImports(), DescriptorTerminator::Omitted);
-                      builder.SetSizeOfImage(layout.m_dwDescriptorsRva +
-                                             layout.m_dwDescriptorsSize - cbCut);
+                      AddEndingAt(
+                          builder,
+                          [](CPeBuilder& b, std::uint32_t dwRva) {
+                              return b.AddImportSection(dwRva, SampleImports(),
+                                                        DescriptorTerminator::Omitted);
+                          },
+                          [cbCut](const CImportLayout& layout) {
+                              return layout.m_dwDescriptorsRva + layout.m_dwDescriptorsSize - cbCut;
+                          });
                       return builder.Build();
                   });
     }
     table.Add("ImportDllNameUnterminatedAtBufferEnd", kLoads, [] {
         CPeBuilder builder;
         AddText(builder);
-        CImportLayout layout = builder.AddImportSection(kTailRva, SampleImports());
         const std::string strLast = SampleImports().back().m_strName;
-        builder.SetSizeOfImage(layout.m_dlls.back().m_dwNameRva +
-                               static_cast<std::uint32_t>(strLast.size()));
+        AddEndingAt(
+            builder,
+            [](CPeBuilder& b, std::uint32_t dwRva) {
+                return b.AddImportSection(dwRva, SampleImports());
+            },
+            [&strLast](const CImportLayout& layout) {
+                return layout.m_dlls.back().m_dwNameRva +
+                       static_cast<std::uint32_t>(strLast.size());
+            });
         return builder.Build();
     });
     table.Add("ImportFunctionNameUnterminatedAtBufferEnd", kLoads, [] {
@@ -309,13 +344,14 @@ void AddImportCases(CTable& table) {
         // hint in its last two bytes, a hint cut by its end.
         ByteVector tail{0x34, 0x12};
         PutBytes(tail, 2, TextBytes("Endless"));
-        const auto dwEnd = static_cast<std::uint32_t>(kTailRva + tail.size());
+        const std::uint32_t dwTail = TailRva(tail.size());
+        const std::uint32_t dwEnd = kTailEnd;
         CPeBuilder builder;
         AddText(builder);
         builder.AddImportSection(
             kImportRva,
             {{"TAIL.dll",
-              {CImportFunction::RawThunk(kTailRva), CImportFunction::RawThunk(dwEnd - 2),
+              {CImportFunction::RawThunk(dwTail), CImportFunction::RawThunk(dwEnd - 2),
                CImportFunction::RawThunk(dwEnd - 1), CImportFunction::ByName("Fine")}}});
         AddTail(builder, std::move(tail));
         return builder.Build();
@@ -328,13 +364,14 @@ void AddImportCases(CTable& table) {
                       AddText(builder);
                       CImportLayout layout = builder.AddImportSection(
                           kImportRva, {{"RUNOFF.dll", {CImportFunction::ByName("First")}}});
+                      const std::uint32_t dwTail = TailRva(6 * 4 - cbCut);
                       AddTail(builder,
-                              U32Bytes({0x80000001, kTailRva, 0x80000003, kTailRva + 2, 0x7FFFFFF0,
+                              U32Bytes({0x80000001, dwTail, 0x80000003, dwTail + 2, 0x7FFFFFF0,
                                         0x80000006}),
                               cbCut);
                       const std::uint32_t dwDescriptor = layout.m_dlls[0].m_dwDescriptorRva;
-                      PokeRva(builder, 1, dwDescriptor + 0, kTailRva);
-                      PokeRva(builder, 1, dwDescriptor + 16, kTailRva);
+                      PokeRva(builder, 1, dwDescriptor + 0, dwTail);
+                      PokeRva(builder, 1, dwDescriptor + 16, dwTail);
                       return builder.Build();
                   });
     }
@@ -355,7 +392,7 @@ void AddImportCases(CTable& table) {
     table.Add("ImportDirectoryInLastBytes", kLoads, [] {
         CPeBuilder builder = SampleImage();
         AddTail(builder, U32Bytes({0x12345678}));
-        return builder.SetDataDirectory(kImportDirectory, kTailRva + 1, 20).Build();
+        return builder.SetDataDirectory(kImportDirectory, TailRva(4) + 1, 20).Build();
     });
     table.Add("ThunksPointingOutsideTheImage", kLoads, [] {
         CPeBuilder builder;
@@ -381,21 +418,22 @@ CExportSpec MaxCountExports() {
 void AddExportCases(CTable& table) {
     table.Add("ExportCountsMaxArraysAtBufferEnd", kLoads, [] {
         // The three arrays overlap in the buffer's last 10 bytes.
+        const std::uint32_t dwTail = TailRva(10);
         CExportSpec spec = MaxCountExports();
-        spec.m_dwAddressOfFunctions = kTailRva;
-        spec.m_dwAddressOfNames = kTailRva + 4;
-        spec.m_dwAddressOfNameOrdinals = kTailRva + 8;
+        spec.m_dwAddressOfFunctions = dwTail;
+        spec.m_dwAddressOfNames = dwTail + 4;
+        spec.m_dwAddressOfNameOrdinals = dwTail + 8;
         CPeBuilder builder;
         AddText(builder);
         builder.AddExportSection(kExportRva, spec);
-        ByteVector tail = U32Bytes({kTextRva, kTailRva});
+        ByteVector tail = U32Bytes({kTextRva, dwTail});
         tail.resize(10, 0);
         AddTail(builder, std::move(tail));
         return builder.Build();
     });
     table.Add("ExportCountsMaxArraysPastBufferEnd", kLoads, [] {
         CExportSpec spec = MaxCountExports();
-        spec.m_dwAddressOfFunctions = kTailRva + 4;
+        spec.m_dwAddressOfFunctions = TailRva(4) + 4;
         spec.m_dwAddressOfNames = 0xFFFFFFF0;
         spec.m_dwAddressOfNameOrdinals = 0xFFFFFFFF;
         CPeBuilder builder;
@@ -422,24 +460,40 @@ void AddExportCases(CTable& table) {
         return builder.Build();
     });
     table.Add("ExportNamesUnterminatedAtBufferEnd", kLoads, [] {
+        const ByteVector tail = TextBytes("NoTerminator");
         CExportSpec spec = SampleExports();
-        spec.m_dwNameRva = kTailRva;
+        spec.m_dwNameRva = TailRva(tail.size());
         CPeBuilder builder;
         AddText(builder);
         CExportLayout layout = builder.AddExportSection(kExportRva, spec);
-        AddTail(builder, TextBytes("NoTerminator"));
-        PokeRva(builder, 1, layout.m_dwNamesRva, kTailRva);
+        AddTail(builder, tail);
+        PokeRva(builder, 1, layout.m_dwNamesRva, TailRva(tail.size()));
         return builder.Build();
     });
     table.Add("ExportDirectoryCutByBufferEnd", kLoads, [] {
         // Only the directory's first 20 bytes lie in the buffer.
         CPeBuilder builder = SampleImage();
-        AddTail(builder, U32Bytes({0, 0x5F000000, 0x00010000, kTailRva, 1}));
-        return builder.SetDataDirectory(kExportDirectory, kTailRva, kExportDirectorySize).Build();
+        const std::uint32_t dwTail = TailRva(20);
+        AddTail(builder, U32Bytes({0, 0x5F000000, 0x00010000, dwTail, 1}));
+        return builder.SetDataDirectory(kExportDirectory, dwTail, kExportDirectorySize).Build();
     });
 }
 
 // --- base relocations ---------------------------------------------------------------
+
+// An unterminated relocation directory as the tail, the buffer ending cbCut
+// bytes before its end.
+void AddRelocationsEndingAt(CPeBuilder& builder, const std::vector<CRelocationBlock>& blocks,
+                            std::uint32_t cbCut) {
+    AddEndingAt(
+        builder,
+        [&blocks](CPeBuilder& b, std::uint32_t dwRva) {
+            return b.AddRelocationSection(dwRva, blocks, BlockTerminator::Omitted);
+        },
+        [cbCut](const CRelocationLayout& layout) {
+            return layout.m_dwDirectoryRva + layout.m_dwSize - cbCut;
+        });
+}
 
 const std::vector<std::uint16_t> kThreeEntries = {RelocationEntry(kRelocationHighLow, 0),
                                                   RelocationEntry(kRelocationHighLow, 4),
@@ -472,25 +526,22 @@ void AddRelocationCases(CTable& table) {
             blocks.push_back({kTextRva + i * 0x1000, kThreeEntries});
         CPeBuilder builder;
         AddText(builder);
-        CRelocationLayout layout =
-            builder.AddRelocationSection(kTailRva, blocks, BlockTerminator::Omitted);
-        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize).Build();
+        AddRelocationsEndingAt(builder, blocks, 0);
+        return builder.Build();
     });
     table.Add("RelocationBlockHeaderCutByBufferEnd", kLoads, [] {
         // The last block header has only its VirtualAddress in the buffer.
         CPeBuilder builder;
         AddText(builder);
-        CRelocationLayout layout = builder.AddRelocationSection(
-            kTailRva, {{kTextRva, kThreeEntries}, {0x9000, {}}}, BlockTerminator::Omitted);
-        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 4).Build();
+        AddRelocationsEndingAt(builder, {{kTextRva, kThreeEntries}, {0x9000, {}}}, 4);
+        return builder.Build();
     });
     table.Add("RelocationEntriesCutByBufferEnd", kLoads, [] {
         // SizeOfBlock claims more entries than the buffer holds, the last one cut in half.
         CPeBuilder builder;
         AddText(builder);
-        CRelocationLayout layout = builder.AddRelocationSection(
-            kTailRva, {{kTextRva, kThreeEntries, 0x100}}, BlockTerminator::Omitted);
-        return builder.SetSizeOfImage(kTailRva + layout.m_dwSize - 1).Build();
+        AddRelocationsEndingAt(builder, {{kTextRva, kThreeEntries, 0x100}}, 1);
+        return builder.Build();
     });
     table.Add("RelocationTargetsInLastBytesOfBuffer", kLoads, [] {
         // Patched addresses on the buffer's last four bytes: only the first
@@ -500,14 +551,14 @@ void AddRelocationCases(CTable& table) {
         std::vector<std::uint16_t> tailEntries;
         for (std::uint16_t wOffset = 12; wOffset < 16; ++wOffset)
             tailEntries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
-        builder.AddRelocationSection(kRelocationRva, {{kTailRva, tailEntries}});
+        builder.AddRelocationSection(kRelocationRva, {{TailRva(16), tailEntries}});
         AddTail(builder, U32Bytes({1, 2, 3, 4}));
         return builder.Build();
     });
     table.Add("RelocationDirectoryInLastBytes", kLoads, [] {
         CPeBuilder builder = SampleImage();
         AddTail(builder, U32Bytes({0x12345678}));
-        return builder.SetDataDirectory(kBaseRelocationDirectory, kTailRva + 1, 8).Build();
+        return builder.SetDataDirectory(kBaseRelocationDirectory, TailRva(4) + 1, 8).Build();
     });
     table.Add("RelocationPagesNear4GiB", kLoads, [] {
         // Pages at the top of the 32-bit range: page plus offset passes 4 GiB.
@@ -522,6 +573,33 @@ void AddRelocationCases(CTable& table) {
     });
 }
 
+// --- what the system's image mapping makes of headers the views read otherwise ---
+
+void AddImageMappingCases(CTable& table) {
+    using namespace mapped_images;
+    for (std::uint16_t wSize : std::initializer_list<std::uint16_t>{0, 600, 620})
+        table.Add("SizeOfOptionalHeader" + std::to_string(wSize), kLoads,
+                  [wSize] { return SectionTableAfterOptionalHeader(wSize).Build(); });
+    for (std::uint32_t dwSizeOfImage : {46u, 64u, 89u})
+        table.Add("TinyImageSizeOfImage" + std::to_string(dwSizeOfImage), kLoads,
+                  [dwSizeOfImage] { return TinyImage(dwSizeOfImage).Build(); });
+    table.Add("HeadersCutAfterSizeOfImage", kLoads, [] { return HeadersCutAt(0x100).Build(); });
+    table.Add("HeadersCutBeforeSizeOfImage", kRefused, [] { return HeadersCutAt(0xC0).Build(); });
+    table.Add("AlignmentFlat", kLoads, [] { return AlignedImage(0x200, 0x200).Build(); });
+    table.Add("AlignmentBelowPageUnequal", kLoads,
+              [] { return AlignedImage(0x200, 0x100).Build(); });
+    const std::pair<const char*, RawDataClaim> claims[] = {
+        {"RawSizePastFileCutByExtent", RawDataClaim::FirstCutByItsExtent},
+        {"RawSizePastFileCutByImage", RawDataClaim::SecondCutByTheImage},
+        {"RawSizePastFileBeyondImage", RawDataClaim::SecondBeyondTheImage}};
+    for (const auto& claim : claims) {
+        const RawDataClaim eClaim = claim.second;
+        table.Add(claim.first, kLoads, [eClaim] { return RawDataPastTheFile(eClaim).Build(); });
+    }
+    table.Add("RawSizePastFileCopiedPastFile", kRefused,
+              [] { return RawDataPastTheFile(RawDataClaim::SecondPastTheFile).Build(); });
+}
+
 std::vector<CBrokenImage> BuildTable() {
     CTable table;
     AddDosHeaderCases(table);
@@ -530,6 +608,7 @@ std::vector<CBrokenImage> BuildTable() {
     AddImportCases(table);
     AddExportCases(table);
     AddRelocationCases(table);
+    AddImageMappingCases(table);
     return table.Take();
 }
 } // namespace

@@ -1,7 +1,7 @@
 #include "taskmgr/widget/TaskDlg.h"
 
+#include "listctrl/widget/DialogUnits.h"
 #include "taskmgr/TaskMenu.h"
-#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QEvent>

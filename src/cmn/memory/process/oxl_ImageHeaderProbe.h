@@ -1,8 +1,8 @@
 #pragma once
 // The few PE header fields the module list needs, read out of a process.
 
-#include "cmn/memory/process/oxl_ProcessHandle.h"
 #include "cmn/memory/process/oxl_ProcessMaps.h"
+#include "cmn/platform/ProcessHandle.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,12 @@
 #pragma once
-// The processes of the system and the modules mapped into one of them, read
-// from /proc. The PE modules are those of Windows programs running under Wine,
-// whose .exe and DLLs are mapped into an ordinary Linux process.
+// The processes of the system and the modules loaded into one of them, from
+// the system's snapshots (cmn/platform/ProcessSnapshot.h: Toolhelp on Windows,
+// /proc on Linux, where the PE modules are those of Windows programs running
+// under Wine).
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ProcessEntry {
@@ -31,17 +33,20 @@ using ModEntryList = std::vector<ModuleEntry>;
 inline constexpr std::int32_t kProcessListFailed = -1;
 inline constexpr std::int32_t kProcessListEmpty = -500;
 
-// Every process, the program's own included, by ascending id. 0, -1 when /proc
-// cannot be read, -500 when it lists none.
+// Every process, the program's own included, by ascending id. 0; -1 and a log
+// line when the system cannot list them; -500 when it lists none.
 std::int32_t GetProcEntryList(ProcEntryList& processes);
-// The mapped files of a process in address order. 0; -1 and a log line when its
-// maps cannot be read (gone, or another user's); -500 when it maps no file.
+// The modules of a process (on Linux its mapped files) in the system's order.
+// 0; -1 and a log line when they cannot be listed (gone, or another user's);
+// -500 when there are none.
 std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules);
 // The first module whose file name equals pszModule regardless of case. 0 when
-// found; -1 when the maps cannot be read (nothing logged) or pszModule is null;
+// found; -1 when the modules cannot be listed (nothing logged) or pszModule is null;
 // -500 when no module has that name.
 std::int32_t FindProcessModule(std::uint32_t dwProcessId, const char* pszModule,
                                ModuleEntry& module);
 
+// A name that ends in ".exe", whatever the case.
+bool HasExeExtension(std::string_view strName);
 // A PE image whose file ends in .exe and whose file header has no DLL flag.
 bool IsMainModule(const ModuleEntry& module);

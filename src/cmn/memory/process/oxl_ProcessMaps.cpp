@@ -1,6 +1,6 @@
 #include "cmn/memory/process/oxl_ProcessMaps.h"
 
-#include "cmn/memory/process/oxl_ProcFile.h"
+#include "cmn/oxl_PathText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,3 @@
+#include "cmn/platform/ConsoleOutput.h"
+
+void PrepareStandardOutput() {}

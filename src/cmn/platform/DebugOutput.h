@@ -1,0 +1,15 @@
+#pragma once
+// The system's channel for diagnostics: OutputDebugStringA on Windows, where a
+// debugger or a debug-output viewer shows it; standard error on POSIX, which
+// has no such channel.
+
+// One log line as it is, no line end added.
+void WriteDebugOutput(const char* pszLine);
+
+// true where WriteDebugOutput already writes to standard error, so a tool that
+// also shows the log on its terminal would print every line twice.
+#ifdef _WIN32
+inline constexpr bool kDebugOutputIsStandardError = false;
+#else
+inline constexpr bool kDebugOutputIsStandardError = true;
+#endif

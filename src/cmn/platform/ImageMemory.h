@@ -1,0 +1,18 @@
+#pragma once
+// The blocks image buffers live in: a file laid out by the loader or a module
+// copied out of a process. Both are made read-only once filled.
+
+#include <cstddef>
+#include <cstdint>
+
+// A zeroed read-write block of cb bytes, whole pages, followed by one page no
+// read may touch; null for cb 0 or when the system refuses. Untouched pages
+// cost no memory (an anonymous mapping, or VirtualAlloc), so a huge
+// SizeOfImage is harmless: only the bytes copied in are ever resident.
+std::uint8_t* AllocateImageBlock(std::size_t cb);
+// Makes the block's pages read-only (mprotect, VirtualProtect); false on failure.
+bool SealImageBlock(std::uint8_t* pBlock, std::size_t cb);
+// Gives back a block of AllocateImageBlock(cb); null does nothing.
+void FreeImageBlock(std::uint8_t* pBlock, std::size_t cb);
+// The size of one page of memory.
+std::size_t SystemPageSize();
