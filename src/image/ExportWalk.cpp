@@ -3,40 +3,73 @@
 
 #include <algorithm>
 
+using namespace pe;
+
 namespace {
-constexpr std::uint32_t kExpName = 12;
-constexpr std::uint32_t kExpNumberOfFunctions = 20;
-constexpr std::uint32_t kExpNumberOfNames = 24;
-constexpr std::uint32_t kExpAddressOfFunctions = 28;
-constexpr std::uint32_t kExpAddressOfNames = 32;
-constexpr std::uint32_t kExpAddressOfNameOrdinals = 36;
+static_assert(sizeof(std::uint32_t) == export_directory::kFunctionSize);
+static_assert(sizeof(std::uint32_t) == export_directory::kNameSize);
+static_assert(sizeof(std::uint16_t) == export_directory::kNameOrdinalSize);
+
+// An array the directory points at, with the field that counts its entries
+// and the limit that caps them.
+struct CExportArray {
+    const char* pszName;
+    CField array;
+    CField count;
+    std::uint32_t dwLimit;
+    const char* pszLimit;
+};
+constexpr CExportArray kFunctionArray{"AddressOfFunctions", export_directory::kAddressOfFunctions,
+                                      export_directory::kNumberOfFunctions,
+                                      walk_limits::kMaxExportFunctions, "kMaxExportFunctions"};
+constexpr CExportArray kNameArray{"AddressOfNames", export_directory::kAddressOfNames,
+                                  export_directory::kNumberOfNames, walk_limits::kMaxExportNames,
+                                  "kMaxExportNames"};
+constexpr CExportArray kNameOrdinalArray{
+    "AddressOfNameOrdinals", export_directory::kAddressOfNameOrdinals,
+    export_directory::kNumberOfNames, walk_limits::kMaxExportNames, "kMaxExportNames"};
+
+// The limit cuts the array only where the buffer holds more than it lets through.
+WalkCut LimitCut(const CExportArray& spec, std::uint32_t dwCount, std::uint64_t nInBuffer) {
+    if (dwCount <= spec.dwLimit || nInBuffer <= spec.dwLimit)
+        return std::nullopt;
+    return CWalkCut{spec.pszLimit, spec.dwLimit, dwCount};
+}
 
 // Copies count entries of an export array, but never more than lie in the buffer
 // or than the limit allows. -1 without a directory, -2 for a zero RVA or count.
 template <typename Entry>
-std::int32_t CopyExportArray(const CImageReader& image, ImagePos directory, std::uint32_t fieldRva,
-                             std::uint32_t fieldCount, std::uint32_t dwLimit,
-                             std::vector<Entry>& entries) {
+std::int32_t CopyExportArray(const CImageReader& image, ImagePos directory,
+                             const CExportArray& spec, std::vector<Entry>& entries, WalkCut* pCut) {
     entries.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     if (!directory)
         return -1;
-    auto rva = image.U32(std::uint64_t{*directory} + fieldRva);
-    auto count = image.U32(std::uint64_t{*directory} + fieldCount);
+    auto rva = image.Field(*directory, spec.array);
+    auto count = image.Field(*directory, spec.count);
     if (!rva || !count || *rva == 0 || *count == 0)
         return -2;
-    std::uint64_t n =
-        std::min<std::uint64_t>({*count, dwLimit, image.ItemsThatFit(*rva, sizeof(Entry))});
+    const std::uint64_t nInBuffer = image.ItemsThatFit(*rva, sizeof(Entry));
+    std::uint64_t n = std::min<std::uint64_t>({*count, spec.dwLimit, nInBuffer});
     entries.reserve(n);
     for (std::uint64_t i = 0; i < n; ++i) {
-        std::uint64_t at = *rva + i * sizeof(Entry);
-        entries.push_back(static_cast<Entry>(sizeof(Entry) == 2 ? *image.U16(at) : *image.U32(at)));
+        auto entry = image.Number(*rva + i * sizeof(Entry), sizeof(Entry));
+        if (!entry)
+            break;
+        entries.push_back(static_cast<Entry>(*entry));
     }
-    return static_cast<std::int32_t>(n);
+    if (WalkCut cut = LimitCut(spec, *count, nInBuffer)) {
+        TraceWalkCut(spec.pszName, *cut);
+        if (pCut != nullptr)
+            *pCut = cut;
+    }
+    return static_cast<std::int32_t>(entries.size());
 }
 } // namespace
 
 ImagePos CPeImage::GetExportDirectory() const {
-    return IsLoaded() ? GetDataDirectory(m_reader, pe::kDirExport) : std::nullopt;
+    return IsLoaded() ? GetDataDirectory(m_reader, data_directory::kExport) : std::nullopt;
 }
 
 bool CPeImage::HasExportDirectory() const {
@@ -47,23 +80,22 @@ ImagePos CPeImage::GetExportDllName() const {
     ImagePos directory = GetExportDirectory();
     if (!directory)
         return std::nullopt;
-    auto name = m_reader.U32(std::uint64_t{*directory} + kExpName);
+    auto name = m_reader.Field(*directory, export_directory::kName);
     if (!name || *name == 0 || *name >= m_reader.Size())
         return std::nullopt;
     return *name;
 }
 
-std::int32_t CPeImage::GetExportFunctionRvas(std::vector<std::uint32_t>& rvas) const {
-    return CopyExportArray(m_reader, GetExportDirectory(), kExpAddressOfFunctions,
-                           kExpNumberOfFunctions, walk_limits::kMaxExportFunctions, rvas);
+std::int32_t CPeImage::GetExportFunctionRvas(std::vector<std::uint32_t>& rvas,
+                                             WalkCut* pCut) const {
+    return CopyExportArray(m_reader, GetExportDirectory(), kFunctionArray, rvas, pCut);
 }
 
-std::int32_t CPeImage::GetExportNameRvas(std::vector<std::uint32_t>& rvas) const {
-    return CopyExportArray(m_reader, GetExportDirectory(), kExpAddressOfNames, kExpNumberOfNames,
-                           walk_limits::kMaxExportNames, rvas);
+std::int32_t CPeImage::GetExportNameRvas(std::vector<std::uint32_t>& rvas, WalkCut* pCut) const {
+    return CopyExportArray(m_reader, GetExportDirectory(), kNameArray, rvas, pCut);
 }
 
-std::int32_t CPeImage::GetExportNameOrdinals(std::vector<std::uint16_t>& ordinals) const {
-    return CopyExportArray(m_reader, GetExportDirectory(), kExpAddressOfNameOrdinals,
-                           kExpNumberOfNames, walk_limits::kMaxExportNames, ordinals);
+std::int32_t CPeImage::GetExportNameOrdinals(std::vector<std::uint16_t>& ordinals,
+                                             WalkCut* pCut) const {
+    return CopyExportArray(m_reader, GetExportDirectory(), kNameOrdinalArray, ordinals, pCut);
 }

@@ -1,6 +1,6 @@
 #include "image/ImageLayout.h"
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 #include "image/PeHeaders.h"
 
 #include <algorithm>
@@ -15,15 +15,9 @@
 // to be copied are not in the file. Everything else the system accepts is
 // laid out, even where the headers contradict each other.
 
+using namespace pe;
+
 namespace {
-constexpr std::uint32_t kDosHeaderSize = 64;
-constexpr std::uint32_t kNtSignatureSize = 4;
-constexpr std::uint32_t kNtHeadersSize = 24 + 224; // signature, file and optional header
-constexpr std::uint32_t kFileSizeOfOptionalHeader = 16;
-constexpr std::uint32_t kOptSectionAlignment = 32;
-constexpr std::uint32_t kOptFileAlignment = 36;
-constexpr std::uint32_t kOptSizeOfImage = 56;
-constexpr std::uint32_t kOptSizeOfHeaders = 60;
 // The system maps an image in pages of 4 KiB, whatever the host's page size.
 constexpr std::uint64_t kImagePageSize = 0x1000;
 
@@ -64,36 +58,41 @@ bool ReadWhatTheFileHas(const FileReadAt& readAt, std::uint64_t cbFile, std::uin
 // e_lfanew, once the file is long enough for a DOS header and starts with "MZ"
 // ("ZM" is no image either); -1 otherwise.
 std::int64_t ReadLfanew(const FileReadAt& readAt, std::uint64_t cbFile) {
-    std::array<std::uint8_t, kDosHeaderSize> dos{};
-    if (cbFile < kDosHeaderSize || !readAt(0, dos.size(), dos.data()))
+    std::array<std::uint8_t, dos_header::kSize> dosBytes{};
+    if (cbFile < dos_header::kSize || !readAt(0, dosBytes.size(), dosBytes.data()))
         return -1;
-    CImageReader reader(dos.data(), dos.size());
-    if (reader.U16(0) != pe::kDosSignature)
+    const auto dos =
+        CImageRecord::At(CImageReader(dosBytes.data(), dosBytes.size()), 0, dos_header::kSize);
+    if (!dos || (*dos)[dos_header::kMagic] != kDosSignature)
         return -1;
     // e_lfanew is signed. The signature must be in the file: the zeros behind
     // the file's end are no "PE", 0, 0.
-    const auto nLfanew = static_cast<std::int32_t>(*reader.U32(pe::kOffsetLfanew));
-    if (nLfanew < 0 || static_cast<std::uint64_t>(nLfanew) + kNtSignatureSize > cbFile)
+    const auto nLfanew = static_cast<std::int32_t>((*dos)[dos_header::kLfanew]);
+    if (nLfanew < 0 ||
+        static_cast<std::uint64_t>(nLfanew) + nt_headers::kSignature.cbWidth > cbFile)
         return -1;
     return nLfanew;
 }
 
-void TakeHeaderFields(const CImageReader& nt, CFileHeaders& headers) {
-    const std::uint32_t dwOpt = pe::kOptionalHeaderOffset;
-    headers.dwSectionCount = *nt.U16(pe::kFileHeaderOffset + 2);
-    headers.dwSizeOfImage = *nt.U32(dwOpt + kOptSizeOfImage);
-    headers.dwSizeOfHeaders = *nt.U32(dwOpt + kOptSizeOfHeaders);
-    headers.dwSectionAlignment = *nt.U32(dwOpt + kOptSectionAlignment);
-    headers.dwFileAlignment = *nt.U32(dwOpt + kOptFileAlignment);
-    const std::uint16_t wSizeOfOptionalHeader =
-        *nt.U16(pe::kFileHeaderOffset + kFileSizeOfOptionalHeader);
-    headers.qwSectionTable = std::uint64_t{headers.dwLfanew} + dwOpt + wSizeOfOptionalHeader;
+void TakeHeaderFields(const CImageRecord& nt, CFileHeaders& headers) {
+    auto fileField = [&](CField field) { return nt[Within(nt_headers::kFileHeader, field)]; };
+    auto optionalField = [&](CField field) {
+        return nt[Within(nt_headers::kOptionalHeader, field)];
+    };
+    headers.dwSectionCount = fileField(file_header::kNumberOfSections);
+    headers.dwSizeOfImage = optionalField(optional_header::kSizeOfImage);
+    headers.dwSizeOfHeaders = optionalField(optional_header::kSizeOfHeaders);
+    headers.dwSectionAlignment = optionalField(optional_header::kSectionAlignment);
+    headers.dwFileAlignment = optionalField(optional_header::kFileAlignment);
+    headers.qwSectionTable = std::uint64_t{headers.dwLfanew} +
+                             nt_headers::kOptionalHeader.dwOffset +
+                             fileField(file_header::kSizeOfOptionalHeader);
     // The views read the table at its fixed place; the headers copied cover
     // both tables, so the views see the file's bytes there.
     const std::uint64_t qwTableStart = std::max<std::uint64_t>(
-        headers.qwSectionTable, std::uint64_t{headers.dwLfanew} + kNtHeadersSize);
+        headers.qwSectionTable, std::uint64_t{headers.dwLfanew} + nt_headers::kSize);
     headers.qwHeadersEnd =
-        qwTableStart + std::uint64_t{headers.dwSectionCount} * pe::kSectionHeaderSize;
+        qwTableStart + std::uint64_t{headers.dwSectionCount} * section_header::kSize;
     headers.qwBufferSize = RoundUp(headers.dwSizeOfImage, kImagePageSize);
 }
 
@@ -104,13 +103,14 @@ std::int32_t ReadFileHeaders(const FileReadAt& readAt, std::uint64_t cbFile,
         return -2;
     headers.dwLfanew = static_cast<std::uint32_t>(nLfanew);
     // Tiny images end inside their own optional header; the rest reads as zeros.
-    std::array<std::uint8_t, kNtHeadersSize> nt{};
-    if (!ReadWhatTheFileHas(readAt, cbFile, headers.dwLfanew, nt.size(), nt.data()))
+    std::array<std::uint8_t, nt_headers::kSize> ntBytes{};
+    if (!ReadWhatTheFileHas(readAt, cbFile, headers.dwLfanew, ntBytes.size(), ntBytes.data()))
         return -2;
-    CImageReader ntReader(nt.data(), nt.size());
-    if (ntReader.U32(0) != pe::kNtSignature)
+    const auto nt =
+        CImageRecord::At(CImageReader(ntBytes.data(), ntBytes.size()), 0, nt_headers::kSize);
+    if (!nt || (*nt)[nt_headers::kSignature] != kNtSignature)
         return -2;
-    TakeHeaderFields(ntReader, headers);
+    TakeHeaderFields(*nt, headers);
     // Nothing at all to map. A SizeOfImage smaller than the headers is fine:
     // the system maps whole pages, and tiny images keep their headers past it.
     if (headers.dwSizeOfImage == 0)
@@ -123,7 +123,7 @@ std::int32_t ReadFileHeaders(const FileReadAt& readAt, std::uint64_t cbFile,
 std::int32_t ReadSectionTable(const FileReadAt& readAt, std::uint64_t cbFile,
                               const CFileHeaders& headers,
                               std::vector<CSectionPlacement>& sections) {
-    std::size_t cbTable = std::size_t{headers.dwSectionCount} * pe::kSectionHeaderSize;
+    std::size_t cbTable = std::size_t{headers.dwSectionCount} * section_header::kSize;
     std::vector<std::uint8_t> table(cbTable);
     if (!ReadWhatTheFileHas(readAt, cbFile, headers.qwSectionTable, cbTable, table.data()))
         return -2;
@@ -131,9 +131,14 @@ std::int32_t ReadSectionTable(const FileReadAt& readAt, std::uint64_t cbFile,
     sections.clear();
     sections.reserve(headers.dwSectionCount);
     for (std::uint32_t i = 0; i < headers.dwSectionCount; ++i) {
-        std::uint64_t at = std::uint64_t{i} * pe::kSectionHeaderSize;
-        sections.push_back({*reader.U32(at + 12), *reader.U32(at + 8), *reader.U32(at + 16),
-                            *reader.U32(at + 20)});
+        auto header = CImageRecord::At(reader, std::uint64_t{i} * section_header::kSize,
+                                       section_header::kSize);
+        if (!header)
+            return -2;
+        sections.push_back({(*header)[section_header::kVirtualAddress],
+                            (*header)[section_header::kVirtualSize],
+                            (*header)[section_header::kSizeOfRawData],
+                            (*header)[section_header::kPointerToRawData]});
     }
     return 0;
 }

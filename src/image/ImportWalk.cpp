@@ -1,24 +1,22 @@
 #include "image/PeImage.h"
 #include "image/WalkLimits.h"
 
-namespace {
-constexpr std::uint32_t kDescriptorSize = 20;
-constexpr std::uint32_t kDescOriginalFirstThunk = 0;
-constexpr std::uint32_t kDescName = 12;
-constexpr std::uint32_t kDescFirstThunk = 16;
+using namespace pe;
 
+namespace {
 // A descriptor that does not lie whole in the buffer reads as Name 0 and so ends
 // the list, like the terminator it stands in for.
 std::uint32_t DescriptorName(const CImageReader& image, std::uint32_t descriptor) {
-    if (!image.Fits(descriptor, 1, kDescriptorSize))
-        return 0;
-    return *image.U32(std::uint64_t{descriptor} + kDescName);
+    auto record = CImageRecord::At(image, descriptor, import_descriptor::kSize);
+    return record ? (*record)[import_descriptor::kName] : 0;
 }
 
-ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, std::uint32_t field) {
-    if (!descriptor || DescriptorName(image, *descriptor) == 0)
+ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, CField field) {
+    auto record =
+        descriptor ? CImageRecord::At(image, *descriptor, import_descriptor::kSize) : std::nullopt;
+    if (!record || (*record)[import_descriptor::kName] == 0)
         return std::nullopt;
-    std::uint32_t rva = *image.U32(std::uint64_t{*descriptor} + field);
+    std::uint32_t rva = (*record)[field];
     if (rva == 0 || rva >= image.Size())
         return std::nullopt;
     return rva;
@@ -32,7 +30,7 @@ std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit)
     if (!array)
         return 0;
     std::uint32_t count = 0;
-    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += 4, ++count) {
+    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += thunk::kSize, ++count) {
         auto thunk = image.U32(at);
         if (!thunk || *thunk == 0)
             break;
@@ -44,46 +42,87 @@ std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit)
 std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
     return WalkThunks(image, array, [](std::uint32_t) {});
 }
+
+// The entries from at up to the array's zero or the buffer's end: what an
+// array claims beyond a limit. Only a cut list counts them, once.
+std::uint64_t CountThunkRun(const CImageReader& image, std::uint64_t at) {
+    std::uint64_t count = 0;
+    for (; image.U32(at).value_or(0) != 0; at += thunk::kSize)
+        ++count;
+    return count;
+}
+
+// The descriptors from current up to the terminator: what the directory
+// claims beyond a limit. Every step moves forward, so the buffer's end ends it.
+std::uint64_t CountDescriptorsFrom(const CPeImage& image, ImagePos current) {
+    std::uint64_t count = 0;
+    for (; current && DescriptorName(image.Reader(), *current) != 0;
+         current = image.GetNextImportDescriptor(current))
+        ++count;
+    return count;
+}
+
+// The descriptor array as the views list it, and the limit that cut it, if any.
+WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors) {
+    const CImageReader& reader = image.Reader();
+    descriptors.clear();
+    std::uint64_t qwThunksListed = 0;
+    const char* pszLimit = nullptr;
+    ImagePos current = image.GetImportDirectory();
+    for (; current && DescriptorName(reader, *current) != 0;
+         current = image.GetNextImportDescriptor(current)) {
+        if (descriptors.size() >= walk_limits::kMaxImportDescriptors)
+            pszLimit = "kMaxImportDescriptors";
+        else if (qwThunksListed >= walk_limits::kMaxImportThunksInDirectory)
+            pszLimit = "kMaxImportThunksInDirectory";
+        if (pszLimit != nullptr)
+            break;
+        descriptors.push_back(*current);
+        qwThunksListed += CountThunks(reader, image.GetFirstThunkArray(current)) +
+                          CountThunks(reader, image.GetOriginalFirstThunkArray(current));
+    }
+    if (pszLimit == nullptr)
+        return std::nullopt;
+    const auto dwListed = static_cast<std::uint32_t>(descriptors.size());
+    CWalkCut cut{pszLimit, dwListed, dwListed + CountDescriptorsFrom(image, current)};
+    TraceWalkCut("import descriptors", cut);
+    return cut;
+}
 } // namespace
 
 ImagePos CPeImage::GetImportDirectory() const {
-    return m_pBase != nullptr ? GetDataDirectory(m_reader, pe::kDirImport) : std::nullopt;
+    return m_pBase != nullptr ? GetDataDirectory(m_reader, data_directory::kImport) : std::nullopt;
 }
 
 ImagePos CPeImage::GetNextImportDescriptor(ImagePos descriptor) const {
     if (!descriptor || DescriptorName(m_reader, *descriptor) == 0)
         return std::nullopt;
-    std::uint64_t next = std::uint64_t{*descriptor} + kDescriptorSize;
+    std::uint64_t next = std::uint64_t{*descriptor} + import_descriptor::kSize;
     if (next >= m_reader.Size() || DescriptorName(m_reader, static_cast<std::uint32_t>(next)) == 0)
         return std::nullopt;
     return static_cast<std::uint32_t>(next);
 }
 
-std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors) const {
+std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors,
+                                            WalkCut* pCut) const {
+    if (pCut != nullptr)
+        pCut->reset();
     if (!IsLoaded())
         return -1;
     if (!m_bDescriptorsWalked) {
-        m_importDescriptors.clear();
-        std::uint64_t qwThunksListed = 0;
-        ImagePos current = GetImportDirectory();
-        while (current && DescriptorName(m_reader, *current) != 0 &&
-               m_importDescriptors.size() < walk_limits::kMaxImportDescriptors &&
-               qwThunksListed < walk_limits::kMaxImportThunksInDirectory) {
-            m_importDescriptors.push_back(*current);
-            qwThunksListed += CountThunks(m_reader, GetFirstThunkArray(current)) +
-                              CountThunks(m_reader, GetOriginalFirstThunkArray(current));
-            current = GetNextImportDescriptor(current);
-        }
+        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors);
         m_bDescriptorsWalked = true;
     }
     descriptors = m_importDescriptors;
+    if (pCut != nullptr)
+        *pCut = m_importDescriptorsCut;
     return static_cast<std::int32_t>(descriptors.size());
 }
 
-std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names) const {
+std::int32_t CPeImage::GetImportDllNames(ImportDllNameList& names, WalkCut* pCut) const {
     names.clear();
     ImportDescriptorList descriptors;
-    if (GetImportDescriptors(descriptors) < 0)
+    if (GetImportDescriptors(descriptors, pCut) < 0)
         return -1;
     for (std::uint32_t descriptor : descriptors)
         names.push_back(DescriptorName(m_reader, descriptor));
@@ -112,23 +151,39 @@ ImagePos CPeImage::GetImportDllName(ImagePos descriptor) const {
 }
 
 ImagePos CPeImage::GetFirstThunkArray(ImagePos descriptor) const {
-    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescFirstThunk) : std::nullopt;
-}
-
-ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
-    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, kDescOriginalFirstThunk)
+    return m_pBase != nullptr ? FieldAsPos(m_reader, descriptor, import_descriptor::kFirstThunk)
                               : std::nullopt;
 }
 
-std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const {
+ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
+    return m_pBase != nullptr
+               ? FieldAsPos(m_reader, descriptor, import_descriptor::kOriginalFirstThunk)
+               : std::nullopt;
+}
+
+std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values,
+                                      WalkCut* pCut) const {
     values.clear();
-    return static_cast<std::int32_t>(WalkThunks(
-        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); }));
+    if (pCut != nullptr)
+        pCut->reset();
+    const std::uint32_t count = WalkThunks(
+        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); });
+    if (array && count == walk_limits::kMaxThunks) {
+        const std::uint64_t qwBeyond =
+            CountThunkRun(m_reader, *array + std::uint64_t{thunk::kSize} * count);
+        if (qwBeyond > 0) {
+            const CWalkCut cut{"kMaxThunks", count, count + qwBeyond};
+            TraceWalkCut("thunk array", cut);
+            if (pCut != nullptr)
+                *pCut = cut;
+        }
+    }
+    return static_cast<std::int32_t>(count);
 }
 
 bool IsOrdinalThunk(std::uint32_t dwThunk) {
-    return (dwThunk & 0x80000000u) != 0;
+    return (dwThunk & thunk::kOrdinalFlag) != 0;
 }
 std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk) {
-    return dwThunk & 0x7FFFFFFFu;
+    return dwThunk & ~thunk::kOrdinalFlag;
 }

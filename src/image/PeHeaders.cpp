@@ -1,12 +1,8 @@
 #include "image/PeHeaders.h"
 
-namespace {
-// Field offsets inside a section header.
-constexpr std::uint32_t kSecVirtualSize = 8;
-constexpr std::uint32_t kSecVirtualAddress = 12;
-constexpr std::uint32_t kSecPointerToRawData = 20;
-constexpr std::uint32_t kSectionNameLength = 8;
+using namespace pe;
 
+namespace {
 // A position survives only while it points at a byte of the buffer.
 ImagePos PosIfInside(const CImageReader& image, std::uint64_t offset) {
     if (offset >= image.Size())
@@ -17,33 +13,32 @@ ImagePos PosIfInside(const CImageReader& image, std::uint64_t offset) {
 // Both signatures hold: the NT headers' position.
 ImagePos ValidNtHeaders(const CImageReader& image) {
     ImagePos nt = GetNtHeaders(image);
-    if (!nt || image.U32(*nt) != pe::kNtSignature)
+    if (!nt || image.Field(*nt, nt_headers::kSignature) != kNtSignature)
         return std::nullopt;
     return nt;
 }
 
-bool SectionHolds(const CImageReader& image, std::uint32_t section, std::uint32_t rva) {
-    auto va = image.U32(section + std::uint64_t{kSecVirtualAddress});
-    auto vsize = image.U32(section + std::uint64_t{kSecVirtualSize});
-    if (!va || !vsize)
-        return false;
-    // The end is taken in 32 bits, as the loader does.
-    std::uint32_t end = *va + *vsize;
-    return *va <= rva && rva < end;
+// The end is taken in 32 bits, as the loader does.
+bool SectionHolds(const CImageRecord& section, std::uint32_t rva) {
+    std::uint32_t va = section[section_header::kVirtualAddress];
+    std::uint32_t end = va + section[section_header::kVirtualSize];
+    return va <= rva && rva < end;
 }
 
-// Calls visit(section) for each of the NumberOfSections headers that lie in the
-// buffer, every header examined, until visit returns true.
+// Calls visit(position, header) for each of the NumberOfSections headers that
+// lie in the buffer, every header examined, until visit returns true.
 template <typename Visit> bool ForEachTableSection(const CImageReader& image, Visit visit) {
     std::int32_t nCount = GetSectionCount(image);
     ImagePos first = GetFirstSection(image);
     if (nCount <= 0 || !first)
         return false;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        std::uint64_t offset = *first + std::uint64_t{pe::kSectionHeaderSize} * i;
-        if (!image.Fits(offset, 1, pe::kSectionHeaderSize))
+        std::uint64_t offset =
+            *first + std::uint64_t{section_header::kSize} * static_cast<std::uint32_t>(i);
+        auto section = CImageRecord::At(image, offset, section_header::kSize);
+        if (!section)
             return false;
-        if (visit(static_cast<std::uint32_t>(offset)))
+        if (visit(static_cast<std::uint32_t>(offset), *section))
             return true;
     }
     return false;
@@ -55,9 +50,9 @@ bool IsValidPe(const CImageReader& image) {
 }
 
 ImagePos GetNtHeaders(const CImageReader& image) {
-    if (image.U16(0) != pe::kDosSignature)
+    if (image.Field(0, dos_header::kMagic) != kDosSignature)
         return std::nullopt;
-    auto lfanew = image.U32(pe::kOffsetLfanew);
+    auto lfanew = image.Field(0, dos_header::kLfanew);
     if (!lfanew || static_cast<std::int32_t>(*lfanew) < 0)
         return std::nullopt;
     return PosIfInside(image, *lfanew);
@@ -65,49 +60,50 @@ ImagePos GetNtHeaders(const CImageReader& image) {
 
 ImagePos GetFileHeader(const CImageReader& image) {
     ImagePos nt = ValidNtHeaders(image);
-    return nt ? PosIfInside(image, std::uint64_t{*nt} + pe::kFileHeaderOffset) : std::nullopt;
+    return nt ? PosIfInside(image, std::uint64_t{*nt} + nt_headers::kFileHeader.dwOffset)
+              : std::nullopt;
 }
 
 ImagePos GetOptionalHeader(const CImageReader& image) {
     ImagePos nt = ValidNtHeaders(image);
-    return nt ? PosIfInside(image, std::uint64_t{*nt} + pe::kOptionalHeaderOffset) : std::nullopt;
+    return nt ? PosIfInside(image, std::uint64_t{*nt} + nt_headers::kOptionalHeader.dwOffset)
+              : std::nullopt;
 }
 
 std::int32_t GetSectionCount(const CImageReader& image) {
     ImagePos fileHeader = GetFileHeader(image);
     if (!fileHeader)
         return -1;
-    auto count = image.U16(std::uint64_t{*fileHeader} + 2);
+    auto count = image.Field(*fileHeader, file_header::kNumberOfSections);
     return count ? static_cast<std::int32_t>(*count) : -1;
 }
 
 ImagePos GetFirstSection(const CImageReader& image) {
     ImagePos optional = GetOptionalHeader(image);
-    return optional ? PosIfInside(image, std::uint64_t{*optional} + pe::kSectionTableOffset)
+    return optional ? PosIfInside(image, std::uint64_t{*optional} + optional_header::kSize)
                     : std::nullopt;
 }
 
 ImagePos GetNextSection(const CImageReader& image, ImagePos section) {
     if (!section)
         return std::nullopt;
-    auto va = image.U32(std::uint64_t{*section} + kSecVirtualAddress);
-    auto raw = image.U32(std::uint64_t{*section} + kSecPointerToRawData);
+    auto va = image.Field(*section, section_header::kVirtualAddress);
+    auto raw = image.Field(*section, section_header::kPointerToRawData);
     if (!va || !raw || (*va == 0 && *raw == 0))
         return std::nullopt;
-    std::uint64_t next = std::uint64_t{*section} + pe::kSectionHeaderSize;
-    if (!image.Fits(next, 1, pe::kSectionHeaderSize))
+    std::uint64_t next = std::uint64_t{*section} + section_header::kSize;
+    if (!image.Fits(next, 1, section_header::kSize))
         return std::nullopt;
     return static_cast<std::uint32_t>(next);
 }
 
 std::uint32_t RvaToOffset(const CImageReader& image, std::uint32_t rva) {
     std::uint32_t offset = rva;
-    ForEachTableSection(image, [&](std::uint32_t section) {
-        if (!SectionHolds(image, section, rva))
+    ForEachTableSection(image, [&](std::uint32_t, const CImageRecord& section) {
+        if (!SectionHolds(section, rva))
             return false;
-        std::uint32_t va = *image.U32(section + std::uint64_t{kSecVirtualAddress});
-        std::uint32_t raw = *image.U32(section + std::uint64_t{kSecPointerToRawData});
-        offset = raw + (rva - va);
+        offset = section[section_header::kPointerToRawData] +
+                 (rva - section[section_header::kVirtualAddress]);
         return true;
     });
     return offset;
@@ -115,9 +111,12 @@ std::uint32_t RvaToOffset(const CImageReader& image, std::uint32_t rva) {
 
 ImagePos GetDataDirectory(const CImageReader& image, int index) {
     ImagePos optional = GetOptionalHeader(image);
-    if (!optional || index < 0 || index >= static_cast<int>(pe::kDataDirectoryCount))
+    if (!optional || index < 0 || index >= static_cast<int>(data_directory::kCount))
         return std::nullopt;
-    auto va = image.U32(std::uint64_t{*optional} + pe::kDataDirectoryOffset + 8u * index);
+    const std::uint64_t qwEntry =
+        std::uint64_t{*optional} + optional_header::kDataDirectory.dwOffset +
+        std::uint64_t{data_directory::kSize} * static_cast<unsigned>(index);
+    auto va = image.Field(qwEntry, data_directory::kVirtualAddress);
     if (!va || *va == 0)
         return std::nullopt;
     return PosIfInside(image, *va);
@@ -125,8 +124,8 @@ ImagePos GetDataDirectory(const CImageReader& image, int index) {
 
 std::string ReadSectionName(const CImageReader& image, std::uint32_t section) {
     std::string strName;
-    for (std::uint32_t i = 0; i < kSectionNameLength; ++i) {
-        auto ch = image.U8(std::uint64_t{section} + i);
+    for (std::uint32_t i = 0; i < section_header::kName.cbWidth; ++i) {
+        auto ch = image.U8(std::uint64_t{section} + section_header::kName.dwOffset + i);
         if (!ch || *ch == 0)
             break;
         strName.push_back(static_cast<char>(*ch));
@@ -136,10 +135,10 @@ std::string ReadSectionName(const CImageReader& image, std::uint32_t section) {
 
 std::string SectionNameOfRva(const CImageReader& image, std::uint32_t rva) {
     std::string strName = "UnKnown";
-    ForEachTableSection(image, [&](std::uint32_t section) {
-        if (!SectionHolds(image, section, rva))
+    ForEachTableSection(image, [&](std::uint32_t position, const CImageRecord& section) {
+        if (!SectionHolds(section, rva))
             return false;
-        strName = ReadSectionName(image, section);
+        strName = ReadSectionName(image, position);
         return true;
     });
     return strName;

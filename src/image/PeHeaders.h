@@ -3,32 +3,14 @@
 // offset from the buffer's first byte, which in memory layout is also the RVA;
 // none (std::nullopt) stands for the absent position.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
+#include "cmn/PeFormat.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 using ImagePos = std::optional<std::uint32_t>;
-
-namespace pe {
-inline constexpr std::uint16_t kDosSignature = 0x5A4D;    // "MZ"
-inline constexpr std::uint32_t kNtSignature = 0x00004550; // "PE", 0, 0
-inline constexpr std::uint32_t kOffsetLfanew = 0x3C;
-inline constexpr std::uint32_t kFileHeaderOffset = 4;      // from the NT headers
-inline constexpr std::uint32_t kOptionalHeaderOffset = 24; // from the NT headers
-inline constexpr std::uint32_t kDataDirectoryOffset = 96;  // from the optional header
-inline constexpr std::uint32_t kSectionTableOffset = 224;  // from the optional header
-inline constexpr std::uint32_t kSectionHeaderSize = 40;
-// Fields of a section header.
-inline constexpr std::uint32_t kSectionVirtualSize = 8;
-inline constexpr std::uint32_t kSectionVirtualAddress = 12;
-inline constexpr std::uint32_t kSectionPointerToRawData = 20;
-inline constexpr std::uint32_t kDataDirectoryCount = 16;
-inline constexpr int kDirExport = 0;
-inline constexpr int kDirImport = 1;
-inline constexpr int kDirBaseReloc = 5;
-} // namespace pe
 
 bool IsValidPe(const CImageReader& image);
 // The NT headers after the "MZ" test alone; none when e_lfanew leaves the buffer.
@@ -44,7 +26,7 @@ std::uint32_t RvaToOffset(const CImageReader& image, std::uint32_t rva);
 // The i-th data directory's VirtualAddress as a position; none when it is 0,
 // outside the buffer, or the headers are not valid.
 ImagePos GetDataDirectory(const CImageReader& image, int index);
-// A section's name: at most its 8 Name bytes, up to the first zero.
+// A section's name: at most its Name bytes, up to the first zero.
 std::string ReadSectionName(const CImageReader& image, std::uint32_t section);
 // The name of the first section that holds the RVA, or "UnKnown".
 std::string SectionNameOfRva(const CImageReader& image, std::uint32_t rva);

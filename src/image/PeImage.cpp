@@ -46,9 +46,11 @@ void CPeImage::Release() {
     m_bBlocksWalked = false;
     m_relocationBlocks.clear();
     m_relocationBlocks.shrink_to_fit();
+    m_relocationBlocksCut.reset();
     m_bDescriptorsWalked = false;
     m_importDescriptors.clear();
     m_importDescriptors.shrink_to_fit();
+    m_importDescriptorsCut.reset();
     m_sectionLookup.reset();
 }
 
@@ -115,8 +117,9 @@ ImagePos CPeImage::GetSectionAt(std::int32_t nIndex) const {
     ImagePos first = IsLoaded() ? GetFirstSection(m_reader) : std::nullopt;
     if (!first || nIndex < 0 || nIndex >= GetSectionCount())
         return std::nullopt;
-    std::uint64_t offset = *first + std::uint64_t{pe::kSectionHeaderSize} * nIndex;
-    if (!m_reader.Fits(offset, 1, pe::kSectionHeaderSize))
+    std::uint64_t offset =
+        *first + std::uint64_t{pe::section_header::kSize} * static_cast<std::uint32_t>(nIndex);
+    if (!m_reader.Fits(offset, 1, pe::section_header::kSize))
         return std::nullopt;
     return static_cast<std::uint32_t>(offset);
 }
@@ -128,7 +131,7 @@ std::int32_t CPeImage::GetSectionList(std::vector<std::uint32_t>& sections) cons
     std::int32_t nCount = GetSectionCount();
     ImagePos current = GetFirstSection(m_reader);
     // The first header must itself lie in the buffer; the walk checks the rest.
-    if (current && !m_reader.Fits(*current, 1, pe::kSectionHeaderSize))
+    if (current && !m_reader.Fits(*current, 1, pe::section_header::kSize))
         current.reset();
     while (current && static_cast<std::int32_t>(sections.size()) < nCount) {
         sections.push_back(*current);
@@ -166,20 +169,21 @@ std::string CPeImage::GetSectionNameOfRva(std::uint32_t rva) const {
 std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva) const {
     if (!IsLoaded())
         return 0;
-    ImagePos section = SectionLookup().Find(rva);
+    ImagePos position = SectionLookup().Find(rva);
+    auto section =
+        position ? CImageRecord::At(m_reader, *position, pe::section_header::kSize) : std::nullopt;
     if (!section)
         return rva;
-    std::uint32_t va = *m_reader.U32(std::uint64_t{*section} + pe::kSectionVirtualAddress);
-    std::uint32_t raw = *m_reader.U32(std::uint64_t{*section} + pe::kSectionPointerToRawData);
-    return raw + (rva - va);
+    return (*section)[pe::section_header::kPointerToRawData] +
+           (rva - (*section)[pe::section_header::kVirtualAddress]);
 }
 
 int CPeImage::IsPtrInImage(std::uint64_t pos) const {
     ImagePos optional = GetOptionalHeader();
     if (!optional)
         return 0;
-    auto alignment = m_reader.U32(std::uint64_t{*optional} + 32);
-    auto sizeOfImage = m_reader.U32(std::uint64_t{*optional} + 56);
+    auto alignment = m_reader.Field(*optional, pe::optional_header::kSectionAlignment);
+    auto sizeOfImage = m_reader.Field(*optional, pe::optional_header::kSizeOfImage);
     if (!alignment || !sizeOfImage)
         return 0;
     std::uint64_t cbImage = *sizeOfImage;

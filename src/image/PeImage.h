@@ -2,9 +2,10 @@
 // One PE image held in a read-only buffer in memory layout, with the header
 // accessors and the import, export and relocation walks over it.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 #include "image/PeHeaders.h"
 #include "image/SectionLookup.h"
+#include "image/WalkCut.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,15 +65,19 @@ public:
     ImagePos GetNextImportDescriptor(ImagePos descriptor) const;
     // Up to the terminator, walk_limits::kMaxImportDescriptors, or the
     // descriptor whose thunks reach walk_limits::kMaxImportThunksInDirectory.
-    std::int32_t GetImportDescriptors(ImportDescriptorList& descriptors) const;
-    std::int32_t GetImportDllNames(ImportDllNameList& names) const;
+    // pCut, when given, tells whether a limit cut the list (as for every walk
+    // below that takes one).
+    std::int32_t GetImportDescriptors(ImportDescriptorList& descriptors,
+                                      WalkCut* pCut = nullptr) const;
+    std::int32_t GetImportDllNames(ImportDllNameList& names, WalkCut* pCut = nullptr) const;
     ImagePos GetImportDescriptor(std::int32_t nIndex) const;
     ImagePos GetImportDllName(ImagePos descriptor) const;
     ImagePos GetFirstThunkArray(ImagePos descriptor) const;
     ImagePos GetOriginalFirstThunkArray(ImagePos descriptor) const;
     // The entries of a thunk array up to its zero terminator, cut at the buffer's
     // end and at walk_limits::kMaxThunks. Returns their number.
-    std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values) const;
+    std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values,
+                                WalkCut* pCut = nullptr) const;
 
     // --- exports ---------------------------------------------------------------
     ImagePos GetExportDirectory() const;
@@ -81,22 +86,25 @@ public:
     // Each returns the number of entries copied, -1 without an export directory,
     // -2 when the array's RVA or count is 0. Arrays are cut at the buffer's end
     // and at the limits of WalkLimits.h.
-    std::int32_t GetExportFunctionRvas(std::vector<std::uint32_t>& rvas) const;
-    std::int32_t GetExportNameRvas(std::vector<std::uint32_t>& rvas) const;
-    std::int32_t GetExportNameOrdinals(std::vector<std::uint16_t>& ordinals) const;
+    std::int32_t GetExportFunctionRvas(std::vector<std::uint32_t>& rvas,
+                                       WalkCut* pCut = nullptr) const;
+    std::int32_t GetExportNameRvas(std::vector<std::uint32_t>& rvas, WalkCut* pCut = nullptr) const;
+    std::int32_t GetExportNameOrdinals(std::vector<std::uint16_t>& ordinals,
+                                       WalkCut* pCut = nullptr) const;
 
     // --- base relocations -------------------------------------------------------
     ImagePos GetRelocationDirectory() const;
     bool HasRelocationDirectory() const;
     ImagePos GetNextRelocationBlock(ImagePos block) const;
-    std::int32_t GetRelocationBlocks(RelocationBlockList& blocks) const;
+    std::int32_t GetRelocationBlocks(RelocationBlockList& blocks, WalkCut* pCut = nullptr) const;
     ImagePos GetRelocationBlock(std::int32_t nIndex) const;
     std::int32_t GetRelocationEntryCount(ImagePos block) const;
     std::int32_t GetRelocationEntry(ImagePos block, std::int32_t i) const;
     // The entries the block claims, cut at the buffer's end and at
     // walk_limits::kMaxRelocationEntries. Returns their number.
     std::int32_t SplitRelocationEntries(ImagePos block, std::vector<std::uint16_t>& offsets,
-                                        std::vector<std::uint16_t>& types) const;
+                                        std::vector<std::uint16_t>& types,
+                                        WalkCut* pCut = nullptr) const;
 
 private:
     // Takes a read-write anonymous mapping of cb bytes for a new image; null on failure.
@@ -120,13 +128,17 @@ private:
     // for each one, quadratic in a forged directory of tens of thousands.
     mutable bool m_bBlocksWalked = false;
     mutable RelocationBlockList m_relocationBlocks;
+    mutable WalkCut m_relocationBlocksCut;
     mutable bool m_bDescriptorsWalked = false;
     mutable ImportDescriptorList m_importDescriptors;
+    mutable WalkCut m_importDescriptorsCut;
     // The section table as ranges, for the file offset and section name of an
     // RVA; made on the first question.
     mutable std::optional<CSectionLookup> m_sectionLookup;
 
     const CSectionLookup& SectionLookup() const;
+    // The block chain as the views list it, and the limit that cut it, if any.
+    WalkCut WalkBlocks(RelocationBlockList& blocks) const;
 };
 
 bool IsOrdinalThunk(std::uint32_t dwThunk);

@@ -20,11 +20,13 @@ std::vector<CHeld> HeldRanges(const CImageReader& image) {
     if (nCount <= 0 || !first)
         return held;
     for (std::int32_t i = 0; i < nCount; ++i) {
-        const std::uint64_t qwHeader = *first + std::uint64_t{pe::kSectionHeaderSize} * i;
-        if (!image.Fits(qwHeader, 1, pe::kSectionHeaderSize))
+        const std::uint64_t qwHeader =
+            *first + std::uint64_t{pe::section_header::kSize} * static_cast<std::uint32_t>(i);
+        auto header = CImageRecord::At(image, qwHeader, pe::section_header::kSize);
+        if (!header)
             break;
-        const std::uint32_t dwBegin = *image.U32(qwHeader + pe::kSectionVirtualAddress);
-        const std::uint32_t dwEnd = dwBegin + *image.U32(qwHeader + pe::kSectionVirtualSize);
+        const std::uint32_t dwBegin = (*header)[pe::section_header::kVirtualAddress];
+        const std::uint32_t dwEnd = dwBegin + (*header)[pe::section_header::kVirtualSize];
         if (dwEnd > dwBegin)
             held.push_back({dwBegin, dwEnd, static_cast<std::uint32_t>(i),
                             static_cast<std::uint32_t>(qwHeader)});

@@ -1,15 +1,17 @@
-#include "image/PeHeaders.h"
+#include "cmn/PeFormat.h"
 #include "views/FieldTable.h"
 #include "views/PeListCtrl.h"
 
 #include <array>
+
+using namespace pe;
 
 namespace {
 struct DirectoryNotes {
     const char* pszAddressNote;
     const char* pszSizeNote;
 };
-constexpr std::array<DirectoryNotes, pe::kDataDirectoryCount> kDirectoryNotes = {{
+constexpr std::array<DirectoryNotes, data_directory::kCount> kDirectoryNotes = {{
     {"输出表(Export Table)地址", "输出表(Export Table)大小"},
     {"输入表(Import Table)地址", "输入表(Import Table)大小"},
     {"资源(Resource)地址", "资源(Resource)大小"},
@@ -28,17 +30,16 @@ constexpr std::array<DirectoryNotes, pe::kDataDirectoryCount> kDirectoryNotes = 
     {"保留", "保留"},
 }};
 
-constexpr std::uint32_t kDirectoryEntrySize = 8;
-
 // Two rows per entry, VirtualAddress then Size, for all 16 entries whatever
 // NumberOfRvaAndSizes says.
-constexpr std::array<FieldDef, 2 * pe::kDataDirectoryCount> MakeDataDirectoryFields() {
-    std::array<FieldDef, 2 * pe::kDataDirectoryCount> fields{};
-    for (std::uint32_t i = 0; i < pe::kDataDirectoryCount; ++i) {
-        fields[2 * i] = {kDirectoryEntrySize * i, FieldValue::Hex, 4, "DWORD  VirtualAddress",
-                         kDirectoryNotes[i].pszAddressNote};
-        fields[2 * i + 1] = {kDirectoryEntrySize * i + 4, FieldValue::Hex, 4, "DWORD  Size",
-                             kDirectoryNotes[i].pszSizeNote};
+constexpr std::array<FieldDef, 2 * data_directory::kCount> MakeDataDirectoryFields() {
+    std::array<FieldDef, 2 * data_directory::kCount> fields{};
+    for (std::uint32_t i = 0; i < data_directory::kCount; ++i) {
+        const CField entry{data_directory::kSize * i, data_directory::kSize};
+        fields[2 * i] = {Within(entry, data_directory::kVirtualAddress), FieldValue::Hex,
+                         "DWORD  VirtualAddress", kDirectoryNotes[i].pszAddressNote};
+        fields[2 * i + 1] = {Within(entry, data_directory::kDirectorySize), FieldValue::Hex,
+                             "DWORD  Size", kDirectoryNotes[i].pszSizeNote};
     }
     return fields;
 }
@@ -47,12 +48,8 @@ constexpr auto kDataDirectoryFields = MakeDataDirectoryFields();
 
 int CPeListCtrl::ShowDataDirectory() {
     ImagePos optionalHeader = GetImage().GetOptionalHeader();
-    if (!optionalHeader)
-        return 0;
-    auto rows = BuildFieldRows(GetImage().Reader(),
-                               std::uint64_t{*optionalHeader} + pe::kDataDirectoryOffset,
-                               kDataDirectoryFields);
-    for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    return static_cast<int>(rows.size());
+    std::optional<std::uint64_t> directories;
+    if (optionalHeader)
+        directories = std::uint64_t{*optionalHeader} + optional_header::kDataDirectory.dwOffset;
+    return ShowFieldTable(directories, FieldPlace::Header, kDataDirectoryFields);
 }

@@ -2,6 +2,10 @@
 
 #include "cmn/oxl_Log.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 // The log names this module and the places that report a wrong kind.
 constexpr const char* kLogSource = "PeListCtrl";
@@ -33,6 +37,14 @@ int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
     }
     LogError(kLogSource, kLogLineShowDetailList, kWrongKindMessage, nKind);
     return 0;
+}
+
+void CPeListCtrl::AddWalkCutRow(const WalkCut& cut) {
+    if (!cut || ColumnCount() == 0)
+        return;
+    std::vector<std::string> vecTexts(static_cast<std::size_t>(ColumnCount()));
+    vecTexts.back() = WalkCutText(*cut);
+    AddRow(std::move(vecTexts));
 }
 
 void CPeListCtrl::SetDetailColumns(int nKind) {

@@ -2,6 +2,7 @@
 
 #include "views/Formatting.h"
 
+#include <algorithm>
 #include <limits>
 
 std::string FormatImageText(const CImageText& text) {
@@ -11,21 +12,28 @@ std::string FormatImageText(const CImageText& text) {
     return strText;
 }
 
-std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva) {
-    std::string strCut;
-    return std::string(SymbolTextView(image, qwRva, strCut));
+std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule) {
+    std::string strOwned;
+    return std::string(NameTextView(image, qwPos, rule, strOwned));
 }
 
-std::string_view SymbolTextView(const CImageReader& image, std::uint64_t qwRva,
-                                std::string& strCut) {
-    auto text = image.Text(qwRva, kMaxSymbolNameLength);
-    if (!text)
+std::string_view NameTextView(const CImageReader& image, std::uint64_t qwPos, CNameRule rule,
+                              std::string& strOwned) {
+    if (auto text = image.Text(qwPos, rule.cchMax)) {
+        if (!text->bCut)
+            return text->strText;
+        strOwned = FormatImageText(*text);
+        return strOwned;
+    }
+    if (rule.eCut == NameCut::Unreadable)
         return kUnreadableCell;
-    if (!text->bCut)
-        return text->strText;
-    // A cut name is its first bytes and the mark: a text of its own.
-    strCut = FormatImageText(*text);
-    return strCut;
+    // No zero up to the buffer's end: what there is, as far as the cap goes.
+    const std::uint64_t cchKept =
+        std::min<std::uint64_t>(image.ItemsThatFit(qwPos, 1), rule.cchMax);
+    auto bytes = image.Bytes(qwPos, cchKept);
+    if (!bytes)
+        return {};
+    return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {

@@ -21,15 +21,26 @@ inline constexpr const char* kCutTextMark = "…";
 // The text as read, with kCutTextMark behind it when it was cut.
 std::string FormatImageText(const CImageText& text);
 
-// The zero-terminated text at qwRva, its first kMaxSymbolNameLength bytes and
-// kCutTextMark when it is longer, or kUnreadableCell when its terminator does
-// not lie inside the buffer.
-std::string ReadSymbolText(const CImageReader& image, std::uint64_t qwRva);
-// The same as a view into the image buffer, valid while the image stays
-// loaded; a cut name, which is no run of the buffer's bytes, is put into
-// strCut and the view shows that.
-std::string_view SymbolTextView(const CImageReader& image, std::uint64_t qwRva,
-                                std::string& strCut);
+// What a name shows when no zero ends it inside the buffer.
+enum class NameCut {
+    Unreadable, // kUnreadableCell
+    Keep,       // its bytes as far as the cap and the buffer go
+};
+
+struct CNameRule {
+    std::size_t cchMax; // a longer name shows its first cchMax bytes and kCutTextMark
+    NameCut eCut;
+};
+// An import, export or DLL name in a list or a note.
+inline constexpr CNameRule kSymbolName{kMaxSymbolNameLength, NameCut::Unreadable};
+
+// The name at qwPos: its bytes up to the first zero, by the rule.
+std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule);
+// The same as a view, valid while the image stays loaded: into the image
+// buffer, or into strOwned for a name cut at its cap, which is no run of the
+// buffer's bytes.
+std::string_view NameTextView(const CImageReader& image, std::uint64_t qwPos, CNameRule rule,
+                              std::string& strOwned);
 
 // "0x%08X" of the file offset the section table gives for qwRva. A position
 // beyond 32 bits lies in no section and is shown as it is.

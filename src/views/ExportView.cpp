@@ -1,4 +1,5 @@
 #include "views/DirectoryText.h"
+#include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
 
@@ -8,58 +9,40 @@
 #include <utility>
 #include <vector>
 
+using namespace pe;
+
 namespace {
-enum class ExportNote { Fixed, TimeStamp, ModuleName };
+// Name 0 records no module name; it is shown like one that cannot be read.
+std::string ModuleNameDetail(const CFieldContext& context) {
+    ImagePos name = context.image.GetExportDllName();
+    return "Name: " +
+           (name ? ReadNameText(context.image.Reader(), *name, kSymbolName) : kUnreadableCell);
+}
 
-struct ExportField {
-    std::uint32_t dwOffset;
-    std::uint32_t nWidth; // 2 or 4 bytes; both are shown with eight digits
-    const char* pszDefinition;
-    const char* pszNote; // the label of FormatNote unless the note is fixed
-    ExportNote eNote;
-};
-
-constexpr std::array<ExportField, 11> kExportFields = {{
-    {0, 4, "DWORD  Characteristics", "特性。没有被使用，通常为0", ExportNote::Fixed},
-    {4, 4, "DWORD  TimeDateStamp", "创建时间", ExportNote::TimeStamp},
-    {8, 2, "WORD   MajorVersion", "主版本号", ExportNote::Fixed},
-    {10, 2, "WORD   MinorVersion", "次版本号", ExportNote::Fixed},
-    {12, 4, "DWORD  Name", "导出DLL名字地址", ExportNote::ModuleName},
-    {16, 4, "DWORD  Base", "基址", ExportNote::Fixed},
-    {20, 4, "DWORD  NumberOfFunctions", "输出条目数", ExportNote::Fixed},
-    {24, 4, "DWORD  NumberOfNames", "输出名称数", ExportNote::Fixed},
-    {28, 4, "DWORD  AddressOfFunctions", "指向输出条目列表的地址", ExportNote::Fixed},
-    {32, 4, "DWORD  AddressOfNames", "指向符号名称数组的地址", ExportNote::Fixed},
-    {36, 4, "DWORD  AddressOfNameOrdinals", "名字序数数组的地址", ExportNote::Fixed},
+// The two 16-bit fields are shown with eight digits as well.
+constexpr std::array<FieldDef, 11> kExportFields = {{
+    {export_directory::kCharacteristics, FieldValue::HexDword, "DWORD  Characteristics",
+     "特性。没有被使用，通常为0"},
+    {export_directory::kTimeDateStamp, FieldValue::HexDword, "DWORD  TimeDateStamp", "创建时间",
+     DecodeValue<FormatTimeStamp>},
+    {export_directory::kMajorVersion, FieldValue::HexDword, "WORD   MajorVersion", "主版本号"},
+    {export_directory::kMinorVersion, FieldValue::HexDword, "WORD   MinorVersion", "次版本号"},
+    {export_directory::kName, FieldValue::HexDword, "DWORD  Name", "导出DLL名字地址",
+     ModuleNameDetail},
+    {export_directory::kBase, FieldValue::HexDword, "DWORD  Base", "基址"},
+    {export_directory::kNumberOfFunctions, FieldValue::HexDword, "DWORD  NumberOfFunctions",
+     "输出条目数"},
+    {export_directory::kNumberOfNames, FieldValue::HexDword, "DWORD  NumberOfNames", "输出名称数"},
+    {export_directory::kAddressOfFunctions, FieldValue::HexDword, "DWORD  AddressOfFunctions",
+     "指向输出条目列表的地址"},
+    {export_directory::kAddressOfNames, FieldValue::HexDword, "DWORD  AddressOfNames",
+     "指向符号名称数组的地址"},
+    {export_directory::kAddressOfNameOrdinals, FieldValue::HexDword, "DWORD  AddressOfNameOrdinals",
+     "名字序数数组的地址"},
 }};
 
-constexpr std::uint32_t kOffsetBase = 16;
 // Name ordinal and name of a function that has no name.
 constexpr const char* kNoName = "-";
-
-std::optional<std::uint32_t> ReadField(const CImageReader& reader, std::uint64_t qwPos,
-                                       std::uint32_t nWidth) {
-    if (nWidth == 2)
-        return reader.U16(qwPos);
-    return reader.U32(qwPos);
-}
-
-std::string ExportNoteText(const CPeImage& image, const ExportField& field,
-                           std::optional<std::uint32_t> value) {
-    switch (field.eNote) {
-    case ExportNote::Fixed:
-        break;
-    case ExportNote::TimeStamp:
-        return FormatNote(field.pszNote, value ? FormatTimeStamp(*value) : kUnreadableCell);
-    case ExportNote::ModuleName: {
-        // Name 0 records no module name; it is shown like one that cannot be read.
-        ImagePos name = image.GetExportDllName();
-        std::string strName = name ? ReadSymbolText(image.Reader(), *name) : kUnreadableCell;
-        return FormatNote(field.pszNote, "Name: " + strName);
-    }
-    }
-    return field.pszNote;
-}
 
 // For each function index, the first position in the name-ordinal list that
 // names it, or -1: one pass over the names instead of one scan per function.
@@ -77,38 +60,30 @@ std::vector<std::int64_t> FirstNameOfFunctions(std::size_t nFunctions,
 } // namespace
 
 int CPeListCtrl::ShowExportDirectory() {
-    const CPeImage& image = GetImage();
-    ImagePos directory = image.GetExportDirectory();
-    if (!directory)
-        return 0;
-    for (const ExportField& field : kExportFields) {
-        const std::uint64_t qwPos = std::uint64_t{*directory} + field.dwOffset;
-        auto value = ReadField(image.Reader(), qwPos, field.nWidth);
-        AddFieldRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), field.pszDefinition,
-                     FormatHexOrUnreadable(value, 4), ExportNoteText(image, field, value)});
-    }
-    return static_cast<int>(kExportFields.size());
+    return ShowFieldTable(GetImage().GetExportDirectory(), FieldPlace::Section, kExportFields);
 }
 
 int CPeListCtrl::ShowExportFunctionList() {
     const CPeImage& image = GetImage();
-    if (!image.HasExportDirectory())
+    ImagePos directory = image.GetExportDirectory();
+    if (!directory)
         return 0;
     // A list that cannot be filled stays empty; its code does not matter here.
     std::vector<std::uint32_t> functionRvas;
     std::vector<std::uint32_t> nameRvas;
     std::vector<std::uint16_t> nameOrdinals;
-    image.GetExportFunctionRvas(functionRvas);
+    WalkCut cut;
+    image.GetExportFunctionRvas(functionRvas, &cut);
     image.GetExportNameRvas(nameRvas);
     image.GetExportNameOrdinals(nameOrdinals);
     // The function array lies behind Base, so Base is readable whenever it is.
-    auto base = image.Reader().U32(std::uint64_t{*image.GetExportDirectory()} + kOffsetBase);
+    auto base = image.Reader().Field(*directory, export_directory::kBase);
     if (!base)
         return 0;
 
     const std::vector<std::int64_t> firstName =
         FirstNameOfFunctions(functionRvas.size(), nameOrdinals);
-    ReserveRows(functionRvas.size());
+    ReserveRows(functionRvas.size() + 1);
     std::string strCutName;
     for (std::size_t i = 0; i < functionRvas.size(); ++i) {
         const std::uint32_t dwIndex = static_cast<std::uint32_t>(i);
@@ -117,13 +92,14 @@ int CPeListCtrl::ShowExportFunctionList() {
         const std::int64_t j = firstName[i];
         if (j >= 0 && static_cast<std::size_t>(j) < nameRvas.size()) {
             nameOrdinal = HexText(dwIndex, 2);
-            name =
-                SymbolTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)], strCutName);
+            name = NameTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)], kSymbolName,
+                                strCutName);
         } else {
             nameOrdinal.Append(kNoName);
         }
         AddRow({FileAddressText(image, functionRvas[i]), AddressText(functionRvas[i]),
                 HexText(dwIndex + *base, 2), nameOrdinal, name});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(functionRvas.size());
 }

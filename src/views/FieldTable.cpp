@@ -1,72 +1,63 @@
 #include "views/FieldTable.h"
 
-#include "views/Formatting.h"
-
-#include <algorithm>
-#include <optional>
+#include "views/DirectoryText.h"
 
 namespace {
-std::optional<std::uint32_t> ReadNumber(const CImageReader& image, std::uint64_t qwPos,
-                                        std::uint32_t nWidth) {
-    switch (nWidth) {
-    case 1:
-        return image.U8(qwPos);
-    case 2:
-        return image.U16(qwPos);
-    case 4:
-        return image.U32(qwPos);
-    default:
-        return std::nullopt;
-    }
+bool IsNumber(FieldValue eValue) {
+    return eValue == FieldValue::Hex || eValue == FieldValue::HexDword;
 }
 
-std::string NameText(std::basic_string_view<std::uint8_t> bytes) {
-    std::size_t cchName = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
-    return std::string(reinterpret_cast<const char*>(bytes.data()), cchName);
-}
-
-std::string ValueText(const CImageReader& image, std::uint64_t qwPos, const FieldDef& field,
+std::string ValueText(const CImageReader& image, std::uint64_t qwPos, const FieldDef& row,
                       std::optional<std::uint32_t> number) {
-    switch (field.eValue) {
+    switch (row.eValue) {
     case FieldValue::Hex:
-        return FormatHexOrUnreadable(number, static_cast<int>(field.nSize));
+        return FormatHexOrUnreadable(number, static_cast<int>(row.field.cbWidth));
+    case FieldValue::HexDword:
+        return FormatHexOrUnreadable(number, 4);
     case FieldValue::Bytes:
-        return FormatBytesOrUnreadable(image.Bytes(qwPos, field.nSize));
+        return FormatBytesOrUnreadable(image.Bytes(qwPos, row.field.cbWidth));
     case FieldValue::Nested:
+    case FieldValue::Array:
         return kNestedValue;
     case FieldValue::Name: {
-        auto bytes = image.Bytes(qwPos, field.nSize);
-        return bytes ? NameText(*bytes) : std::string(kUnreadableCell);
+        // A name field need not end in a zero: all of its bytes may be text.
+        auto bytes = image.Bytes(qwPos, row.field.cbWidth);
+        if (!bytes)
+            return kUnreadableCell;
+        return ReadNameText(CImageReader(bytes->data(), bytes->size()), 0,
+                            {bytes->size(), NameCut::Keep});
     }
     }
     return kUnreadableCell;
 }
+
+FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                       const FieldDef& row) {
+    const CImageReader& reader = image.Reader();
+    const std::uint64_t qwPos = qwRecord + row.field.dwOffset;
+    std::optional<std::uint32_t> number;
+    if (IsNumber(row.eValue))
+        number = reader.Number(qwPos, row.field.cbWidth);
+
+    FieldRow out;
+    out.strMemAddr = FormatAddress(qwPos);
+    out.strFileAddr =
+        ePlace == FieldPlace::Header ? out.strMemAddr : FormatFileAddress(image, qwPos);
+    out.strDefinition = row.pszDefinition;
+    out.strValue = ValueText(reader, qwPos, row, number);
+    if (row.pfnDetail == nullptr)
+        out.strNote = row.pszNote;
+    else
+        out.strNote = FormatNote(row.pszNote, row.pfnDetail({image, qwRecord, number}));
+    return out;
+}
 } // namespace
 
-FieldRow BuildFieldRow(const CImageReader& image, std::uint64_t qwBase, const FieldDef& field) {
-    const std::uint64_t qwPos = qwBase + field.dwOffset;
-    std::optional<std::uint32_t> number;
-    if (field.eValue == FieldValue::Hex)
-        number = ReadNumber(image, qwPos, field.nSize);
-
-    FieldRow row;
-    row.strFileAddr = FormatAddress(qwPos);
-    row.strMemAddr = row.strFileAddr;
-    row.strDefinition = field.pszDefinition;
-    row.strValue = ValueText(image, qwPos, field, number);
-    if (field.pfnDetail == nullptr)
-        row.strNote = field.pszNote;
-    else
-        row.strNote =
-            FormatNote(field.pszNote, number ? field.pfnDetail(*number) : kUnreadableCell);
-    return row;
-}
-
-std::vector<FieldRow> BuildFieldRows(const CImageReader& image, std::uint64_t qwBase,
-                                     std::span<const FieldDef> fields) {
+std::vector<FieldRow> BuildFieldRows(const CPeImage& image, std::uint64_t qwRecord,
+                                     FieldPlace ePlace, std::span<const FieldDef> fields) {
     std::vector<FieldRow> rows;
     rows.reserve(fields.size());
-    for (const FieldDef& field : fields)
-        rows.push_back(BuildFieldRow(image, qwBase, field));
+    for (const FieldDef& row : fields)
+        rows.push_back(BuildFieldRow(image, qwRecord, ePlace, row));
     return rows;
 }

@@ -1,37 +1,59 @@
 #pragma once
-// A header view is a table of fields and one loop over it: each entry says
-// where the field lies in its structure, how its value is shown, and its note.
+// Every view is a table of fields and one loop over it: each row names the
+// field it shows (its place in the structure, from the format table), how its
+// value is shown, its definition and its note, plain or with a decoder.
 
-#include "image/ImageReader.h"
+#include "cmn/PeFormat.h"
+#include "image/PeImage.h"
 #include "views/FieldRow.h"
+#include "views/Formatting.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+// Where a row's file address comes from. Header fields lie where file offset
+// and RVA agree, so both address columns hold the field's position; the fields
+// of a directory lie in a section, whose header gives their file offset.
+enum class FieldPlace { Header, Section };
+
 enum class FieldValue {
-    Hex,    // a 1-, 2- or 4-byte little-endian number, FormatHex at that width
-    Bytes,  // nSize bytes, FormatBytes
-    Nested, // a member that is itself a structure with a view of its own
-    Name,   // nSize bytes of text, ending early at the first zero
+    Hex,      // the 1-, 2- or 4-byte number, FormatHex at the field's width
+    HexDword, // the number widened to 32 bits, FormatHex with eight digits
+    Bytes,    // the field's bytes, FormatBytes
+    Nested,   // a member that is itself a structure with a view of its own: "-"
+    Array,    // the first entry of an array that has a list of its own: "-"
+    Name,     // the field's bytes as text, ending early at the first zero
 };
 
-// Turns a field's value into the detail of its note.
-using FieldDetail = std::string (*)(std::uint32_t dwValue);
+// What a decoder may look at: the image, the structure's position, and the
+// field's number (none for a field that is no number or cannot be read).
+struct CFieldContext {
+    const CPeImage& image;
+    std::uint64_t qwRecord;
+    std::optional<std::uint32_t> value;
+};
+// The detail of a note: FormatNote(label, detail).
+using FieldDecoder = std::string (*)(const CFieldContext& context);
 
 struct FieldDef {
-    std::uint32_t dwOffset; // from the start of the structure
+    pe::CField field;
     FieldValue eValue;
-    std::uint32_t nSize; // width of a Hex field, byte count of Bytes and Name
     const char* pszDefinition;
     // The note, or with pfnDetail the label of FormatNote(label, detail).
     const char* pszNote;
-    FieldDetail pfnDetail = nullptr;
+    FieldDecoder pfnDetail = nullptr;
 };
 
-// The row of one field of the structure at qwBase. Header fields lie where file
-// offset and RVA agree, so both address columns hold the field's position.
-FieldRow BuildFieldRow(const CImageReader& image, std::uint64_t qwBase, const FieldDef& field);
-std::vector<FieldRow> BuildFieldRows(const CImageReader& image, std::uint64_t qwBase,
-                                     std::span<const FieldDef> fields);
+// A decoder of the field's number alone; a number that cannot be read has
+// kUnreadableCell as its detail.
+template <std::string (*pfnDecode)(std::uint32_t)>
+std::string DecodeValue(const CFieldContext& context) {
+    return context.value ? pfnDecode(*context.value) : std::string(kUnreadableCell);
+}
+
+// The rows of every field of the structure at qwRecord, in table order.
+std::vector<FieldRow> BuildFieldRows(const CPeImage& image, std::uint64_t qwRecord,
+                                     FieldPlace ePlace, std::span<const FieldDef> fields);

@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace pe;
+
 namespace {
 constexpr std::array<ValueName, 9> kMachineNames = {{
     {0x014C, "Intel 386系列处理器"},
@@ -46,22 +48,22 @@ std::string CharacteristicsDetail(std::uint32_t dwCharacteristics) {
 }
 
 constexpr std::array<FieldDef, 7> kFileHeaderFields = {{
-    {0, FieldValue::Hex, 2, "WORD   Machine", "处理器型号", MachineDetail},
-    {2, FieldValue::Hex, 2, "WORD   NumberOfSections", "节数目"},
-    {4, FieldValue::Hex, 4, "DWORD  TimeDateStamp", "Pe文件创建日期", FormatTimeStamp},
-    {8, FieldValue::Hex, 4, "DWORD  PointerToSymbolTable", "符号表指针，用于调试信息，一般为0"},
-    {12, FieldValue::Hex, 4, "DWORD  NumberOfSymbols", "符号数 ，用于调试信息，一般为0"},
-    {16, FieldValue::Hex, 2, "WORD   SizeOfOptionalHeader", "可选头大小"},
-    {18, FieldValue::Hex, 2, "WORD   Characteristics", "文件特性", CharacteristicsDetail},
+    {file_header::kMachine, FieldValue::Hex, "WORD   Machine", "处理器型号",
+     DecodeValue<MachineDetail>},
+    {file_header::kNumberOfSections, FieldValue::Hex, "WORD   NumberOfSections", "节数目"},
+    {file_header::kTimeDateStamp, FieldValue::Hex, "DWORD  TimeDateStamp", "Pe文件创建日期",
+     DecodeValue<FormatTimeStamp>},
+    {file_header::kPointerToSymbolTable, FieldValue::Hex, "DWORD  PointerToSymbolTable",
+     "符号表指针，用于调试信息，一般为0"},
+    {file_header::kNumberOfSymbols, FieldValue::Hex, "DWORD  NumberOfSymbols",
+     "符号数 ，用于调试信息，一般为0"},
+    {file_header::kSizeOfOptionalHeader, FieldValue::Hex, "WORD   SizeOfOptionalHeader",
+     "可选头大小"},
+    {file_header::kCharacteristics, FieldValue::Hex, "WORD   Characteristics", "文件特性",
+     DecodeValue<CharacteristicsDetail>},
 }};
 } // namespace
 
 int CPeListCtrl::ShowFileHeader() {
-    ImagePos fileHeader = GetImage().GetFileHeader();
-    if (!fileHeader)
-        return 0;
-    auto rows = BuildFieldRows(GetImage().Reader(), *fileHeader, kFileHeaderFields);
-    for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    return static_cast<int>(rows.size());
+    return ShowFieldTable(GetImage().GetFileHeader(), FieldPlace::Header, kFileHeaderFields);
 }

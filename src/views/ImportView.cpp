@@ -1,5 +1,6 @@
 #include "views/DetailSelector.h"
 #include "views/DirectoryText.h"
+#include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
 
@@ -10,51 +11,31 @@
 #include <utility>
 #include <vector>
 
+using namespace pe;
+
 namespace {
-enum class DescriptorNote { Fixed, TimeStamp, DllName };
+std::string DllNameDetail(const CFieldContext& context) {
+    ImagePos name = context.image.GetImportDllName(static_cast<std::uint32_t>(context.qwRecord));
+    return "Name: " +
+           (name ? ReadNameText(context.image.Reader(), *name, kSymbolName) : kUnreadableCell);
+}
 
-struct DescriptorField {
-    std::uint32_t dwOffset;
-    const char* pszDefinition;
-    const char* pszNote; // the label of FormatNote unless the note is fixed
-    DescriptorNote eNote;
-};
-
-constexpr std::array<DescriptorField, 5> kDescriptorFields = {{
-    {0, "DWORD  OriginalFirstThunk",
+constexpr std::array<FieldDef, 5> kDescriptorFields = {{
+    {import_descriptor::kOriginalFirstThunk, FieldValue::Hex, "DWORD  OriginalFirstThunk",
      "INT(导入函数名称表)数组的32位RVA ，指向一个以0结尾的IMAGE_THUNK_DATAs数组。"
-     "每个成员描述一个输入函数。",
-     DescriptorNote::Fixed},
-    {4, "DWORD  TimeDateStamp", "创建时间", DescriptorNote::TimeStamp},
-    {8, "DWORD  ForwarderChain", "导入函数第一个转发链的32位索引", DescriptorNote::Fixed},
-    {12, "DWORD  Name", "导入DLL名字地址", DescriptorNote::DllName},
-    {16, "DWORD  FirstThunk",
+     "每个成员描述一个输入函数。"},
+    {import_descriptor::kTimeDateStamp, FieldValue::Hex, "DWORD  TimeDateStamp", "创建时间",
+     DecodeValue<FormatTimeStamp>},
+    {import_descriptor::kForwarderChain, FieldValue::Hex, "DWORD  ForwarderChain",
+     "导入函数第一个转发链的32位索引"},
+    {import_descriptor::kName, FieldValue::Hex, "DWORD  Name", "导入DLL名字地址", DllNameDetail},
+    {import_descriptor::kFirstThunk, FieldValue::Hex, "DWORD  FirstThunk",
      "IAT(导入函数地址表)数组的32位RVA。指向一个以0结尾的IMAGE_THUNK_DATAs数组。"
-     "包含输入函数的地址，在加载时可能会被修改。Thunk的意思就是查找，虚实变换的意思。",
-     DescriptorNote::Fixed},
+     "包含输入函数的地址，在加载时可能会被修改。Thunk的意思就是查找，虚实变换的意思。"},
 }};
 
-constexpr std::uint32_t kThunkSize = 4;
 // Hint and name of a thunk that is an ordinal, or an address outside the image.
 constexpr const char* kNoHintName = "-";
-// The hint/name record: a u16 hint, then the name.
-constexpr std::uint32_t kHintNameTextOffset = 2;
-
-std::string DescriptorNoteText(const CPeImage& image, std::uint32_t dwDescriptor,
-                               const DescriptorField& field, std::optional<std::uint32_t> value) {
-    switch (field.eNote) {
-    case DescriptorNote::Fixed:
-        break;
-    case DescriptorNote::TimeStamp:
-        return FormatNote(field.pszNote, value ? FormatTimeStamp(*value) : kUnreadableCell);
-    case DescriptorNote::DllName: {
-        ImagePos name = image.GetImportDllName(dwDescriptor);
-        std::string strName = name ? ReadSymbolText(image.Reader(), *name) : kUnreadableCell;
-        return FormatNote(field.pszNote, "Name: " + strName);
-    }
-    }
-    return field.pszNote;
-}
 
 std::string OrdinalText(std::uint32_t dwThunk) {
     std::uint32_t dwOrdinal = GetThunkOrdinal(dwThunk);
@@ -92,25 +73,15 @@ void DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSe
         return;
     }
     const CImageReader& reader = image.Reader();
-    decoded.hint = HexTextOrUnreadable(reader.U16(dwThunk), 2);
-    decoded.name =
-        SymbolTextView(reader, std::uint64_t{dwThunk} + kHintNameTextOffset, decoded.strOwned);
+    decoded.hint = HexTextOrUnreadable(reader.Field(dwThunk, hint_name::kHint), 2);
+    decoded.name = NameTextView(reader, std::uint64_t{dwThunk} + hint_name::kNameOffset,
+                                kSymbolName, decoded.strOwned);
 }
 } // namespace
 
 int CPeListCtrl::ShowImportDescriptor(int nIndex) {
-    const CPeImage& image = GetImage();
-    ImagePos descriptor = image.GetImportDescriptor(nIndex);
-    if (!descriptor)
-        return 0;
-    for (const DescriptorField& field : kDescriptorFields) {
-        const std::uint64_t qwPos = std::uint64_t{*descriptor} + field.dwOffset;
-        auto value = image.Reader().U32(qwPos);
-        AddFieldRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), field.pszDefinition,
-                     FormatHexOrUnreadable(value, 4),
-                     DescriptorNoteText(image, *descriptor, field, value)});
-    }
-    return static_cast<int>(kDescriptorFields.size());
+    return ShowFieldTable(GetImage().GetImportDescriptor(nIndex), FieldPlace::Section,
+                          kDescriptorFields);
 }
 
 int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
@@ -128,14 +99,16 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
         return 0;
 
     std::vector<std::uint32_t> thunks;
-    image.GetThunkValues(array, thunks);
-    ReserveRows(thunks.size());
+    WalkCut cut;
+    image.GetThunkValues(array, thunks, &cut);
+    ReserveRows(thunks.size() + 1);
     HintAndName decoded;
     for (std::size_t i = 0; i < thunks.size(); ++i) {
-        const std::uint64_t qwPos = *array + std::uint64_t{kThunkSize} * i;
+        const std::uint64_t qwPos = *array + std::uint64_t{thunk::kSize} * i;
         DecodeThunk(image, thunks[i], eSelector, decoded);
         AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
                 decoded.hint, decoded.name});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(thunks.size());
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace pe;
+
 namespace {
 constexpr std::array<ValueName, 3> kMagicNames = {{
     {0x0107, "ROM镜像"},
@@ -34,48 +36,64 @@ std::string SubsystemDetail(std::uint32_t dwSubsystem) {
 // Always the 32-bit layout, whatever Magic says: an image that claims the
 // 64-bit form shows the bytes found at these offsets.
 constexpr std::array<FieldDef, 31> kOptionalHeaderFields = {{
-    {0, FieldValue::Hex, 2, "WORD   Magic", "魔数", MagicDetail},
-    {2, FieldValue::Hex, 1, "BYTE   MajorLinkerVersion", "链接器主版本号"},
-    {3, FieldValue::Hex, 1, "BYTE   MinorLinkerVersion", "链接器次版本号"},
-    {4, FieldValue::Hex, 4, "DWORD  SizeOfCode", "代码段大小"},
-    {8, FieldValue::Hex, 4, "DWORD  SizeOfInitializedData", "已初始化的数据大小"},
-    {12, FieldValue::Hex, 4, "DWORD  SizeOfUninitializedData", "未初始化的数据大小"},
-    {16, FieldValue::Hex, 4, "DWORD  AddressOfEntryPoint", "程序入口点"},
-    {20, FieldValue::Hex, 4, "DWORD  BaseOfCode", "代码地址"},
-    {24, FieldValue::Hex, 4, "DWORD  BaseOfData", "数据地址"},
-    {28, FieldValue::Hex, 4, "DWORD  ImageBase", "映像基址。加载到内存时优先加载的地址。"},
-    {32, FieldValue::Hex, 4, "DWORD  SectionAlignment", "内存中单元块大小"},
-    {36, FieldValue::Hex, 4, "DWORD  FileAlignment", "文件中单元块大小"},
-    {40, FieldValue::Hex, 2, "WORD   MajorOperatingSystemVersion", "操作系统主版本号"},
-    {42, FieldValue::Hex, 2, "WORD   MinorOperatingSystemVersion", "操作系统次版本号"},
-    {44, FieldValue::Hex, 2, "WORD   MajorImageVersion", "映像文件主版本号"},
-    {46, FieldValue::Hex, 2, "WORD   MinorImageVersion", "映像文件次版本号"},
-    {48, FieldValue::Hex, 2, "WORD   MajorSubsystemVersion", "子系统主版本号"},
-    {50, FieldValue::Hex, 2, "WORD   MinorSubsystemVersion", "子系统次版本号"},
-    {52, FieldValue::Hex, 4, "DWORD  Win32VersionValue", "保留项"},
-    {56, FieldValue::Hex, 4, "DWORD  SizeOfImage", "映像文件大小"},
-    {60, FieldValue::Hex, 4, "DWORD  SizeOfHeaders",
+    {optional_header::kMagic, FieldValue::Hex, "WORD   Magic", "魔数", DecodeValue<MagicDetail>},
+    {optional_header::kMajorLinkerVersion, FieldValue::Hex, "BYTE   MajorLinkerVersion",
+     "链接器主版本号"},
+    {optional_header::kMinorLinkerVersion, FieldValue::Hex, "BYTE   MinorLinkerVersion",
+     "链接器次版本号"},
+    {optional_header::kSizeOfCode, FieldValue::Hex, "DWORD  SizeOfCode", "代码段大小"},
+    {optional_header::kSizeOfInitializedData, FieldValue::Hex, "DWORD  SizeOfInitializedData",
+     "已初始化的数据大小"},
+    {optional_header::kSizeOfUninitializedData, FieldValue::Hex, "DWORD  SizeOfUninitializedData",
+     "未初始化的数据大小"},
+    {optional_header::kAddressOfEntryPoint, FieldValue::Hex, "DWORD  AddressOfEntryPoint",
+     "程序入口点"},
+    {optional_header::kBaseOfCode, FieldValue::Hex, "DWORD  BaseOfCode", "代码地址"},
+    {optional_header::kBaseOfData, FieldValue::Hex, "DWORD  BaseOfData", "数据地址"},
+    {optional_header::kImageBase, FieldValue::Hex, "DWORD  ImageBase",
+     "映像基址。加载到内存时优先加载的地址。"},
+    {optional_header::kSectionAlignment, FieldValue::Hex, "DWORD  SectionAlignment",
+     "内存中单元块大小"},
+    {optional_header::kFileAlignment, FieldValue::Hex, "DWORD  FileAlignment", "文件中单元块大小"},
+    {optional_header::kMajorOperatingSystemVersion, FieldValue::Hex,
+     "WORD   MajorOperatingSystemVersion", "操作系统主版本号"},
+    {optional_header::kMinorOperatingSystemVersion, FieldValue::Hex,
+     "WORD   MinorOperatingSystemVersion", "操作系统次版本号"},
+    {optional_header::kMajorImageVersion, FieldValue::Hex, "WORD   MajorImageVersion",
+     "映像文件主版本号"},
+    {optional_header::kMinorImageVersion, FieldValue::Hex, "WORD   MinorImageVersion",
+     "映像文件次版本号"},
+    {optional_header::kMajorSubsystemVersion, FieldValue::Hex, "WORD   MajorSubsystemVersion",
+     "子系统主版本号"},
+    {optional_header::kMinorSubsystemVersion, FieldValue::Hex, "WORD   MinorSubsystemVersion",
+     "子系统次版本号"},
+    {optional_header::kWin32VersionValue, FieldValue::Hex, "DWORD  Win32VersionValue", "保留项"},
+    {optional_header::kSizeOfImage, FieldValue::Hex, "DWORD  SizeOfImage", "映像文件大小"},
+    {optional_header::kSizeOfHeaders, FieldValue::Hex, "DWORD  SizeOfHeaders",
      "所有头的大小\t\t所有头的总和，包括数据目录和节头"},
-    {64, FieldValue::Hex, 4, "DWORD  CheckSum",
+    {optional_header::kCheckSum, FieldValue::Hex, "DWORD  CheckSum",
      "校验和            对当前版本的NT，只校验映像是否是NT驱动程序。"},
-    {68, FieldValue::Hex, 2, "WORD   Subsystem", "子系统", SubsystemDetail},
-    {70, FieldValue::Hex, 2, "WORD   DllCharacteristics", "DLL特性(已废弃)"},
-    {72, FieldValue::Hex, 4, "DWORD  SizeOfStackReserve", "保留的栈大小"},
-    {76, FieldValue::Hex, 4, "DWORD  SizeOfStackCommit", "交付使用的栈大小"},
-    {80, FieldValue::Hex, 4, "DWORD  SizeOfHeapReserve", "保留的堆大小"},
-    {84, FieldValue::Hex, 4, "DWORD  SizeOfHeapCommit", "交付使用的堆大小"},
-    {88, FieldValue::Hex, 4, "DWORD  LoaderFlags", "加载器标志 (已废弃)"},
-    {92, FieldValue::Hex, 4, "DWORD  NumberOfRvaAndSizes", "数据目录个数"},
-    {96, FieldValue::Nested, 0, "IMAGE_DATA_DIRECTORY  DataDirectory[16]", "数据目录数组"},
+    {optional_header::kSubsystem, FieldValue::Hex, "WORD   Subsystem", "子系统",
+     DecodeValue<SubsystemDetail>},
+    {optional_header::kDllCharacteristics, FieldValue::Hex, "WORD   DllCharacteristics",
+     "DLL特性(已废弃)"},
+    {optional_header::kSizeOfStackReserve, FieldValue::Hex, "DWORD  SizeOfStackReserve",
+     "保留的栈大小"},
+    {optional_header::kSizeOfStackCommit, FieldValue::Hex, "DWORD  SizeOfStackCommit",
+     "交付使用的栈大小"},
+    {optional_header::kSizeOfHeapReserve, FieldValue::Hex, "DWORD  SizeOfHeapReserve",
+     "保留的堆大小"},
+    {optional_header::kSizeOfHeapCommit, FieldValue::Hex, "DWORD  SizeOfHeapCommit",
+     "交付使用的堆大小"},
+    {optional_header::kLoaderFlags, FieldValue::Hex, "DWORD  LoaderFlags", "加载器标志 (已废弃)"},
+    {optional_header::kNumberOfRvaAndSizes, FieldValue::Hex, "DWORD  NumberOfRvaAndSizes",
+     "数据目录个数"},
+    {optional_header::kDataDirectory, FieldValue::Nested, "IMAGE_DATA_DIRECTORY  DataDirectory[16]",
+     "数据目录数组"},
 }};
 } // namespace
 
 int CPeListCtrl::ShowOptionalHeader() {
-    ImagePos optionalHeader = GetImage().GetOptionalHeader();
-    if (!optionalHeader)
-        return 0;
-    auto rows = BuildFieldRows(GetImage().Reader(), *optionalHeader, kOptionalHeaderFields);
-    for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    return static_cast<int>(rows.size());
+    return ShowFieldTable(GetImage().GetOptionalHeader(), FieldPlace::Header,
+                          kOptionalHeaderFields);
 }

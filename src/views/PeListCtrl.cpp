@@ -77,3 +77,13 @@ void CPeListCtrl::InitFieldColumns(int nVar) {
 void CPeListCtrl::AddFieldRow(const FieldRow& row) {
     AddRow({row.strFileAddr, row.strMemAddr, row.strDefinition, row.strValue, row.strNote});
 }
+
+int CPeListCtrl::ShowFieldTable(std::optional<std::uint64_t> record, FieldPlace ePlace,
+                                std::span<const FieldDef> fields) {
+    if (!record)
+        return 0;
+    const std::vector<FieldRow> rows = BuildFieldRows(GetImage(), *record, ePlace, fields);
+    for (const FieldRow& row : rows)
+        AddFieldRow(row);
+    return static_cast<int>(rows.size());
+}

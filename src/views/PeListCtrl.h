@@ -6,8 +6,11 @@
 #include "listctrl/ListFindState.h"
 #include "listctrl/SortListCtrl.h"
 #include "views/FieldRow.h"
+#include "views/FieldTable.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 enum class NodeKind : int {
@@ -39,6 +42,10 @@ public:
     int ShowView(int nVar, int nIndex);
     void InitFieldColumns(int nVar);
     void AddFieldRow(const FieldRow& row);
+    // The rows of a field table over the structure at record, none without
+    // one. Returns their number.
+    int ShowFieldTable(std::optional<std::uint64_t> record, FieldPlace ePlace,
+                       std::span<const FieldDef> fields);
     // Called once by the main dialog after start-up; nothing to do here.
     virtual bool InitControl() { return true; }
 
@@ -63,6 +70,9 @@ public:
     int ShowThunkList(int nIndex, int nSelector);
     int ShowExportFunctionList();
     int ShowRelocationEntryList(int nIndex);
+    // A detail list that a limit cut ends in a row saying so: its last cell
+    // holds the text, the others are empty. It counts as no entry.
+    void AddWalkCutRow(const WalkCut& cut);
 
     // What the list commands act on, and the find dialog's last settings.
     CListFindState m_findState;

@@ -8,25 +8,19 @@
 namespace {
 // A DLL name is a file name, and no loader accepts one longer than MAX_PATH;
 // the cap keeps a name without terminator from pulling in a whole section.
-constexpr std::size_t kMaxDllNameText = 260;
+// A name with no zero before the buffer's end shows what there is.
+constexpr CNameRule kDllNodeName{260, NameCut::Keep};
 
-// The name at pos, up to its zero, the buffer's end or the cap, whichever
-// comes first; empty for no position or one outside the buffer. A name that
-// the cap cuts but that ends inside the buffer is marked as cut.
-std::string ReadNameText(const CImageReader& reader, ImagePos pos) {
-    if (!pos)
-        return {};
-    if (auto text = reader.Text(*pos, kMaxDllNameText))
-        return FormatImageText(*text);
-    std::uint64_t cchAvail = reader.ItemsThatFit(*pos, 1);
-    std::uint64_t cchScan = cchAvail < kMaxDllNameText ? cchAvail : kMaxDllNameText;
-    auto bytes = reader.Bytes(*pos, cchScan);
-    if (!bytes)
-        return {};
-    std::string strName(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (std::size_t nZero = strName.find('\0'); nZero != std::string::npos)
-        strName.resize(nZero);
-    return strName;
+// Empty for no position.
+std::string NodeName(const CImageReader& reader, ImagePos pos) {
+    return pos ? ReadNameText(reader, *pos, kDllNodeName) : std::string();
+}
+
+// The DLLs and the blocks are lists in the tree: one that a limit cut ends in
+// a node saying so, a group without a view.
+void AddWalkCutNode(CPeTreeContent& tree, const WalkCut& cut, TreeItem hParent) {
+    if (cut)
+        tree.InsertNode(NodeKind::Group, WalkCutText(*cut), hParent);
 }
 
 void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
@@ -50,23 +44,26 @@ void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
     if (image.HasExportDirectory()) {
         TreeItem hExports = tree.InsertNode(NodeKind::Group, tree_text::kExportTable, hDetails);
         tree.InsertNode(NodeKind::ExportDirectory,
-                        ReadNameText(image.Reader(), image.GetExportDllName()), hExports);
+                        NodeName(image.Reader(), image.GetExportDllName()), hExports);
     }
 
     ImportDllNameList vecDllNames;
-    if (image.GetImportDllNames(vecDllNames) > 0) {
+    WalkCut importCut;
+    if (image.GetImportDllNames(vecDllNames, &importCut) > 0) {
         TreeItem hImports = tree.InsertNode(NodeKind::Group, tree_text::kImportTable, hDetails);
         for (std::uint32_t dwName : vecDllNames)
-            tree.InsertNode(NodeKind::ImportDescriptor, ReadNameText(image.Reader(), dwName),
-                            hImports);
+            tree.InsertNode(NodeKind::ImportDescriptor, NodeName(image.Reader(), dwName), hImports);
+        AddWalkCutNode(tree, importCut, hImports);
     }
 
     RelocationBlockList vecBlocks;
-    if (image.GetRelocationBlocks(vecBlocks) > 0) {
+    WalkCut blockCut;
+    if (image.GetRelocationBlocks(vecBlocks, &blockCut) > 0) {
         TreeItem hRelocations =
             tree.InsertNode(NodeKind::Group, tree_text::kRelocationTable, hDetails);
         for (std::size_t i = 0; i < vecBlocks.size(); ++i)
             tree.InsertNode(NodeKind::RelocationBlock, std::to_string(i + 1), hRelocations);
+        AddWalkCutNode(tree, blockCut, hRelocations);
     }
 }
 } // namespace

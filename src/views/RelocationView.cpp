@@ -1,4 +1,5 @@
 #include "views/DirectoryText.h"
+#include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
 
@@ -9,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+using namespace pe;
+
 namespace {
-constexpr std::uint32_t kOffsetVirtualAddress = 0;
-constexpr std::uint32_t kOffsetSizeOfBlock = 4;
-constexpr std::uint32_t kOffsetTypeOffset = 8;
-// The value of the entry array's row, and the cells of a filler entry.
+// The cells of a filler entry.
 constexpr const char* kNoValue = "-";
 
 // Indexed by the entry's high 4 bits.
@@ -23,19 +23,29 @@ constexpr std::array<const char*, 16> kRelocationTypeNames = {
     "UnKnow Type!", "UnKnow Type!", "UnKnow Type!", "UnKnow Type!",
 };
 
-std::string SectionNote(const CPeImage& image, std::optional<std::uint32_t> virtualAddress) {
+std::string SectionDetail(const CFieldContext& context) {
     std::string strSection =
-        virtualAddress ? image.GetSectionNameOfRva(*virtualAddress) : kUnreadableCell;
-    return FormatNote("重定位数据开始地址", "In Section: \"" + strSection + "\"");
+        context.value ? context.image.GetSectionNameOfRva(*context.value) : kUnreadableCell;
+    return "In Section: \"" + strSection + "\"";
 }
 
 // A SizeOfBlock below 10 gives a count of 0 or below, shown as it is.
-std::string ItemCountNote(std::int32_t nCount) {
+std::string ItemCountDetail(const CFieldContext& context) {
+    const std::int32_t nCount =
+        context.image.GetRelocationEntryCount(static_cast<std::uint32_t>(context.qwRecord));
     char szDetail[64];
     std::snprintf(szDetail, sizeof szDetail, "ItemCount: 0x%X / %d", static_cast<unsigned>(nCount),
                   nCount);
-    return FormatNote("重定位项数组", szDetail);
+    return szDetail;
 }
+
+constexpr std::array<FieldDef, 3> kBlockFields = {{
+    {relocation_block::kVirtualAddress, FieldValue::Hex, "DWORD  VirtualAddress",
+     "重定位数据开始地址", SectionDetail},
+    {relocation_block::kSizeOfBlock, FieldValue::Hex, "DWORD  SizeOfBlock", "重定位块的长度"},
+    {relocation_block::kTypeOffset, FieldValue::Array, "WORD   TypeOffset", "重定位项数组",
+     ItemCountDetail},
+}};
 
 // "%s(%d)" of the type's name and number, for each of the 16 types.
 const std::array<std::string, 16>& TypeTexts() {
@@ -62,27 +72,7 @@ CShortText EntryOffsetText(std::uint16_t wOffset) {
 } // namespace
 
 int CPeListCtrl::ShowRelocationBlock(int nIndex) {
-    const CPeImage& image = GetImage();
-    ImagePos block = image.GetRelocationBlock(nIndex);
-    if (!block)
-        return 0;
-    const CImageReader& reader = image.Reader();
-    const std::uint64_t qwBlock = *block;
-    auto virtualAddress = reader.U32(qwBlock + kOffsetVirtualAddress);
-    auto sizeOfBlock = reader.U32(qwBlock + kOffsetSizeOfBlock);
-
-    const std::uint64_t qwVirtualAddress = qwBlock + kOffsetVirtualAddress;
-    const std::uint64_t qwSizeOfBlock = qwBlock + kOffsetSizeOfBlock;
-    const std::uint64_t qwTypeOffset = qwBlock + kOffsetTypeOffset;
-    AddFieldRow({FormatFileAddress(image, qwVirtualAddress), FormatAddress(qwVirtualAddress),
-                 "DWORD  VirtualAddress", FormatHexOrUnreadable(virtualAddress, 4),
-                 SectionNote(image, virtualAddress)});
-    AddFieldRow({FormatFileAddress(image, qwSizeOfBlock), FormatAddress(qwSizeOfBlock),
-                 "DWORD  SizeOfBlock", FormatHexOrUnreadable(sizeOfBlock, 4), "重定位块的长度"});
-    AddFieldRow({FormatFileAddress(image, qwTypeOffset), FormatAddress(qwTypeOffset),
-                 "WORD   TypeOffset", kNoValue,
-                 ItemCountNote(image.GetRelocationEntryCount(block))});
-    return 3;
+    return ShowFieldTable(GetImage().GetRelocationBlock(nIndex), FieldPlace::Section, kBlockFields);
 }
 
 int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
@@ -93,14 +83,15 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
     if (!block)
         return -2;
     const CImageReader& reader = image.Reader();
-    auto virtualAddress = reader.U32(*block + std::uint64_t{kOffsetVirtualAddress});
+    auto virtualAddress = reader.Field(*block, relocation_block::kVirtualAddress);
     if (!virtualAddress)
         return -2;
 
     std::vector<std::uint16_t> offsets;
     std::vector<std::uint16_t> types;
-    image.SplitRelocationEntries(block, offsets, types);
-    ReserveRows(types.size());
+    WalkCut cut;
+    image.SplitRelocationEntries(block, offsets, types, &cut);
+    ReserveRows(types.size() + 1);
     for (std::size_t i = 0; i < types.size(); ++i) {
         const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
         const std::string_view type = TypeTexts()[types[i] & 0xF];
@@ -114,5 +105,6 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
         AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
                 FileAddressText(image, qwTarget), HexTextOrUnreadable(reader.U32(qwTarget), 4)});
     }
+    AddWalkCutRow(cut);
     return static_cast<int>(types.size());
 }

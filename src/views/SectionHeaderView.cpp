@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace pe;
+
 namespace {
 // The alignment field and the other bits have no text.
 constexpr std::array<FlagText, 10> kSectionCharacteristics = {{
@@ -25,26 +27,26 @@ std::string CharacteristicsDetail(std::uint32_t dwCharacteristics) {
 
 constexpr std::array<FieldDef, 10> kSectionHeaderFields = {{
     // Name need not be zero-terminated: all eight bytes may be text.
-    {0, FieldValue::Name, 8, "BYTE   Name[8]", "节名"},
-    {8, FieldValue::Hex, 4, "DWORD  VirtualSize", "在内存中的大小"},
-    {12, FieldValue::Hex, 4, "DWORD  VirtualAddress", "在内存中的地址"},
-    {16, FieldValue::Hex, 4, "DWORD  SizeOfRawData", "在文件中的大小"},
-    {20, FieldValue::Hex, 4, "DWORD  PointerToRawData",
+    {section_header::kName, FieldValue::Name, "BYTE   Name[8]", "节名"},
+    {section_header::kVirtualSize, FieldValue::Hex, "DWORD  VirtualSize", "在内存中的大小"},
+    {section_header::kVirtualAddress, FieldValue::Hex, "DWORD  VirtualAddress", "在内存中的地址"},
+    {section_header::kSizeOfRawData, FieldValue::Hex, "DWORD  SizeOfRawData", "在文件中的大小"},
+    {section_header::kPointerToRawData, FieldValue::Hex, "DWORD  PointerToRawData",
      "在文件中的地址。如果是0,节数据不包含在文件内，在加载时被确定。"},
-    {24, FieldValue::Hex, 4, "DWORD  PointerToRelocations", "重定位指针"},
-    {28, FieldValue::Hex, 4, "DWORD  PointerToLinenumbers", "行数指针"},
-    {32, FieldValue::Hex, 2, "WORD   NumberOfRelocations", "重定位数目"},
-    {34, FieldValue::Hex, 2, "WORD   NumberOfLinenumbers", "行数数目"},
-    {36, FieldValue::Hex, 4, "DWORD  Characteristics", "特征", CharacteristicsDetail},
+    {section_header::kPointerToRelocations, FieldValue::Hex, "DWORD  PointerToRelocations",
+     "重定位指针"},
+    {section_header::kPointerToLinenumbers, FieldValue::Hex, "DWORD  PointerToLinenumbers",
+     "行数指针"},
+    {section_header::kNumberOfRelocations, FieldValue::Hex, "WORD   NumberOfRelocations",
+     "重定位数目"},
+    {section_header::kNumberOfLinenumbers, FieldValue::Hex, "WORD   NumberOfLinenumbers",
+     "行数数目"},
+    {section_header::kCharacteristics, FieldValue::Hex, "DWORD  Characteristics", "特征",
+     DecodeValue<CharacteristicsDetail>},
 }};
 } // namespace
 
 int CPeListCtrl::ShowSectionHeader(int nIndex) {
-    ImagePos sectionHeader = GetImage().GetSectionAt(nIndex);
-    if (!sectionHeader)
-        return 0;
-    auto rows = BuildFieldRows(GetImage().Reader(), *sectionHeader, kSectionHeaderFields);
-    for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    return static_cast<int>(rows.size());
+    return ShowFieldTable(GetImage().GetSectionAt(nIndex), FieldPlace::Header,
+                          kSectionHeaderFields);
 }

@@ -111,7 +111,8 @@ TEST(BrokenImageLimits, ForgedExportCountsAreCutAtTheFunctionLimit) {
     const CRenderSummary summary = RenderAll(image.Bytes().data(), image.Bytes().size());
     SetLogSink(nullptr);
     ASSERT_EQ(summary.m_nLoad, 0);
-    EXPECT_EQ(summary.m_nMostRows, static_cast<int>(walk_limits::kMaxExportFunctions));
+    // And one row more that says so.
+    EXPECT_EQ(summary.m_nMostRows, static_cast<int>(walk_limits::kMaxExportFunctions) + 1);
 }
 TEST(BrokenImageLimits, DescriptorArrayLongerThanTheLimitIsCutThere) {
     const CBrokenImage& image = FindImage("ImportDescriptorsPastTheLimit");

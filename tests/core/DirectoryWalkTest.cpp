@@ -159,9 +159,15 @@ TEST(ImportWalk, DescriptorsSharingALongThunkArrayStopAtTheDirectoryLimit) {
     Load(image, builder);
 
     ImportDescriptorList descriptors;
-    const std::int32_t nListed = image.GetImportDescriptors(descriptors);
+    WalkCut cut;
+    const std::int32_t nListed = image.GetImportDescriptors(descriptors, &cut);
     EXPECT_EQ(nListed,
               static_cast<std::int32_t>(walk_limits::kMaxImportThunksInDirectory / (2 * kShared)));
+    // The cut names the limit and claims every descriptor up to the terminator.
+    ASSERT_TRUE(cut);
+    EXPECT_STREQ(cut->pszLimit, "kMaxImportThunksInDirectory");
+    EXPECT_EQ(cut->dwListed, static_cast<std::uint32_t>(nListed));
+    EXPECT_EQ(cut->qwClaimed, dlls.size());
     std::vector<std::uint32_t> thunks;
     EXPECT_EQ(image.GetThunkValues(image.GetFirstThunkArray(descriptors.back()), thunks),
               static_cast<std::int32_t>(kShared));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -431,31 +432,53 @@ TEST_F(HeaderViews, SectionIndexOutsideTheTable) {
 
 // --- fields beyond the buffer ----------------------------------------------------
 
+std::string HexDetail(std::uint32_t dwValue) {
+    return FormatHex(dwValue, 2);
+}
+
 TEST(FieldTable, FieldsPastTheBufferShowTheUnreadableText) {
-    const std::uint8_t bytes[] = {0x4D, 0x5A, 0x90, 0x00, 0x11, 0x22};
-    const CImageReader image(bytes, sizeof bytes);
-    auto Detail = [](std::uint32_t dwValue) { return FormatHex(dwValue, 2); };
+    // A structure in the buffer's last six bytes: the end of the image's last page.
+    constexpr std::uint32_t kSection = 0x1000;
+    constexpr std::uint32_t kRecord = 0x1FFA;
+    ByteVector data(0x1000, 0);
+    PutBytes(data, kRecord - kSection, {0x4D, 0x5A, 0x90, 0x00, 0x11, 0x22});
+    CPeBuilder builder;
+    builder.AddSection(MakeSection(".tail", kSection));
+    builder.Section(0).m_data = data;
+    builder.SetSizeOfImage(kSection + 0x1000);
+    const ByteVector file = builder.Build();
+    CPeImage image;
+    ASSERT_EQ(image.LoadFileBytes(file.data(), file.size()), 0);
+    ASSERT_EQ(image.GetSize(), kRecord + 6u);
     const std::array<FieldDef, 6> kFields = {{
-        {0, FieldValue::Hex, 2, "WORD  a", "label", +Detail},
-        {4, FieldValue::Hex, 4, "DWORD  b", "label", +Detail}, // 2 of its 4 bytes are there
-        {4, FieldValue::Bytes, 4, "BYTE  c[4]", "n"},
-        {2, FieldValue::Name, 4, "BYTE  d[4]", "n"},
-        {2, FieldValue::Name, 8, "BYTE  e[8]", "n"},
-        {0x10, FieldValue::Nested, 0, "X  f", "n"},
+        {{0, 2}, FieldValue::Hex, "WORD  a", "label", DecodeValue<HexDetail>},
+        {{4, 4}, FieldValue::Hex, "DWORD  b", "label", DecodeValue<HexDetail>}, // 2 of 4 bytes
+        {{4, 4}, FieldValue::Bytes, "BYTE  c[4]", "n"},
+        {{2, 4}, FieldValue::Name, "BYTE  d[4]", "n"},
+        {{2, 8}, FieldValue::Name, "BYTE  e[8]", "n"},
+        {{0x10, 0}, FieldValue::Nested, "X  f", "n"},
     }};
-    auto rows = BuildFieldRows(image, 0, kFields);
+    auto rows = BuildFieldRows(image, kRecord, FieldPlace::Header, kFields);
     ASSERT_EQ(rows.size(), kFields.size());
     EXPECT_EQ(rows[0].strValue, "0x5A4D");
     EXPECT_EQ(rows[0].strNote, "label  (0x5A4D)");
     EXPECT_EQ(rows[1].strValue, kUnreadableCell);
     EXPECT_EQ(rows[1].strNote, "label  (-)");
-    EXPECT_EQ(rows[1].strFileAddr, "0x00000004");
-    EXPECT_EQ(rows[1].strMemAddr, "0x00000004");
+    EXPECT_EQ(rows[1].strFileAddr, "0x00001FFE");
+    EXPECT_EQ(rows[1].strMemAddr, "0x00001FFE");
     EXPECT_EQ(rows[2].strValue, kUnreadableCell);
     EXPECT_EQ(rows[3].strValue, "\x90");
     EXPECT_EQ(rows[4].strValue, kUnreadableCell);
     EXPECT_EQ(rows[5].strValue, "-");
-    EXPECT_EQ(rows[5].strFileAddr, "0x00000010");
+    EXPECT_EQ(rows[5].strFileAddr, "0x0000200A");
+
+    // In a section the file address comes from the section table.
+    auto placed = BuildFieldRows(image, kRecord, FieldPlace::Section, kFields);
+    const std::uint32_t dwRaw = builder.Layout().m_rawDataOffsets.at(0);
+    char szExpected[16];
+    std::snprintf(szExpected, sizeof szExpected, "0x%08X", dwRaw + (kRecord + 4 - kSection));
+    EXPECT_EQ(placed[1].strFileAddr, szExpected);
+    EXPECT_EQ(placed[1].strMemAddr, "0x00001FFE");
 }
 
 // A copy of a module that ends inside its own headers: the views keep their row

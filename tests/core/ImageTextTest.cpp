@@ -1,7 +1,7 @@
 // The bounded text read under every name in the views: where a text ends,
 // where its cap cuts it, and when it cannot be read at all.
 
-#include "image/ImageReader.h"
+#include "cmn/ImageReader.h"
 
 #include <gtest/gtest.h>
 

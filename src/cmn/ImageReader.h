@@ -2,6 +2,8 @@
 // The one gate for every byte of an image: all reads of the buffer go through
 // here, and each one is checked against the buffer's size before it touches it.
 
+#include "cmn/PeFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,6 +60,24 @@ public:
                (static_cast<std::uint32_t>(m_pData[offset + 3]) << 24);
     }
 
+    // A 1-, 2- or 4-byte little-endian number; none for any other width.
+    std::optional<std::uint32_t> Number(std::uint64_t offset, std::uint64_t width) const {
+        switch (width) {
+        case 1:
+            return U8(offset);
+        case 2:
+            return U16(offset);
+        case 4:
+            return U32(offset);
+        default:
+            return std::nullopt;
+        }
+    }
+    // The field of the structure at qwBase, at the field's width.
+    std::optional<std::uint32_t> Field(std::uint64_t qwBase, pe::CField field) const {
+        return Number(qwBase + field.dwOffset, field.cbWidth);
+    }
+
     // The bytes [offset, offset + count), or none when they do not all lie inside.
     std::optional<std::basic_string_view<std::uint8_t>> Bytes(std::uint64_t offset,
                                                               std::uint64_t count) const {
@@ -97,4 +117,27 @@ private:
     // One past the buffer's last zero byte, 0 without any: whether a text goes on
     // to a zero in constant time. Found from the end, where images keep zeros.
     std::size_t m_cbZeroEnd = 0;
+};
+
+// A structure that lies whole in the buffer, checked once: its fields read
+// without a check of their own. A field beyond the record reads as 0, so a
+// record too short for a field cannot reach past it.
+class CImageRecord {
+public:
+    // The cbSize bytes at offset, or none when they do not all lie in the buffer.
+    static std::optional<CImageRecord> At(const CImageReader& image, std::uint64_t offset,
+                                          std::uint32_t cbSize) {
+        auto bytes = image.Bytes(offset, cbSize);
+        if (!bytes)
+            return std::nullopt;
+        return CImageRecord(CImageReader(bytes->data(), bytes->size()));
+    }
+
+    std::uint32_t operator[](pe::CField field) const {
+        return m_reader.Field(0, field).value_or(0);
+    }
+
+private:
+    explicit CImageRecord(CImageReader reader) : m_reader(reader) {}
+    CImageReader m_reader;
 };
