@@ -23,9 +23,9 @@ TEST_P(DumpFixtureBytes, AllAsTextAndAsJsonAreUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DumpFixtureBytes,
                          testing::Values("hello.exe", "exports.dll", "ordinal.exe", "norelocs.exe"),
-                         [](const testing::TestParamInfo<std::string>& info) {
+                         [](const testing::TestParamInfo<std::string>& caseInfo) {
                              std::string strName;
-                             for (char ch : info.param)
+                             for (char ch : caseInfo.param)
                                  if (ch != '.')
                                      strName += ch;
                              return strName;
