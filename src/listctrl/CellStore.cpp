@@ -14,8 +14,8 @@ std::size_t AlignUp(std::size_t cb) {
     return (cb + kViewAlign - 1) & ~(kViewAlign - 1);
 }
 
-// Most cells are 8 to 16 bytes: two overlapping 8-byte moves copy them
-// without a call.
+// Most cells are 4 to 16 bytes: two overlapping moves of 8 or 4 bytes copy
+// them without a call.
 void CopyText(char* pTo, const char* pFrom, std::size_t cb) {
     if (cb >= 8 && cb <= 16) {
         char head[8];
@@ -28,6 +28,15 @@ void CopyText(char* pTo, const char* pFrom, std::size_t cb) {
     }
     if (cb > 16) {
         std::memcpy(pTo, pFrom, cb);
+        return;
+    }
+    if (cb >= 4) {
+        char head[4];
+        char tail[4];
+        std::memcpy(head, pFrom, 4);
+        std::memcpy(tail, pFrom + cb - 4, 4);
+        std::memcpy(pTo, head, 4);
+        std::memcpy(pTo + cb - 4, tail, 4);
         return;
     }
     for (std::size_t i = 0; i < cb; ++i)
@@ -65,17 +74,15 @@ const std::string_view* CCellStore::AddTexts(std::span<const std::string_view> t
     std::byte* pBytes = Allocate(nCount * sizeof(std::string_view) + cbTexts);
     char* pText = reinterpret_cast<char*>(pBytes + nCount * sizeof(std::string_view));
     auto* pViews = reinterpret_cast<std::string_view*>(pBytes);
-    for (std::size_t i = 0; i < nCount; ++i) {
-        if (i >= nCopied) {
-            new (pViews + i) std::string_view(""); // zero-terminated like the others
-            continue;
-        }
+    for (std::size_t i = 0; i < nCopied; ++i) {
         const std::size_t cb = texts[i].size();
         CopyText(pText, texts[i].data(), cb);
         pText[cb] = '\0';
         new (pViews + i) std::string_view(pText, cb);
         pText += cb + 1;
     }
+    for (std::size_t i = nCopied; i < nCount; ++i)
+        new (pViews + i) std::string_view(""); // zero-terminated like the others
     return pViews;
 }
 
