@@ -4,6 +4,7 @@
 #include "listctrl/RowSort.h"
 #include "listctrl/TextNumbers.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,16 @@ struct MixedKey {
     const char* pszText; // the row's own zero-terminated copy
     double dNumber = 0.0;
     CellDate date;
+    std::uint64_t qwHex = 0;
     bool bNumberText = false;
     bool bDateText = false;
+    bool bHexText = false;
 };
 
 MixedKey MakeMixedKey(std::string_view strText) {
-    return {strText.data(), LeadingDouble(strText.data()), ReadCellDate(strText),
-            IsNumberText(strText), IsDateText(strText)};
+    return {strText.data(),        LeadingDouble(strText.data()), ReadCellDate(strText),
+            HexTextValue(strText), IsNumberText(strText),         IsDateText(strText),
+            IsHexText(strText)};
 }
 
 // As CompareCellTexts: the first key decides the kind, descending swaps the operands.
@@ -30,6 +34,8 @@ int CompareMixedKeys(const MixedKey& key1, const MixedKey& key2, bool bAscending
         return CompareNumbers(keyA.dNumber, keyB.dNumber);
     if (key1.bDateText)
         return CompareCellDates(keyA.date, keyB.date);
+    if (key1.bHexText && key2.bHexText)
+        return CompareHexValues(keyA.qwHex, keyB.qwHex);
     return CompareTexts(keyA.pszText, keyB.pszText);
 }
 
@@ -69,6 +75,8 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
     bool bAnyNumber = false;
     bool bAnyDate = false;
     bool bAnyText = false;
+    bool bAnyHex = false;
+    bool bAllHex = true;
     for (const RowRecord& row : vecRows) {
         const std::string_view strText = row.Text(nColumn);
         if (IsNumberText(strText))
@@ -77,6 +85,9 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
             bAnyDate = true;
         else
             bAnyText = true;
+        const bool bHex = IsHexText(strText);
+        bAnyHex = bAnyHex || bHex;
+        bAllHex = bAllHex && bHex;
     }
 
     if (!bAnyDate && !bAnyText)
@@ -88,7 +99,11 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
         return OrderByKeys<CellDate>(
             vecRows, nColumn, [](std::string_view strText) { return ReadCellDate(strText); },
             InDirection<CellDate>(CompareCellDates, bAscending));
-    if (!bAnyNumber && !bAnyDate)
+    if (bAllHex)
+        return OrderByKeys<std::uint64_t>(
+            vecRows, nColumn, [](std::string_view strText) { return HexTextValue(strText); },
+            InDirection<std::uint64_t>(CompareHexValues, bAscending));
+    if (!bAnyNumber && !bAnyDate && !bAnyHex)
         return OrderByKeys<const char*>(
             vecRows, nColumn, [](std::string_view strText) { return strText.data(); },
             InDirection<const char*>(
