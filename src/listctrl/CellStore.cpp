@@ -8,11 +8,6 @@ namespace {
 // Large enough for some thousand rows of the widest list, small enough that
 // a list of three rows costs little.
 constexpr std::size_t kBlockBytes = 256 * 1024;
-constexpr std::size_t kViewAlign = alignof(std::string_view);
-
-std::size_t AlignUp(std::size_t cb) {
-    return (cb + kViewAlign - 1) & ~(kViewAlign - 1);
-}
 
 // Most cells are 4 to 16 bytes: two overlapping moves of 8 or 4 bytes copy
 // them without a call.
@@ -44,13 +39,7 @@ void CopyText(char* pTo, const char* pFrom, std::size_t cb) {
 }
 } // namespace
 
-std::byte* CCellStore::Allocate(std::size_t cb) {
-    cb = AlignUp(cb);
-    if (m_nBlock < m_vecBlocks.size() && m_vecBlocks[m_nBlock].m_cbSize - m_cbUsed >= cb) {
-        std::byte* pBytes = m_vecBlocks[m_nBlock].m_pBytes.get() + m_cbUsed;
-        m_cbUsed += cb;
-        return pBytes;
-    }
+std::byte* CCellStore::AllocateInNextBlock(std::size_t cb) {
     // The next block, when one from an earlier fill is kept and large enough;
     // otherwise a new one there, as large as the request if that is larger.
     std::size_t nNext = m_vecBlocks.empty() ? 0 : m_nBlock + 1;

@@ -22,7 +22,17 @@ private:
         std::unique_ptr<std::byte[]> m_pBytes;
         std::size_t m_cbSize = 0;
     };
-    std::byte* Allocate(std::size_t cb);
+    // From the block being filled, or AllocateInNextBlock.
+    std::byte* Allocate(std::size_t cb) {
+        cb = (cb + alignof(std::string_view) - 1) & ~(alignof(std::string_view) - 1);
+        if (m_nBlock < m_vecBlocks.size() && m_vecBlocks[m_nBlock].m_cbSize - m_cbUsed >= cb) {
+            std::byte* pBytes = m_vecBlocks[m_nBlock].m_pBytes.get() + m_cbUsed;
+            m_cbUsed += cb;
+            return pBytes;
+        }
+        return AllocateInNextBlock(cb);
+    }
+    std::byte* AllocateInNextBlock(std::size_t cb);
 
     std::vector<CBlock> m_vecBlocks;
     std::size_t m_nBlock = 0; // the block being filled
