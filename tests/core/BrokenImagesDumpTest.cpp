@@ -158,8 +158,7 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     ExpectEndedAsItShould(json, image);
 
     // Byte for byte what the tool wrote when the digests were kept.
-    ExpectKnownDumpBytes(image.m_strName, text.m_strOut,
-                         JsonWithoutPath(json.m_strOut, file.Path()));
+    ExpectKnownDumpBytes(image.m_strName, text.m_strOut, JsonWithoutPath(json.m_strOut));
 
     // Names from the file are no UTF-8; the JSON must still parse.
     CAllShape all;

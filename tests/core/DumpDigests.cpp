@@ -50,10 +50,15 @@ std::string DigestText(std::string_view bytes) {
     return szText;
 }
 
-std::string JsonWithoutPath(std::string strJson, const std::string& strPath) {
-    const std::size_t nAt = strJson.find(strPath);
-    if (nAt != std::string::npos)
-        strJson.replace(nAt, strPath.size(), "FILE");
+std::string JsonWithoutPath(std::string strJson) {
+    // The object starts {"file":"PATH","load":..., PATH escaped as JSON.
+    static constexpr std::string_view kHead = "{\"file\":\"";
+    static constexpr std::string_view kNext = "\",\"load\":";
+    if (!strJson.starts_with(kHead))
+        return strJson;
+    const std::size_t nEnd = strJson.find(kNext, kHead.size());
+    if (nEnd != std::string::npos)
+        strJson.replace(kHead.size(), nEnd - kHead.size(), "FILE");
     return strJson;
 }
 

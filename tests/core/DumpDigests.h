@@ -10,8 +10,9 @@
 std::string DigestText(std::string_view bytes);
 
 // The JSON names the source in its first member; the path of a temporary file
-// differs on every run, so it is replaced by "FILE" before the digest.
-std::string JsonWithoutPath(std::string strJson, const std::string& strPath);
+// differs on every run (and its separators by system), so it is replaced by
+// "FILE" before the digest.
+std::string JsonWithoutPath(std::string strJson);
 
 // Checks the digests of both outputs of one case against tests/checksums/dump-all.txt.
 // With LUMVEX_RECORD_DUMP_DIGESTS naming a file, appends the case's line there

@@ -18,7 +18,7 @@ TEST_P(DumpFixtureBytes, AllAsTextAndAsJsonAreUnchanged) {
     const CDumpRun json = RunDump({strFile, "--all", "--json"});
     ASSERT_EQ(text.m_nExit, 0) << text.m_strErr;
     ASSERT_EQ(json.m_nExit, 0) << json.m_strErr;
-    ExpectKnownDumpBytes(GetParam(), text.m_strOut, JsonWithoutPath(json.m_strOut, strFile));
+    ExpectKnownDumpBytes(GetParam(), text.m_strOut, JsonWithoutPath(json.m_strOut));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DumpFixtureBytes,
