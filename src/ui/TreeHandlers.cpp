@@ -1,13 +1,10 @@
 // The structure tree's clicks and context menus, and the detail lists they show.
 
+#include "app/MainDlgText.h"
+#include "app/TreeMenus.h"
 #include "ui/LumvexDlg.h"
-#include "ui/TreeMenus.h"
 
 #include <QMenu>
-
-namespace {
-const char* const kCountText = "列表个数 : %1";
-} // namespace
 
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
     int nIndex = -1;
@@ -20,7 +17,7 @@ void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
         CSortListBulkChange bulk(m_modelPe);
         nCount = m_listPe.ShowView(nKind, nIndex);
     }
-    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
 }
 
@@ -75,6 +72,6 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
         CSortListBulkChange bulk(m_modelPe);
         nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
     }
-    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
 }
