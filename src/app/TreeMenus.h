@@ -1,28 +1,22 @@
 #pragma once
 // The context menus of the structure tree: which node kinds have one, their
-// items, and the detail list each item shows.
+// items, and the detail list each item shows. The window builds its menus and
+// routes their commands from this table alone.
 
 #include <span>
 
-// Commands of the tree's menus.
-inline constexpr int kCmdViewRelocationItems = 32771;
-inline constexpr int kCmdViewOriginalFirstThunk = 32773;
-inline constexpr int kCmdViewFirstThunk = 32774;
-inline constexpr int kCmdViewExportItems = 32775;
-
 // Detail selectors: which thunk array a DLL's list shows; 0 for the lists
-// that have only one. The commands' handlers pass them on.
+// that have only one.
 inline constexpr int kDetailFirstThunk = 1;
 inline constexpr int kDetailOriginalFirstThunk = 2;
 inline constexpr int kDetailOnlyList = 0;
 
 struct TreeMenuItem {
     const char* m_pszText;
-    int m_nCommand;
+    int m_nSelector; // what the command passes to ShowDetailList
 };
 
 struct TreeMenu {
-    int m_nMenuId;
     int m_nKind;
     std::span<const TreeMenuItem> m_items;
 };

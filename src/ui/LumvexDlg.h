@@ -53,9 +53,6 @@ public:
 
     void OnTreeClick(const QModelIndex& index);
     void OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal);
-    void OnViewFirstThunk();
-    void OnViewOriginalFirstThunk();
-    void OnViewItems();
     void ShowSelectedDetail(int nSelector);
 
     // True copies the controls into the members, false the members into the controls.

@@ -29,39 +29,15 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
     QMenu menu(this);
     for (const TreeMenuItem& item : pMenu->m_items) {
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
-        pAction->setData(item.m_nCommand);
-        const int nCommand = item.m_nCommand;
-        connect(pAction, &QAction::triggered, this, [this, nCommand] {
-            switch (nCommand) {
-            case kCmdViewFirstThunk:
-                OnViewFirstThunk();
-                break;
-            case kCmdViewOriginalFirstThunk:
-                OnViewOriginalFirstThunk();
-                break;
-            default:
-                OnViewItems();
-                break;
-            }
-        });
+        const int nSelector = item.m_nSelector;
+        connect(pAction, &QAction::triggered, this,
+                [this, nSelector] { ShowSelectedDetail(nSelector); });
     }
     RunTreeMenu(menu, ptGlobal);
 }
 
 void CLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) {
     menu.exec(ptGlobal);
-}
-
-void CLumvexDlg::OnViewFirstThunk() {
-    ShowSelectedDetail(kDetailFirstThunk);
-}
-
-void CLumvexDlg::OnViewOriginalFirstThunk() {
-    ShowSelectedDetail(kDetailOriginalFirstThunk);
-}
-
-void CLumvexDlg::OnViewItems() {
-    ShowSelectedDetail(kDetailOnlyList);
 }
 
 void CLumvexDlg::ShowSelectedDetail(int nSelector) {

@@ -67,11 +67,12 @@ void CPeListCtrl::InitFieldColumns(int nVar) {
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
-                  kAddressColumnWidth, kAddressColumnWidth, kDefinitionColumnWidths[nVar - 1],
-                  kValueColumnWidth, kNoteColumnWidth);
+                  kAddressColumnWidth, kAddressColumnWidth,
+                  kDefinitionColumnWidths[static_cast<std::size_t>(nVar - 1)], kValueColumnWidth,
+                  kNoteColumnWidth);
+    // Grid lines and whole-row selection are the list view's own look
+    // (CSortListView), the same for every list.
     SetColumnSpec(szSpec);
-    // Exactly these two: setting the style replaces any other extended style.
-    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }
 
 void CPeListCtrl::AddFieldRow(const FieldRow& row) {

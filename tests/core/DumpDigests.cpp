@@ -10,7 +10,6 @@
 #include <sstream>
 
 namespace {
-constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ULL;
 constexpr std::uint64_t kFnvPrime = 0x100000001B3ULL;
 
 struct CDumpDigests {
@@ -39,15 +38,37 @@ const std::map<std::string, CDumpDigests>& KnownDigests() {
 } // namespace
 
 std::string DigestText(std::string_view bytes) {
-    std::uint64_t qwHash = kFnvOffsetBasis;
-    for (char ch : bytes) {
-        qwHash ^= static_cast<unsigned char>(ch);
-        qwHash *= kFnvPrime;
-    }
+    CDigestBuffer digest;
+    digest.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return digest.Digest();
+}
+
+std::string CDigestBuffer::Digest() const {
     char szText[48];
-    std::snprintf(szText, sizeof szText, "%016llx:%zu", static_cast<unsigned long long>(qwHash),
-                  bytes.size());
+    std::snprintf(szText, sizeof szText, "%016llx:%llu", static_cast<unsigned long long>(m_qwHash),
+                  static_cast<unsigned long long>(m_cbSize));
     return szText;
+}
+
+CDigestBuffer::int_type CDigestBuffer::overflow(int_type ch) {
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        const char chByte = traits_type::to_char_type(ch);
+        Add(std::string_view(&chByte, 1));
+    }
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize CDigestBuffer::xsputn(const char_type* pText, std::streamsize cb) {
+    Add(std::string_view(pText, static_cast<std::size_t>(cb)));
+    return cb;
+}
+
+void CDigestBuffer::Add(std::string_view bytes) {
+    for (char ch : bytes) {
+        m_qwHash ^= static_cast<unsigned char>(ch);
+        m_qwHash *= kFnvPrime;
+    }
+    m_cbSize += bytes.size();
 }
 
 std::string JsonWithoutPath(std::string strJson) {
@@ -64,14 +85,19 @@ std::string JsonWithoutPath(std::string strJson) {
 
 void ExpectKnownDumpBytes(const std::string& strCase, std::string_view text,
                           std::string_view json) {
-    const std::string strText = DigestText(text);
-    const std::string strJson = DigestText(json);
     if (const char* pszRecord = std::getenv("LUMVEX_RECORD_DUMP_DIGESTS")) {
-        std::ofstream out(pszRecord, std::ios::app);
-        out << strCase << ' ' << strText << ' ' << strJson << '\n';
         // The outputs themselves beside the list, to compare a changed one with.
         std::ofstream(std::string(pszRecord) + "." + strCase + ".txt", std::ios::binary) << text;
         std::ofstream(std::string(pszRecord) + "." + strCase + ".json", std::ios::binary) << json;
+    }
+    ExpectKnownDumpDigests(strCase, DigestText(text), DigestText(json));
+}
+
+void ExpectKnownDumpDigests(const std::string& strCase, const std::string& strText,
+                            const std::string& strJson) {
+    if (const char* pszRecord = std::getenv("LUMVEX_RECORD_DUMP_DIGESTS")) {
+        std::ofstream out(pszRecord, std::ios::app);
+        out << strCase << ' ' << strText << ' ' << strJson << '\n';
         return;
     }
     auto it = KnownDigests().find(strCase);

@@ -18,17 +18,6 @@
 #include <vector>
 
 namespace {
-int SelectorOf(int nCommand) {
-    switch (nCommand) {
-    case kCmdViewFirstThunk:
-        return kDetailFirstThunk;
-    case kCmdViewOriginalFirstThunk:
-        return kDetailOriginalFirstThunk;
-    default:
-        return kDetailOnlyList;
-    }
-}
-
 // Every node of the tree, parents before their children.
 std::vector<QModelIndex> AllNodes(CPeTreeCtrl& tree) {
     std::vector<QModelIndex> vecNodes;
@@ -113,7 +102,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
             ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index), Qt::RightButton);
             ASSERT_EQ(m_dlg.m_nMenus, ++nMenus) << item.m_pszText;
             ASSERT_NO_FATAL_FAILURE(
-                ExpectShown(m_reference.ShowDetailList(nKind, nIndex, SelectorOf(item.m_nCommand)),
+                ExpectShown(m_reference.ShowDetailList(nKind, nIndex, item.m_nSelector),
                             item.m_pszText, index));
         }
     }
@@ -121,7 +110,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageWindow, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 } // namespace
