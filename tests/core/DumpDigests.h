@@ -33,7 +33,8 @@ private:
 // "FILE" before the digest.
 std::string JsonWithoutPath(std::string strJson);
 
-// Checks the digests of both outputs of one case against tests/checksums/dump-all.txt.
+// Checks the digests of both outputs of one broken image against
+// tests/checksums/dump-all.txt (the fixtures have their golden outputs).
 // With LUMVEX_RECORD_DUMP_DIGESTS naming a file, appends the case's line there
 // instead, and writes both outputs beside it (FILE.CASE.txt, FILE.CASE.json).
 void ExpectKnownDumpBytes(const std::string& strCase, std::string_view text, std::string_view json);
