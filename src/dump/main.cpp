@@ -26,6 +26,16 @@ namespace {
 constexpr int kExitLoaded = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNotLoaded = 2;
+constexpr int kExitWriteFailed = 3;
+
+// A full disk or a closed pipe must not pass for a complete dump.
+int WithWriteCheck(int nExit) {
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::cout.good())
+        return nExit;
+    std::fputs("lumvex-dump: the output could not be written\n", stderr);
+    return kExitWriteFailed;
+}
 
 void WriteOneList(COutBuffer& out, CPeListCtrl& list, const CDumpOptions& options) {
     CListRequest request{options.eCommand == DumpCommand::Detail, options.nKind, options.nIndex,
@@ -108,9 +118,8 @@ int main(int argc, char** argv) {
     }
     if (options.eCommand == DumpCommand::Help) {
         std::cout << DumpHelpText();
-        return kExitLoaded;
+        return WithWriteCheck(kExitLoaded);
     }
-    int nExit = IsProcessListCommand(options.eCommand) ? RunProcessList(options) : RunDump(options);
-    std::cout.flush();
-    return nExit;
+    return WithWriteCheck(IsProcessListCommand(options.eCommand) ? RunProcessList(options)
+                                                                 : RunDump(options));
 }
