@@ -5,7 +5,7 @@
 #include "views/PeListCtrl.h"
 
 namespace {
-constexpr DWORD kListExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
+constexpr LPARAM kListExStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
 } // namespace
 
 CTaskDlg::CTaskDlg() : CDialogBase(IDD_TASK_DIALOG), m_task(&m_imlProcess, &m_imlModule) {}
@@ -106,7 +106,7 @@ void CTaskDlg::OnModuleRClick(int nRow, POINT ptScreen) {
 }
 
 void CTaskDlg::ShowListMenu(POINT ptScreen) {
-    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(kTaskMenuId));
+    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MENU_TASK));
     if (hMenu == nullptr)
         return;
     const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptScreen);

@@ -5,6 +5,7 @@
 #include "app/MainDlgText.h"
 #include "app/TreeMenus.h"
 #include "win32/DialogBase.h"
+#include "win32/TreeMenuIds.h"
 
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     int nIndex = -1;
@@ -22,10 +23,10 @@ void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     UpdateData(false);
 }
 
-// The view chose the list's extended style (grid lines, full-row selection).
+// Grid lines and full-row selection in every view; setting them replaces any other.
 void CLumvexDlg::ApplyListStyle() {
     ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   static_cast<LPARAM>(m_listPe.GetExtendedStyle()));
+                   LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
 }
 
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
@@ -35,7 +36,8 @@ void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
     if (pMenu == nullptr)
         return;
-    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
+    HMENU hMenu =
+        ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(TreeMenuResourceId(pMenu->m_nKind)));
     if (hMenu == nullptr)
         return;
     POINT ptCursor{};
