@@ -6,20 +6,20 @@
 
 namespace {
 constexpr std::array<TreeMenuItem, 2> kImportItems{{
-    {"查看 OriginalFirstThunk", kDetailOriginalFirstThunk},
-    {"查看 FirstThunk", kDetailFirstThunk},
+    {"查看 OriginalFirstThunk", kCmdViewOriginalFirstThunk, kDetailOriginalFirstThunk},
+    {"查看 FirstThunk", kCmdViewFirstThunk, kDetailFirstThunk},
 }};
 constexpr std::array<TreeMenuItem, 1> kExportItems{{
-    {"查看导出的各项", kDetailOnlyList},
+    {"查看导出的各项", kCmdViewExportItems, kDetailOnlyList},
 }};
 constexpr std::array<TreeMenuItem, 1> kRelocationItems{{
-    {"查看重定位表各项", kDetailOnlyList},
+    {"查看重定位表各项", kCmdViewRelocationItems, kDetailOnlyList},
 }};
 
 const std::array<TreeMenu, 3> kTreeMenus{{
-    {static_cast<int>(NodeKind::ImportDescriptor), kImportItems},
-    {static_cast<int>(NodeKind::ExportDirectory), kExportItems},
-    {static_cast<int>(NodeKind::RelocationBlock), kRelocationItems},
+    {134, static_cast<int>(NodeKind::ImportDescriptor), kImportItems},
+    {133, static_cast<int>(NodeKind::ExportDirectory), kExportItems},
+    {131, static_cast<int>(NodeKind::RelocationBlock), kRelocationItems},
 }};
 } // namespace
 

@@ -5,6 +5,12 @@
 
 #include <span>
 
+// Commands of the tree's menus, as the Win32 window's menu resources send them.
+inline constexpr int kCmdViewRelocationItems = 32771;
+inline constexpr int kCmdViewOriginalFirstThunk = 32773;
+inline constexpr int kCmdViewFirstThunk = 32774;
+inline constexpr int kCmdViewExportItems = 32775;
+
 // Detail selectors: which thunk array a DLL's list shows; 0 for the lists
 // that have only one.
 inline constexpr int kDetailFirstThunk = 1;
@@ -13,10 +19,12 @@ inline constexpr int kDetailOnlyList = 0;
 
 struct TreeMenuItem {
     const char* m_pszText;
+    int m_nCommand;  // the command of the item in the menu resource
     int m_nSelector; // what the command passes to ShowDetailList
 };
 
 struct TreeMenu {
+    int m_nMenuId; // the menu resource the Win32 window loads
     int m_nKind;
     std::span<const TreeMenuItem> m_items;
 };

@@ -70,9 +70,9 @@ void CPeListCtrl::InitFieldColumns(int nVar) {
                   kAddressColumnWidth, kAddressColumnWidth,
                   kDefinitionColumnWidths[static_cast<std::size_t>(nVar - 1)], kValueColumnWidth,
                   kNoteColumnWidth);
-    // Grid lines and whole-row selection are the list view's own look
-    // (CSortListView), the same for every list.
     SetColumnSpec(szSpec);
+    // Exactly these two: setting the style replaces any other extended style.
+    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }
 
 void CPeListCtrl::AddFieldRow(const FieldRow& row) {
