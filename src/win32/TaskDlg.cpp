@@ -5,7 +5,8 @@
 #include "views/PeListCtrl.h"
 
 namespace {
-constexpr LPARAM kListExStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+// An LPARAM, as the list view message takes it; both bits fit.
+constexpr LPARAM kListExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 } // namespace
 
 CTaskDlg::CTaskDlg() : CDialogBase(IDD_TASK_DIALOG), m_task(&m_imlProcess, &m_imlModule) {}
@@ -106,7 +107,7 @@ void CTaskDlg::OnModuleRClick(int nRow, POINT ptScreen) {
 }
 
 void CTaskDlg::ShowListMenu(POINT ptScreen) {
-    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MENU_TASK));
+    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(kTaskMenuId));
     if (hMenu == nullptr)
         return;
     const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptScreen);

@@ -5,7 +5,6 @@
 #include "app/MainDlgText.h"
 #include "app/TreeMenus.h"
 #include "win32/DialogBase.h"
-#include "win32/TreeMenuIds.h"
 
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     int nIndex = -1;
@@ -23,10 +22,10 @@ void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     UpdateData(false);
 }
 
-// Grid lines and full-row selection in every view; setting them replaces any other.
+// The view chose the list's extended style (grid lines, full-row selection).
 void CLumvexDlg::ApplyListStyle() {
     ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+                   static_cast<LPARAM>(m_listPe.GetExtendedStyle()));
 }
 
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
@@ -36,8 +35,7 @@ void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
     if (pMenu == nullptr)
         return;
-    HMENU hMenu =
-        ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(TreeMenuResourceId(pMenu->m_nKind)));
+    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
     if (hMenu == nullptr)
         return;
     POINT ptCursor{};

@@ -7,7 +7,6 @@
 #include "app/TreeMenus.h"
 #include "cmn/platform/WideText_win32.h"
 #include "views/ListRequests.h"
-#include "win32/TreeMenuIds.h"
 #include "win32/WindowText.h"
 
 #include "Fixtures.h"
@@ -43,13 +42,18 @@ std::vector<CListRequest> CoreRequests(const std::string& strPath, bool bDetail)
 }
 
 int DetailCommand(const CListRequest& request) {
-    return TreeMenuCommandId(request.nKind, request.nSelector);
+    if (request.nKind == static_cast<int>(NodeKind::ImportDescriptor))
+        return request.nSelector == kDetailFirstThunk ? kCmdViewFirstThunk
+                                                      : kCmdViewOriginalFirstThunk;
+    if (request.nKind == static_cast<int>(NodeKind::ExportDirectory))
+        return kCmdViewExportItems;
+    return kCmdViewRelocationItems;
 }
 
 MenuItemList CoreMenuItems(int nKind) {
     MenuItemList items;
     for (const TreeMenuItem& item : FindTreeMenu(nKind)->m_items)
-        items.emplace_back(item.m_pszText, TreeMenuCommandId(nKind, item.m_nSelector));
+        items.emplace_back(item.m_pszText, item.m_nCommand);
     return items;
 }
 

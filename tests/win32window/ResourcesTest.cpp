@@ -10,7 +10,6 @@
 #include "listctrl/ListCommandTexts.h"
 #include "taskmgr/TaskMenu.h"
 #include "views/PeListCtrl.h"
-#include "win32/TreeMenuIds.h"
 #include "win32/WindowText.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +78,8 @@ TEST(ResourcesTest, TreeListAndTaskMenusHoldTheCoresTextsAndCommands) {
         ASSERT_NE(pMenu, nullptr);
         MenuItemList expected;
         for (const TreeMenuItem& item : pMenu->m_items)
-            expected.emplace_back(item.m_pszText, TreeMenuCommandId(nKind, item.m_nSelector));
-        EXPECT_EQ(ResourceMenu(TreeMenuResourceId(nKind)), expected) << nKind;
+            expected.emplace_back(item.m_pszText, item.m_nCommand);
+        EXPECT_EQ(ResourceMenu(pMenu->m_nMenuId), expected) << pMenu->m_nMenuId;
     }
     const MenuItemList listMenu{{std::string(kMenuSelectAll), kCmdSelectAll},
                                 {std::string(kMenuCopyRows), kCmdCopyRows},
@@ -91,7 +90,7 @@ TEST(ResourcesTest, TreeListAndTaskMenusHoldTheCoresTextsAndCommands) {
     MenuItemList taskMenu;
     for (const TaskMenuItem& item : kTaskMenuItems)
         taskMenu.emplace_back(item.m_pszText == nullptr ? "" : item.m_pszText, item.m_nCommand);
-    EXPECT_EQ(ResourceMenu(IDR_MENU_TASK), taskMenu);
+    EXPECT_EQ(ResourceMenu(kTaskMenuId), taskMenu);
 }
 
 TEST(ResourcesTest, MainDialogControlsSitAtTheTemplatesRectangles) {
