@@ -51,9 +51,11 @@ std::int32_t CopyExportArray(const CImageReader& image, ImagePos directory,
     if (!rva || !count || *rva == 0 || *count == 0)
         return -2;
     const std::uint64_t nInBuffer = image.ItemsThatFit(*rva, sizeof(Entry));
-    std::uint64_t n = std::min<std::uint64_t>({*count, spec.dwLimit, nInBuffer});
+    // No more than the limit, a 32-bit count, so the size_t of a 32-bit build holds it.
+    const auto n =
+        static_cast<std::size_t>(std::min<std::uint64_t>({*count, spec.dwLimit, nInBuffer}));
     entries.reserve(n);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    for (std::uint64_t i = 0; i < n; ++i) { // 64 bits: the offset sums below must not wrap
         auto entry = image.Number(*rva + i * sizeof(Entry), sizeof(Entry));
         if (!entry)
             break;

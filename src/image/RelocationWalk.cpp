@@ -135,11 +135,12 @@ std::int32_t CPeImage::SplitRelocationEntries(ImagePos block, std::vector<std::u
         return 0;
     const std::uint64_t qwEntries = std::uint64_t{*block} + relocation_block::kTypeOffset.dwOffset;
     std::uint64_t nInBuffer = m_reader.ItemsThatFit(qwEntries, relocation_block::kEntrySize);
-    std::uint64_t n = std::min<std::uint64_t>(
-        {static_cast<std::uint64_t>(nCount), nInBuffer, walk_limits::kMaxRelocationEntries});
+    // No more than the limit, a 32-bit count, so the size_t of a 32-bit build holds it.
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(
+        {static_cast<std::uint64_t>(nCount), nInBuffer, walk_limits::kMaxRelocationEntries}));
     offsets.reserve(n);
     types.reserve(n);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    for (std::uint64_t i = 0; i < n; ++i) { // 64 bits: the offset sums below must not wrap
         auto entry = m_reader.Field(*block + relocation_block::kEntrySize * i,
                                     relocation_block::kTypeOffset);
         if (!entry)

@@ -5,7 +5,8 @@
 #include "views/PeListCtrl.h"
 
 namespace {
-constexpr DWORD kListExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
+// An LPARAM, as the list view message takes it; both bits fit.
+constexpr LPARAM kListExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 } // namespace
 
 CTaskDlg::CTaskDlg() : CDialogBase(IDD_TASK_DIALOG), m_task(&m_imlProcess, &m_imlModule) {}

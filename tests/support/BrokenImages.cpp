@@ -147,7 +147,8 @@ void AddDosHeaderCases(CTable& table) {
             PutU32(bytes, kLfanewOffset, cbFile - cbLeft);
             const ByteVector signature{'P', 'E', 0, 0};
             PutBytes(bytes, cbFile - cbLeft,
-                     ByteVector(signature.begin(), signature.begin() + cbLeft));
+                     ByteVector(signature.begin(),
+                                signature.begin() + static_cast<std::ptrdiff_t>(cbLeft)));
             return bytes;
         });
     }

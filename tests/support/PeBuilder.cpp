@@ -1,6 +1,7 @@
 #include "PeBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 using namespace pe_layout;
@@ -310,7 +311,9 @@ void CPeBuilder::WriteSectionTable(ByteVector& file, const CPeLayout& layout) co
 
 ByteVector CPeBuilder::Build() const {
     const CPeLayout layout = Layout();
-    ByteVector file(layout.m_cbFile, 0);
+    // Layout() caps the size at kMaxFileSize, which any size_t holds.
+    static_assert(kMaxFileSize <= SIZE_MAX);
+    ByteVector file(static_cast<std::size_t>(layout.m_cbFile), 0);
     // Section data first: where a forged PointerToRawData overlaps the headers,
     // the headers win.
     for (std::size_t i = 0; i < m_sections.size(); ++i)
