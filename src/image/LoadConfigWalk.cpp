@@ -78,7 +78,8 @@ std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t
     const std::uint64_t n = EntriesToRead(
         image, *span, kSafeSehEntrySize,
         {"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, "safe SEH handlers"}, pCut);
-    handlers.reserve(n);
+    // n is at most the walk's limit, so it fits any size_t.
+    handlers.reserve(static_cast<std::size_t>(n));
     for (std::uint64_t i = 0; i < n; ++i)
         handlers.push_back(*image.Reader().U32(span->dwRva + std::uint64_t{kSafeSehEntrySize} * i));
     return static_cast<std::int32_t>(n);
@@ -100,7 +101,7 @@ std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFuncti
     const std::uint64_t n = EntriesToRead(
         image, *span, dwEntrySize,
         {"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, "Guard CF functions"}, pCut);
-    functions.reserve(n);
+    functions.reserve(static_cast<std::size_t>(n));
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;
         const std::uint32_t dwFlags = dwEntrySize > FieldEnd(kGuardEntryRva)

@@ -52,6 +52,6 @@ void AddRichSignature(CPeBuilder& builder, const CRichSpec& spec, std::uint32_t 
     const auto cbSignature = static_cast<std::uint32_t>(16 + 8 * spec.m_tools.size() + 8);
     builder.SetLfanew(static_cast<std::int32_t>(AlignUp(dwStart + cbSignature, 8)));
     const ByteVector file = builder.Build();
-    const ByteVector dosHeader(file.begin(), file.begin() + dwStart);
+    const ByteVector dosHeader(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(dwStart));
     builder.PokeBytes(dwStart, BuildRichSignature(spec, dosHeader, dwStart));
 }

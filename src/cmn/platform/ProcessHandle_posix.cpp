@@ -7,7 +7,6 @@
 #include <string>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 // /proc/PID/stat is "pid (comm) state ..."; comm may itself hold ") ", so the
@@ -24,23 +23,6 @@ bool HasEnded(std::uint32_t dwProcessId) {
     return chState == 'Z' || chState == 'X' || chState == 'x';
 }
 } // namespace
-
-CProcessHandle::~CProcessHandle() {
-    Close();
-}
-
-CProcessHandle::CProcessHandle(CProcessHandle&& other) noexcept
-    : m_dwProcessId(std::exchange(other.m_dwProcessId, 0)),
-      m_nHandle(std::exchange(other.m_nHandle, kNoHandle)) {}
-
-CProcessHandle& CProcessHandle::operator=(CProcessHandle&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_dwProcessId = std::exchange(other.m_dwProcessId, 0);
-        m_nHandle = std::exchange(other.m_nHandle, kNoHandle);
-    }
-    return *this;
-}
 
 CProcessHandle CProcessHandle::Open(std::uint32_t dwProcessId, bool bInheritable) {
     if (dwProcessId == 0)

@@ -1,6 +1,5 @@
 #include "cmn/platform/ProcessHandle.h"
 
-#include <utility>
 #include <windows.h>
 
 namespace {
@@ -14,23 +13,6 @@ bool HasEnded(HANDLE hProcess) {
     return !GetExitCodeProcess(hProcess, &dwExitCode) || dwExitCode != STILL_ACTIVE;
 }
 } // namespace
-
-CProcessHandle::~CProcessHandle() {
-    Close();
-}
-
-CProcessHandle::CProcessHandle(CProcessHandle&& other) noexcept
-    : m_dwProcessId(std::exchange(other.m_dwProcessId, 0)),
-      m_nHandle(std::exchange(other.m_nHandle, kNoHandle)) {}
-
-CProcessHandle& CProcessHandle::operator=(CProcessHandle&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_dwProcessId = std::exchange(other.m_dwProcessId, 0);
-        m_nHandle = std::exchange(other.m_nHandle, kNoHandle);
-    }
-    return *this;
-}
 
 CProcessHandle CProcessHandle::Open(std::uint32_t dwProcessId, bool bInheritable) {
     if (dwProcessId == 0)
