@@ -47,7 +47,8 @@ void WriteTreeText(std::ostream& out, const CPeTreeContent& tree) {
         auto [pNode, nDepth] = vecPending.back();
         vecPending.pop_back();
         out << std::string(static_cast<std::size_t>(nDepth) * 2, ' ') << EscapeText(pNode->strText)
-            << "  (kind " << static_cast<int>(pNode->nKind) << ", index " << pNode->nIndex << ")\n";
+            << "  (kind " << static_cast<int>(pNode->nKind) << ", index " << pNode->nViewIndex
+            << ")\n";
         for (int i = pNode->ChildCount() - 1; i >= 0; --i)
             vecPending.emplace_back(pNode->ChildAt(i), nDepth + 1);
     }

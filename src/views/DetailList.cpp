@@ -20,6 +20,10 @@ constexpr const char* kExportFunctionListColumns =
 constexpr const char* kRelocationEntryListColumns =
     "序号, 60; 类型, 120; 项值, 70; 重定位地址(内存), 130; 重定位地址(文件), 130; "
     "重定位地址处的值, 120;";
+// A resource's content and the metadata root: rows of what they hold, with
+// the field list's two addresses.
+constexpr const char* kContentListColumns =
+    "地址(文件), 90; 地址(内存), 90; 项, 200; 值, 300; 备注, 300;";
 } // namespace
 
 int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
@@ -32,6 +36,10 @@ int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
         return ShowExportFunctionList();
     case NodeKind::RelocationBlock:
         return ShowRelocationEntryList(nIndex);
+    case NodeKind::ResourceData:
+        return ShowResourceContentList(nIndex);
+    case NodeKind::ComDescriptor:
+        return ShowMetadataRootList();
     default:
         break;
     }
@@ -58,6 +66,10 @@ void CPeListCtrl::SetDetailColumns(int nKind) {
         break;
     case NodeKind::RelocationBlock:
         pszSpec = kRelocationEntryListColumns;
+        break;
+    case NodeKind::ResourceData:
+    case NodeKind::ComDescriptor:
+        pszSpec = kContentListColumns;
         break;
     default:
         LogError(kLogSource, kLogLineSetDetailColumns, kWrongKindMessage, nKind);

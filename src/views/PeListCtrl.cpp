@@ -19,10 +19,28 @@ constexpr int kNoteColumnWidth = 400;
 constexpr std::array<int, 9> kDefinitionColumnWidths = {130, 230, 200, 230, 150,
                                                         200, 170, 200, 170};
 
-// Kinds are compared unsigned, so negative ones are invalid as well.
-bool IsViewKind(int nVar) {
+// Kinds beyond the Parts' nine, with the width of their definition column.
+struct KindWidth {
+    NodeKind eKind;
+    int nWidth;
+};
+constexpr std::array<KindWidth, 4> kMoreDefinitionColumnWidths{{
+    {NodeKind::ResourceDirectory, 230},
+    {NodeKind::ResourceData, 200},
+    {NodeKind::Certificate, 200},
+    {NodeKind::ComDescriptor, 290},
+}};
+
+// Kinds are compared unsigned, so negative ones are invalid as well. 0 for
+// a kind without a view.
+int DefinitionColumnWidth(int nVar) {
     unsigned uKind = static_cast<unsigned>(nVar);
-    return uKind >= 1 && uKind <= kDefinitionColumnWidths.size();
+    if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
+        return kDefinitionColumnWidths[uKind - 1];
+    for (const KindWidth& entry : kMoreDefinitionColumnWidths)
+        if (static_cast<int>(entry.eKind) == nVar)
+            return entry.nWidth;
+    return 0;
 }
 } // namespace
 
@@ -52,6 +70,14 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowExportDirectory();
     case NodeKind::RelocationBlock:
         return ShowRelocationBlock(nIndex);
+    case NodeKind::ResourceDirectory:
+        return ShowResourceDirectory(nIndex);
+    case NodeKind::ResourceData:
+        return ShowResourceData(nIndex);
+    case NodeKind::Certificate:
+        return ShowCertificate(nIndex);
+    case NodeKind::ComDescriptor:
+        return ShowComDescriptor();
     case NodeKind::Group:
         break;
     }
@@ -60,15 +86,16 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
 }
 
 void CPeListCtrl::InitFieldColumns(int nVar) {
-    if (!IsViewKind(nVar)) {
+    const int nDefinitionWidth = DefinitionColumnWidth(nVar);
+    if (nDefinitionWidth == 0) {
         LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, nVar);
         return;
     }
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
-                  kAddressColumnWidth, kAddressColumnWidth, kDefinitionColumnWidths[nVar - 1],
-                  kValueColumnWidth, kNoteColumnWidth);
+                  kAddressColumnWidth, kAddressColumnWidth, nDefinitionWidth, kValueColumnWidth,
+                  kNoteColumnWidth);
     SetColumnSpec(szSpec);
     // Exactly these two: setting the style replaces any other extended style.
     m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;

@@ -24,6 +24,11 @@ enum class NodeKind : int {
     ImportDescriptor = 7,
     ExportDirectory = 8,
     RelocationBlock = 9,
+    // Resources, certificates and the .NET header, after the further directories.
+    ResourceDirectory = 16, // index: the node's place in the resource walk
+    ResourceData = 17,      // index: as for ResourceDirectory
+    Certificate = 18,       // index: the record's place in the table
+    ComDescriptor = 19,
 };
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
@@ -65,11 +70,17 @@ public:
     int ShowImportDescriptor(int nIndex);
     int ShowExportDirectory();
     int ShowRelocationBlock(int nIndex);
+    int ShowResourceDirectory(int nIndex);
+    int ShowResourceData(int nIndex);
+    int ShowCertificate(int nIndex);
+    int ShowComDescriptor();
 
     // Detail lists.
     int ShowThunkList(int nIndex, int nSelector);
     int ShowExportFunctionList();
     int ShowRelocationEntryList(int nIndex);
+    int ShowResourceContentList(int nIndex);
+    int ShowMetadataRootList();
     // A detail list that a limit cut ends in a row saying so: its last cell
     // holds the text, the others are empty. It counts as no entry.
     void AddWalkCutRow(const WalkCut& cut);

@@ -1,6 +1,7 @@
 #include "image/PeImage.h"
 #include "views/DirectoryText.h"
 #include "views/PeTreeContent.h"
+#include "views/PeTreeResourceNodes.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
         tree.InsertNode(NodeKind::SectionHeader, strName, hSections);
 }
 
-void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
+TreeItem AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
     TreeItem hDetails = tree.InsertNode(NodeKind::Group, tree_text::kDirectoryDetails, kTreeRoot);
     if (image.HasExportDirectory()) {
         TreeItem hExports = tree.InsertNode(NodeKind::Group, tree_text::kExportTable, hDetails);
@@ -65,6 +66,7 @@ void AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
             tree.InsertNode(NodeKind::RelocationBlock, std::to_string(i + 1), hRelocations);
         AddWalkCutNode(tree, blockCut, hRelocations);
     }
+    return hDetails;
 }
 } // namespace
 
@@ -73,6 +75,9 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     if (!image.IsLoaded())
         return;
     AddHeaderNodes(tree, image);
-    AddDirectoryNodes(tree, image);
+    const TreeItem hDetails = AddDirectoryNodes(tree, image);
+    AddResourceNodes(tree, image, hDetails);
+    AddCertificateNodes(tree, image, hDetails);
+    AddComDescriptorNodes(tree, image, hDetails);
     tree.ExpandDefault();
 }
