@@ -35,7 +35,8 @@ ByteVector Utf16Z(const std::u16string& text) {
 ByteVector VersionBlock(const std::string& strKey, const ByteVector& value, bool bText,
                         const std::vector<ByteVector>& children) {
     ByteVector bytes(6);
-    AppendAligned(bytes, Utf16Z(std::u16string(strKey.begin(), strKey.end())));
+    ByteVector key = Utf16Z(std::u16string(strKey.begin(), strKey.end()));
+    bytes.insert(bytes.end(), key.begin(), key.end());
     bytes.resize(AlignUp(bytes.size(), 4));
     bytes.insert(bytes.end(), value.begin(), value.end());
     for (const ByteVector& child : children)
