@@ -28,6 +28,8 @@ class QMenu;
 // The open dialog's two filters and options.
 void ConfigureOpenFileDialog(QFileDialog& dlg);
 
+class CPictureDlg;
+
 class CLumvexDlg : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
     void OnViewFirstThunk();
     void OnViewOriginalFirstThunk();
     void OnViewItems();
+    // Shows the selected icon, cursor or bitmap resource in a dialog.
+    void OnShowResourcePicture();
     void ShowSelectedDetail(int nSelector);
 
     // True copies the controls into the members, false the members into the controls.
@@ -92,6 +96,7 @@ protected:
     virtual QString AskOpenFileName();
     virtual void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal);
     virtual void RunAboutBox();
+    virtual void RunPictureDlg(CPictureDlg& dlg);
     // The task manager for one modal run.
     virtual std::unique_ptr<CTaskDlg> CreateTaskDlg();
 

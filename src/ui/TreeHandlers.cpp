@@ -3,10 +3,17 @@
 #include "ui/LumvexDlg.h"
 #include "ui/TreeMenus.h"
 
+#include "ui/PictureDlg.h"
+#include "views/ResourcePicture.h"
+
 #include <QMenu>
+
+#include <climits>
 
 namespace {
 const char* const kCountText = "列表个数 : %1";
+const char* const kPictureSizeText = "图片 : %1 x %2";
+const char* const kNoPictureText = "这个资源不是可以显示的图片";
 } // namespace
 
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
@@ -41,6 +48,9 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
                 break;
             case kCmdViewOriginalFirstThunk:
                 OnViewOriginalFirstThunk();
+                break;
+            case kCmdShowResourcePicture:
+                OnShowResourcePicture();
                 break;
             default:
                 OnViewItems();
@@ -77,4 +87,28 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     }
     m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
     UpdateData(false);
+}
+
+void CLumvexDlg::OnShowResourcePicture() {
+    int nIndex = -1;
+    const QModelIndex selected = m_treePe.SelectedNode();
+    const int nKind = m_treePe.GetNodeKind(selected, nIndex);
+    std::optional<std::vector<std::uint8_t>> file;
+    if (nKind == static_cast<int>(NodeKind::ResourceData))
+        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+    QImage image;
+    if (!file || file->size() > static_cast<std::size_t>(INT_MAX) ||
+        !image.loadFromData(file->data(), static_cast<int>(file->size()))) {
+        m_strStatus = QString::fromUtf8(kNoPictureText);
+        UpdateData(false);
+        return;
+    }
+    m_strStatus = QString::fromUtf8(kPictureSizeText).arg(image.width()).arg(image.height());
+    UpdateData(false);
+    CPictureDlg dlg(image, selected.data().toString(), this);
+    RunPictureDlg(dlg);
+}
+
+void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
+    dlg.exec();
 }

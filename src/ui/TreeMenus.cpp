@@ -16,10 +16,20 @@ constexpr std::array<TreeMenuItem, 1> kRelocationItems{{
     {"查看重定位表各项", kCmdViewRelocationItems},
 }};
 
-const std::array<TreeMenu, 3> kTreeMenus{{
+constexpr std::array<TreeMenuItem, 2> kResourceDataItems{{
+    {"查看资源内容", kCmdViewResourceContent},
+    {"显示图片", kCmdShowResourcePicture},
+}};
+constexpr std::array<TreeMenuItem, 1> kComDescriptorItems{{
+    {"查看元数据头", kCmdViewMetadataRoot},
+}};
+
+const std::array<TreeMenu, 5> kTreeMenus{{
     {134, static_cast<int>(NodeKind::ImportDescriptor), kImportItems},
     {133, static_cast<int>(NodeKind::ExportDirectory), kExportItems},
     {131, static_cast<int>(NodeKind::RelocationBlock), kRelocationItems},
+    {141, static_cast<int>(NodeKind::ResourceData), kResourceDataItems},
+    {142, static_cast<int>(NodeKind::ComDescriptor), kComDescriptorItems},
 }};
 } // namespace
 

@@ -9,6 +9,10 @@ inline constexpr int kCmdViewRelocationItems = 32771;
 inline constexpr int kCmdViewOriginalFirstThunk = 32773;
 inline constexpr int kCmdViewFirstThunk = 32774;
 inline constexpr int kCmdViewExportItems = 32775;
+// Of the resource and .NET menus, after those of the further directories.
+inline constexpr int kCmdViewResourceContent = 32781;
+inline constexpr int kCmdShowResourcePicture = 32782;
+inline constexpr int kCmdViewMetadataRoot = 32783;
 
 // Detail selectors: which thunk array a DLL's list shows; 0 for the lists
 // that have only one. The commands' handlers pass them on.
