@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
+#include "ResourceImages.h"
 
 #include "cmn/oxl_Log.h"
 #include "views/ListRequests.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
         images.emplace_back("fixture-" + facts.m_strFile,
                             ReadFileBytes(FixturePath(facts.m_strFile.c_str())));
     images.emplace_back("built-full", BuiltFullImage());
+    images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
+    images.emplace_back("built-resources", BuildSignedResourceSample());
     for (const CBrokenImage& image : BrokenImages())
         images.emplace_back("broken-" + image.m_strName, image.Bytes());
 
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         ++nImages;
-        if (strName.starts_with("fixture-") || strName == "built-full") {
+        if (strName.starts_with("fixture-") || strName.starts_with("built-")) {
             const int nWritten = WriteListSeeds(listDir, strName, bytes);
             if (nWritten < 0) {
                 std::fprintf(stderr, "cannot write list seeds to %s\n", listDir.c_str());

@@ -1,5 +1,6 @@
 #include "BrokenImages.h"
 
+#include "BrokenResourceImages.h"
 #include "MappedImages.h"
 #include "PeBuilder.h"
 
@@ -609,7 +610,10 @@ std::vector<CBrokenImage> BuildTable() {
     AddExportCases(table);
     AddRelocationCases(table);
     AddImageMappingCases(table);
-    return table.Take();
+    std::vector<CBrokenImage> vecImages = table.Take();
+    for (CBrokenImage& image : BrokenResourceImages())
+        vecImages.push_back(std::move(image));
+    return vecImages;
 }
 } // namespace
 
