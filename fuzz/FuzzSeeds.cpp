@@ -9,6 +9,7 @@
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "ResourceImages.h"
+#include "StartupImages.h"
 
 #include "cmn/oxl_Log.h"
 #include "views/ListRequests.h"
@@ -116,7 +117,9 @@ int main(int argc, char** argv) {
     for (const CFixtureFacts& facts : AllFixtureFacts())
         images.emplace_back("fixture-" + facts.m_strFile,
                             ReadFileBytes(FixturePath(facts.m_strFile.c_str())));
+    images.emplace_back("fixture-startup.exe", ReadFileBytes(FixturePath("startup.exe")));
     images.emplace_back("built-full", BuiltFullImage());
+    images.emplace_back("built-startup", BuildStartupImage(DefaultStartupSample()).Build());
     images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
     images.emplace_back("built-resources", BuildSignedResourceSample());
     for (const CBrokenImage& image : BrokenImages())

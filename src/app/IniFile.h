@@ -3,6 +3,7 @@
 
 #include "app/IniText.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,10 @@ public:
     // A section is read in one piece of at most this many bytes: every "key=value"
     // line with its terminator, plus one final terminator.
     static constexpr std::size_t kSectionBufferSize = 6000;
-    // A line, with its terminator, must fit this; longer lines are skipped.
-    static constexpr std::size_t kLineBufferSize = 260;
+    // A line, with its terminator, must fit this; longer lines are skipped. It
+    // holds a history key, "=" and the longest path the system opens, so every
+    // path that loads is also restored.
+    static constexpr std::size_t kLineBufferSize = PATH_MAX + 32;
 
     // true and the file kept when it exists (and is no directory); otherwise false and
     // the file kept before stays.

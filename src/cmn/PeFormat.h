@@ -76,6 +76,11 @@ inline constexpr int kResource = 2;
 // Its VirtualAddress is a file offset: the table is not mapped.
 inline constexpr int kSecurity = 4;
 inline constexpr int kComDescriptor = 14;
+inline constexpr int kDebug = 6;
+inline constexpr int kTls = 9;
+inline constexpr int kLoadConfig = 10;
+inline constexpr int kBoundImport = 11;
+inline constexpr int kDelayImport = 13;
 } // namespace data_directory
 
 // The PE32 layout, whatever Magic claims.
@@ -192,6 +197,156 @@ inline constexpr std::uint32_t kEntrySize = 2;
 inline constexpr unsigned kTypeShift = 12;
 inline constexpr std::uint32_t kOffsetMask = 0x0FFF;
 } // namespace relocation_block
+// ImgDelayDescr. Attributes bit 0 says the addresses are RVAs; without it they
+// are virtual addresses, as old linkers wrote them.
+namespace delay_descriptor {
+inline constexpr std::uint32_t kSize = 32;
+inline constexpr CField kAttributes{0, 4};
+inline constexpr CField kDllNameRva{4, 4};
+inline constexpr CField kModuleHandleRva{8, 4};
+inline constexpr CField kImportAddressTableRva{12, 4};
+inline constexpr CField kImportNameTableRva{16, 4};
+inline constexpr CField kBoundImportAddressTableRva{20, 4};
+inline constexpr CField kUnloadInformationTableRva{24, 4};
+inline constexpr CField kTimeDateStamp{28, 4};
+static_assert(FieldEnd(kTimeDateStamp) == kSize);
+inline constexpr std::uint32_t kAttributeRva = 0x1;
+} // namespace delay_descriptor
+
+// IMAGE_BOUND_IMPORT_DESCRIPTOR and IMAGE_BOUND_FORWARDER_REF: the same
+// layout, a descriptor counting the refs behind it where a ref is reserved.
+namespace bound_import {
+inline constexpr std::uint32_t kSize = 8;
+inline constexpr CField kTimeDateStamp{0, 4};
+inline constexpr CField kOffsetModuleName{4, 2};
+inline constexpr CField kNumberOfModuleForwarderRefs{6, 2};
+inline constexpr CField kReserved{6, 2};
+static_assert(FieldEnd(kNumberOfModuleForwarderRefs) == kSize);
+} // namespace bound_import
+
+// IMAGE_TLS_DIRECTORY32; its addresses are virtual addresses.
+namespace tls_directory {
+inline constexpr std::uint32_t kSize = 24;
+inline constexpr CField kStartAddressOfRawData{0, 4};
+inline constexpr CField kEndAddressOfRawData{4, 4};
+inline constexpr CField kAddressOfIndex{8, 4};
+inline constexpr CField kAddressOfCallBacks{12, 4};
+inline constexpr CField kSizeOfZeroFill{16, 4};
+inline constexpr CField kCharacteristics{20, 4};
+static_assert(FieldEnd(kCharacteristics) == kSize);
+inline constexpr std::uint32_t kCallbackSize = 4;
+} // namespace tls_directory
+
+namespace debug_directory {
+inline constexpr std::uint32_t kSize = 28;
+inline constexpr CField kCharacteristics{0, 4};
+inline constexpr CField kTimeDateStamp{4, 4};
+inline constexpr CField kMajorVersion{8, 2};
+inline constexpr CField kMinorVersion{10, 2};
+inline constexpr CField kType{12, 4};
+inline constexpr CField kSizeOfData{16, 4};
+inline constexpr CField kAddressOfRawData{20, 4};
+inline constexpr CField kPointerToRawData{24, 4};
+static_assert(FieldEnd(kPointerToRawData) == kSize);
+inline constexpr std::uint32_t kTypeCodeView = 2;
+} // namespace debug_directory
+
+// The CodeView records a CODEVIEW entry points to, told apart by their signature.
+namespace codeview {
+inline constexpr CField kSignature{0, 4};
+inline constexpr std::uint32_t kRsdsSignature = 0x53445352; // "RSDS"
+inline constexpr std::uint32_t kNb10Signature = 0x3031424E; // "NB10"
+namespace rsds {
+inline constexpr CField kGuid{4, 16};
+inline constexpr CField kAge{20, 4};
+inline constexpr std::uint32_t kPathOffset = FieldEnd(kAge);
+} // namespace rsds
+namespace nb10 {
+inline constexpr CField kOffset{4, 4};
+inline constexpr CField kSignature{8, 4};
+inline constexpr CField kAge{12, 4};
+inline constexpr std::uint32_t kPathOffset = FieldEnd(kAge);
+} // namespace nb10
+} // namespace codeview
+
+// IMAGE_LOAD_CONFIG_DIRECTORY32 as the newest linkers write it; each linker
+// version appended fields, and Size says how many a file has.
+namespace load_config {
+inline constexpr CField kSize{0, 4};
+inline constexpr CField kTimeDateStamp{4, 4};
+inline constexpr CField kMajorVersion{8, 2};
+inline constexpr CField kMinorVersion{10, 2};
+inline constexpr CField kGlobalFlagsClear{12, 4};
+inline constexpr CField kGlobalFlagsSet{16, 4};
+inline constexpr CField kCriticalSectionDefaultTimeout{20, 4};
+inline constexpr CField kDeCommitFreeBlockThreshold{24, 4};
+inline constexpr CField kDeCommitTotalFreeThreshold{28, 4};
+inline constexpr CField kLockPrefixTable{32, 4};
+inline constexpr CField kMaximumAllocationSize{36, 4};
+inline constexpr CField kVirtualMemoryThreshold{40, 4};
+inline constexpr CField kProcessHeapFlags{44, 4};
+inline constexpr CField kProcessAffinityMask{48, 4};
+inline constexpr CField kCSDVersion{52, 2};
+inline constexpr CField kDependentLoadFlags{54, 2};
+inline constexpr CField kEditList{56, 4};
+inline constexpr CField kSecurityCookie{60, 4};
+inline constexpr CField kSEHandlerTable{64, 4};
+inline constexpr CField kSEHandlerCount{68, 4};
+inline constexpr CField kGuardCFCheckFunctionPointer{72, 4};
+inline constexpr CField kGuardCFDispatchFunctionPointer{76, 4};
+inline constexpr CField kGuardCFFunctionTable{80, 4};
+inline constexpr CField kGuardCFFunctionCount{84, 4};
+inline constexpr CField kGuardFlags{88, 4};
+inline constexpr CField kCodeIntegrityFlags{92, 2};
+inline constexpr CField kCodeIntegrityCatalog{94, 2};
+inline constexpr CField kCodeIntegrityCatalogOffset{96, 4};
+inline constexpr CField kCodeIntegrityReserved{100, 4};
+inline constexpr CField kGuardAddressTakenIatEntryTable{104, 4};
+inline constexpr CField kGuardAddressTakenIatEntryCount{108, 4};
+inline constexpr CField kGuardLongJumpTargetTable{112, 4};
+inline constexpr CField kGuardLongJumpTargetCount{116, 4};
+inline constexpr CField kDynamicValueRelocTable{120, 4};
+inline constexpr CField kCHPEMetadataPointer{124, 4};
+inline constexpr CField kGuardRFFailureRoutine{128, 4};
+inline constexpr CField kGuardRFFailureRoutineFunctionPointer{132, 4};
+inline constexpr CField kDynamicValueRelocTableOffset{136, 4};
+inline constexpr CField kDynamicValueRelocTableSection{140, 2};
+inline constexpr CField kReserved2{142, 2};
+inline constexpr CField kGuardRFVerifyStackPointerFunctionPointer{144, 4};
+inline constexpr CField kHotPatchTableOffset{148, 4};
+inline constexpr CField kReserved3{152, 4};
+inline constexpr CField kEnclaveConfigurationPointer{156, 4};
+inline constexpr CField kVolatileMetadataPointer{160, 4};
+inline constexpr CField kGuardEHContinuationTable{164, 4};
+inline constexpr CField kGuardEHContinuationCount{168, 4};
+inline constexpr CField kGuardXFGCheckFunctionPointer{172, 4};
+inline constexpr CField kGuardXFGDispatchFunctionPointer{176, 4};
+inline constexpr CField kGuardXFGTableDispatchFunctionPointer{180, 4};
+inline constexpr CField kCastGuardOsDeterminedFailureMode{184, 4};
+inline constexpr CField kGuardMemcpyFunctionPointer{188, 4};
+inline constexpr std::uint32_t kKnownSize = FieldEnd(kGuardMemcpyFunctionPointer);
+static_assert(kKnownSize == 192);
+inline constexpr std::uint32_t kSafeSehEntrySize = 4;
+// GuardFlags bits 28 to 31: the bytes each Guard CF table entry has behind its RVA.
+inline constexpr std::uint32_t kGuardTableStrideMask = 0xF0000000;
+inline constexpr unsigned kGuardTableStrideShift = 28;
+inline constexpr CField kGuardEntryRva{0, 4};
+inline constexpr CField kGuardEntryFlags{4, 1};
+} // namespace load_config
+
+// The linker's signature between the DOS stub and the PE header: "DanS" and
+// three zero words, the tool entries, all XORed with the key, then "Rich"
+// and the key.
+namespace rich {
+inline constexpr std::uint32_t kDansMark = 0x536E6144; // "DanS"
+inline constexpr std::uint32_t kRichMark = 0x68636952; // "Rich"
+inline constexpr std::uint32_t kSearchStart = dos_header::kSize;
+inline constexpr std::uint32_t kHeaderSize = 16; // "DanS" and the three zero words
+inline constexpr std::uint32_t kEntrySize = 8;
+inline constexpr CField kCompId{0, 4}; // product id in the high 16 bits, build in the low
+inline constexpr CField kCount{4, 4};
+inline constexpr CField kKey{4, 4}; // behind "Rich"
+} // namespace rich
 
 namespace resource_directory {
 inline constexpr std::uint32_t kSize = 16;

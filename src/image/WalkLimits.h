@@ -26,6 +26,27 @@ inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
 // second slot for every one of them needs 8192 entries. A SizeOfBlock in a
 // 4 GiB image could otherwise claim a billion.
 inline constexpr std::uint32_t kMaxRelocationEntries = 0x10000;
+// Programs delay-load a few dozen DLLs at most; views look descriptors up by
+// walking the chain, so the cap also bounds that walk.
+inline constexpr std::uint32_t kMaxDelayImportDescriptors = 0x400;
+// Bound import descriptors and their forwarder refs together: one per DLL a
+// program imports from, and the refs count is 16 bits wide.
+inline constexpr std::uint32_t kMaxBoundImportEntries = 0x10000;
+// A TLS callback array names a handful of functions.
+inline constexpr std::uint32_t kMaxTlsCallbacks = 0x1000;
+// Linkers write up to about ten debug directory entries.
+inline constexpr std::uint32_t kMaxDebugEntries = 0x400;
+// A PDB path is a file path; the cap keeps a record without a zero from
+// pulling in a whole section.
+inline constexpr std::uint32_t kMaxPdbPathLength = 0x1000;
+// The safe exception handlers of one image: one per function with a handler.
+inline constexpr std::uint32_t kMaxSafeSehHandlers = 0x10000;
+// The Guard CF table lists every function whose address is taken; the largest
+// 32-bit DLLs list under 100 000.
+inline constexpr std::uint32_t kMaxGuardCfFunctions = 0x40000;
+// The linker writes its signature right behind a DOS stub of some hundred
+// bytes; the search for it stops this far behind the DOS header.
+inline constexpr std::uint32_t kMaxRichHeaderSearch = 0x10000;
 // Resource directories: a real image holds some thousands of entries at
 // most. Entries of a forged directory may all point at one subdirectory, so
 // without a cap over the whole walk three levels of 0x20000 entries each

@@ -4,6 +4,7 @@
 #include "listctrl/RowSort.h"
 #include "listctrl/TextNumbers.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -12,13 +13,20 @@ struct MixedKey {
     std::string strText;
     double dNumber = 0.0;
     CellDate date;
+    std::uint64_t qwHex = 0;
     bool bNumberText = false;
     bool bDateText = false;
+    bool bHexText = false;
 };
 
 MixedKey MakeMixedKey(const std::string& strText) {
-    return {strText, LeadingDouble(strText), ReadCellDate(strText), IsNumberText(strText),
-            IsDateText(strText)};
+    return {strText,
+            LeadingDouble(strText),
+            ReadCellDate(strText),
+            HexTextValue(strText),
+            IsNumberText(strText),
+            IsDateText(strText),
+            IsHexText(strText)};
 }
 
 // As CompareCellTexts: the first key decides the kind, descending swaps the operands.
@@ -29,6 +37,8 @@ int CompareMixedKeys(const MixedKey& key1, const MixedKey& key2, bool bAscending
         return CompareNumbers(keyA.dNumber, keyB.dNumber);
     if (key1.bDateText)
         return CompareCellDates(keyA.date, keyB.date);
+    if (key1.bHexText && key2.bHexText)
+        return CompareHexValues(keyA.qwHex, keyB.qwHex);
     return CompareTexts(keyA.strText, keyB.strText);
 }
 
@@ -68,6 +78,8 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
     bool bAnyNumber = false;
     bool bAnyDate = false;
     bool bAnyText = false;
+    bool bAnyHex = false;
+    bool bAllHex = true;
     for (const RowRecord& row : vecRows) {
         const std::string& strText = row.Text(nColumn);
         if (IsNumberText(strText))
@@ -76,6 +88,9 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
             bAnyDate = true;
         else
             bAnyText = true;
+        const bool bHex = IsHexText(strText);
+        bAnyHex = bAnyHex || bHex;
+        bAllHex = bAllHex && bHex;
     }
 
     if (!bAnyDate && !bAnyText)
@@ -86,7 +101,11 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
         return OrderByKeys<CellDate>(
             vecRows, nColumn, [](const std::string& strText) { return ReadCellDate(strText); },
             InDirection<CellDate>(CompareCellDates, bAscending));
-    if (!bAnyNumber && !bAnyDate)
+    if (bAllHex)
+        return OrderByKeys<std::uint64_t>(
+            vecRows, nColumn, [](const std::string& strText) { return HexTextValue(strText); },
+            InDirection<std::uint64_t>(CompareHexValues, bAscending));
+    if (!bAnyNumber && !bAnyDate && !bAnyHex)
         return OrderByKeys<std::string>(
             vecRows, nColumn, [](const std::string& strText) { return strText; },
             InDirection<std::string>(CompareTexts, bAscending));

@@ -20,6 +20,16 @@ int DateField(std::string_view strText, std::size_t nOffset, std::size_t nCount)
     return LeadingInt(strText.substr(nOffset, nCount));
 }
 
+int HexDigit(char ch) {
+    if (IsDigit(ch))
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
+
 int CompareInts(int nA, int nB) {
     return (nA > nB) - (nA < nB);
 }
@@ -36,6 +46,28 @@ bool IsNumberText(std::string_view strText) {
         }
     }
     return true;
+}
+
+bool IsHexText(std::string_view strText) {
+    // More digits than 64 bits hold would not have one value.
+    constexpr std::size_t kMaxHexDigits = 16;
+    if (strText.size() < 3 || strText.size() > 2 + kMaxHexDigits || strText[0] != '0' ||
+        strText[1] != 'x')
+        return false;
+    for (char ch : strText.substr(2)) {
+        if (HexDigit(ch) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t HexTextValue(std::string_view strText) {
+    if (!IsHexText(strText))
+        return 0;
+    std::uint64_t qwValue = 0;
+    for (char ch : strText.substr(2))
+        qwValue = qwValue << 4 | static_cast<std::uint64_t>(HexDigit(ch));
+    return qwValue;
 }
 
 bool IsDateText(std::string_view strText) {
@@ -78,6 +110,10 @@ int CompareCellDates(const CellDate& dateA, const CellDate& dateB) {
     return CompareInts(dateA.nDay, dateB.nDay);
 }
 
+int CompareHexValues(std::uint64_t qwA, std::uint64_t qwB) {
+    return (qwA > qwB) - (qwA < qwB);
+}
+
 int CompareTexts(const std::string& strA, const std::string& strB) {
     return Sign(std::strcoll(strA.c_str(), strB.c_str()));
 }
@@ -89,5 +125,7 @@ int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bA
         return CompareNumberTexts(strA, strB);
     if (IsDateText(strT1))
         return CompareDateTexts(strA, strB);
+    if (IsHexText(strT1) && IsHexText(strT2))
+        return CompareHexValues(HexTextValue(strA), HexTextValue(strB));
     return CompareTexts(strA, strB);
 }

@@ -18,6 +18,7 @@ bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
     for (ListColumn& column : vecNew)
         m_vecColumns.push_back(std::move(column));
     m_nColumnCount = static_cast<int>(m_vecColumns.size());
+    ++m_uColumnSetVersion;
     NotifyChanged(ListChangeKind::ColumnsInserted, nFirst, nLast);
     return true;
 }
@@ -56,6 +57,7 @@ bool CSortListCtrl::ResetList() {
         NotifyChanging(ListChangeKind::ColumnsRemoved, 0, nLast);
         m_vecColumns.clear();
         m_nColumnCount = 0;
+        ++m_uColumnSetVersion;
         m_ctlHeader.OnItemsDeleted();
         NotifyChanged(ListChangeKind::ColumnsRemoved, 0, nLast);
     }

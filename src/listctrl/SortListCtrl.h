@@ -42,6 +42,9 @@ public:
     int CompareRows(const RowRecord& row1, const RowRecord& row2) const;
 
     int ColumnCount() const { return m_nColumnCount; }
+    // Changes whenever columns are added or removed, not when rows are: a
+    // widget keeps the widths the user gave the columns until it changes.
+    unsigned ColumnSetVersion() const { return m_uColumnSetVersion; }
     const std::string& ColumnTitle(int nColumn) const;
     int ColumnWidth(int nColumn) const;
     ColumnAlign ColumnAlignment(int nColumn) const;
@@ -71,6 +74,7 @@ private:
 
     CSortHeaderState m_ctlHeader;
     int m_nColumnCount = 0; // always m_vecColumns.size()
+    unsigned m_uColumnSetVersion = 0;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     std::vector<ListColumn> m_vecColumns;

@@ -29,5 +29,5 @@ inline constexpr int kModulePathColumn = 3;
 // without one (pMainModule null) 0x00000000 twice and an empty path.
 std::vector<std::string> ProcessRowTexts(const ProcessEntry& process,
                                          const ModuleEntry* pMainModule);
-// Name, base, size and path.
+// Name, base, size and path. A path whose file is gone says so after it.
 std::vector<std::string> ModuleRowTexts(const ModuleEntry& module);

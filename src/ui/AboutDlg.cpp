@@ -99,8 +99,6 @@ void CAboutDlg::CreateControls() {
         button.m_pButton->setGeometry(DialogRectToPixels(*button.m_pRect, base));
         button.m_pButton->setAutoDefault(false);
     }
-    m_btnWebPage.setFlat(true);
-    m_btnMail.setFlat(true);
     m_btnOk.setDefault(true);
 
     connect(&m_btnWebPage, &QPushButton::clicked, this, &CAboutDlg::OnWebPage);

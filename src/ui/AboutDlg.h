@@ -2,6 +2,8 @@
 // The About box: product name and version, the maker's legal notice and motto,
 // and two buttons that open the maker's web page and a new mail to the maker.
 
+#include "ui/FlatButton.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +36,7 @@ private:
     QString m_strVersion;
     QLineEdit m_editProduct;
     QLineEdit m_editVersion;
-    QPushButton m_btnWebPage;
-    QPushButton m_btnMail;
+    CFlatButton m_btnWebPage;
+    CFlatButton m_btnMail;
     QPushButton m_btnOk;
 };

@@ -4,8 +4,8 @@
 #include "ui/LumvexDlg.h"
 
 #include "app/LoadFlow.h"
+#include "ui/PathQString.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -31,7 +31,9 @@ void CLumvexDlg::ClearForNewImage() {
 void CLumvexDlg::LoadPeFile(const QString& strPath) {
     CImageSource source;
     source.eKind = ImageSourceKind::File;
-    source.strPath = QFile::encodeName(strPath).toStdString();
+    // The path's own bytes, also those that are no UTF-8; the report's texts
+    // show such bytes as U+FFFD.
+    source.strPath = QStringToPath(strPath);
     if (ShowLoadReport(RunLoadFlow(source)))
         AddPathHistory(strPath);
     UpdateData(false);
@@ -81,7 +83,8 @@ QString CLumvexDlg::AskOpenFileName() {
     ConfigureOpenFileDialog(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
-    return dlg.selectedFiles().first();
+    // The dialog shows a byte that is no UTF-8 as U+FFFD and hands it back so.
+    return PathToQString(ResolveDisplayedPath(dlg.selectedFiles().first().toStdString()));
 }
 
 void CLumvexDlg::OnAnalyze() {

@@ -5,11 +5,11 @@
 #include "cmn/oxl_Log.h"
 #include "listctrl/widget/DialogUnits.h"
 #include "ui/AboutDlg.h"
+#include "ui/PathQString.h"
 #include "ui/ProductInfo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -98,7 +98,6 @@ void CLumvexDlg::CreateControls() {
                    {&m_btnAbout, "关于(&A)"}};
     for (const auto& button : buttons) {
         button.m_pButton->setText(QString::fromUtf8(button.m_pszText));
-        button.m_pButton->setFlat(true);
         // No button is the default, so no key press clicks one unasked.
         button.m_pButton->setAutoDefault(false);
         button.m_pButton->setDefault(false);
@@ -158,7 +157,7 @@ void CLumvexDlg::OnInitDialog() {
     std::string strProgram;
     if (GetCommandLineArg(0, strProgram)) {
         const std::string strModuleDir = ModuleDirOf(strProgram);
-        m_strModuleDir = QFile::decodeName(strModuleDir.c_str());
+        m_strModuleDir = PathToQString(strModuleDir);
         LogTrace("Root DIr : %s", strModuleDir.c_str());
         LoadPathHistory();
     }
@@ -172,7 +171,7 @@ void CLumvexDlg::LoadCommandLineFile() {
     std::string strFile;
     if (!GetCommandLineArg(1, strFile))
         return;
-    m_strPath = QFile::decodeName(strFile.c_str());
+    m_strPath = PathToQString(strFile);
     LogTrace("FilePath %s", strFile.c_str());
     UpdateData(false);
     LoadPeFile(m_strPath);

@@ -6,6 +6,7 @@
 
 #include "listctrl/widget/ListCommandView.h"
 #include "listctrl/widget/SortListModel.h"
+#include "ui/FlatButton.h"
 #include "ui/PeTreeCtrl.h"
 #include "views/PeListCtrl.h"
 
@@ -126,9 +127,9 @@ private:
     // The field list's model goes after the list, and its view after the model.
     CSortListModel m_modelPe;
     CListCommandView m_viewPe;
-    QPushButton m_btnOpen;
-    QPushButton m_btnAnalyze;
-    QPushButton m_btnTaskManager;
-    QPushButton m_btnAbout;
+    CFlatButton m_btnOpen;
+    CFlatButton m_btnAnalyze;
+    CFlatButton m_btnTaskManager;
+    CFlatButton m_btnAbout;
     QLineEdit m_editStatus;
 };

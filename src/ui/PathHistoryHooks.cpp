@@ -5,8 +5,8 @@
 #include "app/ConfigLocation.h"
 #include "app/PathHistory.h"
 #include "ui/LumvexDlg.h"
+#include "ui/PathQString.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <string>
@@ -16,11 +16,11 @@
 namespace {
 // Paths are kept as the file system's bytes, as the loader gets them.
 std::string ToFileName(const QString& strText) {
-    return QFile::encodeName(strText).toStdString();
+    return QStringToPath(strText);
 }
 
 QString FromFileName(const std::string& strName) {
-    return QFile::decodeName(QByteArray::fromStdString(strName));
+    return PathToQString(strName);
 }
 
 CPathHistory HistoryOf(const QComboBox& comboPath) {

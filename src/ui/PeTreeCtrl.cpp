@@ -1,9 +1,54 @@
 #include "ui/PeTreeCtrl.h"
 
 #include "image/PeImage.h"
+#include "views/TreeBranchLayout.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// The row's place in the tree, from the root down to the node.
+TreeRowShape ShapeOfRow(const QTreeView& tree, const QModelIndex& index) {
+    TreeRowShape shape;
+    const QAbstractItemModel& model = *index.model();
+    for (QModelIndex level = index; level.isValid(); level = level.parent())
+        shape.m_vecHasNextSibling.insert(shape.m_vecHasNextSibling.begin(),
+                                         level.row() + 1 < model.rowCount(level.parent()));
+    shape.m_bFirstAtRoot = !index.parent().isValid() && index.row() == 0;
+    shape.m_bHasChildren = model.hasChildren(index);
+    shape.m_bExpanded = tree.isExpanded(index);
+    return shape;
+}
+
+// Every other pixel, as the lines of a tree with lines are drawn.
+void DrawDottedLine(QPainter& painter, const TreeBranchLine& line, const QColor& color) {
+    const int nDx = line.m_nX2 > line.m_nX1 ? 1 : 0;
+    const int nDy = line.m_nY2 > line.m_nY1 ? 1 : 0;
+    for (int x = line.m_nX1, y = line.m_nY1; x <= line.m_nX2 && y <= line.m_nY2;
+         x += nDx, y += nDy) {
+        if ((x + y) % 2 == 0)
+            painter.fillRect(QRect(x, y, 1, 1), color);
+        if (nDx == 0 && nDy == 0)
+            break;
+    }
+}
+
+void DrawButton(QPainter& painter, const TreeBranchLayout& layout, const QPalette& palette) {
+    const QRect rcBox(layout.m_nButtonLeft, layout.m_nButtonTop, layout.m_nButtonSize,
+                      layout.m_nButtonSize);
+    painter.fillRect(rcBox, palette.color(QPalette::Base));
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawRect(rcBox.adjusted(0, 0, -1, -1));
+    const int nMiddle = layout.m_nButtonSize / 2;
+    const QColor sign = palette.color(QPalette::Text);
+    painter.fillRect(QRect(rcBox.left() + 2, rcBox.top() + nMiddle, layout.m_nButtonSize - 4, 1),
+                     sign);
+    if (layout.m_eButton == TreeButton::Plus)
+        painter.fillRect(
+            QRect(rcBox.left() + nMiddle, rcBox.top() + 2, 1, layout.m_nButtonSize - 4), sign);
+}
+} // namespace
 
 CPeTreeCtrl::CPeTreeCtrl(QWidget* pParent) : QTreeView(pParent), m_model(m_content) {
     setModel(&m_model);
@@ -22,6 +67,23 @@ CPeTreeCtrl::CPeTreeCtrl(QWidget* pParent) : QTreeView(pParent), m_model(m_conte
     for (QPalette::ColorRole eRole : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, eRole, palette.color(QPalette::Active, eRole));
     setPalette(palette);
+}
+
+void CPeTreeCtrl::drawBranches(QPainter* pPainter, const QRect& rect,
+                               const QModelIndex& index) const {
+    const TreeRowShape shape = ShapeOfRow(*this, index);
+    const int nColumns = static_cast<int>(shape.m_vecHasNextSibling.size());
+    // The indentation ends where the node's text begins.
+    const int nLeft = rect.right() + 1 - nColumns * indentation();
+    const TreeBranchLayout layout =
+        LayoutTreeBranches(shape, nLeft, rect.top(), indentation(), rect.height());
+    pPainter->save();
+    const QColor line = palette().color(QPalette::Mid);
+    for (const TreeBranchLine& segment : layout.m_vecLines)
+        DrawDottedLine(*pPainter, segment, line);
+    if (layout.m_eButton != TreeButton::None)
+        DrawButton(*pPainter, layout, palette());
+    pPainter->restore();
 }
 
 // The model goes before the view's base; the view must not keep it.

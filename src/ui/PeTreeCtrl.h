@@ -41,6 +41,9 @@ signals:
     void NodeRightClicked(const QModelIndex& index, const QPoint& ptGlobal);
 
 protected:
+    // Lines and buttons, also at the root, whatever the style draws.
+    void drawBranches(QPainter* pPainter, const QRect& rect,
+                      const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 

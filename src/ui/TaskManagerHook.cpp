@@ -5,8 +5,8 @@
 
 #include "app/LoadFlow.h"
 #include "taskmgr/widget/TaskDlg.h"
+#include "ui/PathQString.h"
 
-#include <QFile>
 
 std::unique_ptr<CTaskDlg> CLumvexDlg::CreateTaskDlg() {
     return std::make_unique<CTaskDlg>(this);
@@ -18,7 +18,7 @@ void CLumvexDlg::OnTaskManager() {
         return;
     const TaskResult& result = pDlg->Result();
     if (result.m_nAnalyzeMode == AnalyzeMode::PhysicalFile) {
-        m_strPath = QFile::decodeName(result.m_strFilePath.c_str());
+        m_strPath = PathToQString(result.m_strFilePath);
         LoadPeFile(m_strPath);
     } else {
         AnalyzeProcessMemory(result.m_dwProcessId, result.m_qwImageBase, result.m_dwImageSize,

@@ -52,8 +52,14 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
             case kCmdShowResourcePicture:
                 OnShowResourcePicture();
                 break;
-            default:
+            case kCmdViewExportItems:
+            case kCmdViewRelocationItems:
+            case kCmdViewResourceContent:
+            case kCmdViewMetadataRoot:
                 OnViewItems();
+                break;
+            default:
+                ShowSelectedDetail(DetailSelectorOfCommand(nCommand));
                 break;
             }
         });

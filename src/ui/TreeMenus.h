@@ -9,6 +9,12 @@ inline constexpr int kCmdViewRelocationItems = 32771;
 inline constexpr int kCmdViewOriginalFirstThunk = 32773;
 inline constexpr int kCmdViewFirstThunk = 32774;
 inline constexpr int kCmdViewExportItems = 32775;
+// Of the further directories' menus; each passes its selector on as it is.
+inline constexpr int kCmdViewDelayNameTable = 32776;
+inline constexpr int kCmdViewDelayAddressTable = 32777;
+inline constexpr int kCmdViewTlsCallbacks = 32778;
+inline constexpr int kCmdViewSafeSehHandlers = 32779;
+inline constexpr int kCmdViewGuardCfFunctions = 32780;
 // Of the resource and .NET menus, after those of the further directories.
 inline constexpr int kCmdViewResourceContent = 32781;
 inline constexpr int kCmdShowResourcePicture = 32782;
@@ -33,3 +39,6 @@ struct TreeMenu {
 
 // Null for a kind without a menu.
 const TreeMenu* FindTreeMenu(int nKind);
+// The detail selector of a command of the further directories' menus; -1
+// for the others, whose handlers pass their own.
+int DetailSelectorOfCommand(int nCommand);

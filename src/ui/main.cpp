@@ -2,6 +2,7 @@
 #include "cmn/platform/CommandLineArgs.h"
 #include "ui/LumvexApp.h"
 #include "ui/ProductInfo.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(product::kName));
     QApplication::setApplicationVersion(QString::fromUtf8(product::kVersion));
+    InstallQtTranslations(app, QLocale::system());
     CLumvexApp theApp;
     theApp.InitInstance();
     return 0;

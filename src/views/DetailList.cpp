@@ -20,6 +20,10 @@ constexpr const char* kExportFunctionListColumns =
 constexpr const char* kRelocationEntryListColumns =
     "序号, 60; 类型, 120; 项值, 70; 重定位地址(内存), 130; 重定位地址(文件), 130; "
     "重定位地址处的值, 120;";
+constexpr const char* kTlsCallbackListColumns =
+    "回调地址(文件), 110; 回调地址(内存), 110; 回调函数(VA), 100; 回调函数(RVA), 100; 所在节, 100;";
+constexpr const char* kLoadConfigTableColumns =
+    "表项地址(文件), 110; 表项地址(内存), 110; 函数(RVA), 90; 标志, 200; 所在节, 100;";
 // A resource's content and the metadata root: rows of what they hold, with
 // the field list's two addresses.
 constexpr const char* kContentListColumns =
@@ -36,6 +40,12 @@ int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
         return ShowExportFunctionList();
     case NodeKind::RelocationBlock:
         return ShowRelocationEntryList(nIndex);
+    case NodeKind::DelayImportDescriptor:
+        return ShowDelayThunkList(nIndex, nSelector);
+    case NodeKind::TlsDirectory:
+        return ShowTlsCallbackList();
+    case NodeKind::LoadConfigDirectory:
+        return ShowLoadConfigTableList(nSelector);
     case NodeKind::ResourceData:
         return ShowResourceContentList(nIndex);
     case NodeKind::ComDescriptor:
@@ -59,7 +69,14 @@ void CPeListCtrl::SetDetailColumns(int nKind) {
     const char* pszSpec = nullptr;
     switch (static_cast<NodeKind>(nKind)) {
     case NodeKind::ImportDescriptor:
+    case NodeKind::DelayImportDescriptor:
         pszSpec = kThunkListColumns;
+        break;
+    case NodeKind::TlsDirectory:
+        pszSpec = kTlsCallbackListColumns;
+        break;
+    case NodeKind::LoadConfigDirectory:
+        pszSpec = kLoadConfigTableColumns;
         break;
     case NodeKind::ExportDirectory:
         pszSpec = kExportFunctionListColumns;

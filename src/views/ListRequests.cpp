@@ -16,7 +16,7 @@ void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTr
 }
 
 bool HasView(NodeKind nKind) {
-    return (nKind >= NodeKind::DosHeader && nKind <= NodeKind::RelocationBlock) ||
+    return (nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader) ||
            (nKind >= NodeKind::ResourceDirectory && nKind <= NodeKind::ComDescriptor);
 }
 } // namespace
@@ -36,6 +36,7 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
         int nKind = static_cast<int>(node.nKind);
         switch (node.nKind) {
         case NodeKind::ImportDescriptor:
+        case NodeKind::DelayImportDescriptor:
             vecRequests.push_back(
                 {true, nKind, node.nViewIndex, static_cast<int>(ThunkSelector::FirstThunk)});
             vecRequests.push_back({true, nKind, node.nViewIndex,
@@ -43,9 +44,17 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
             break;
         case NodeKind::ExportDirectory:
         case NodeKind::RelocationBlock:
+        case NodeKind::TlsDirectory:
+            vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
         case NodeKind::ResourceData:
         case NodeKind::ComDescriptor:
             vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
+            break;
+        case NodeKind::LoadConfigDirectory:
+            vecRequests.push_back(
+                {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
+            vecRequests.push_back(
+                {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::GuardCfFunctions)});
             break;
         default:
             break;

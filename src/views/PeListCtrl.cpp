@@ -15,21 +15,9 @@ constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
 constexpr int kAddressColumnWidth = 90;
 constexpr int kValueColumnWidth = 90;
 constexpr int kNoteColumnWidth = 400;
-// Width of the definition column for kinds 1 to 9.
-constexpr std::array<int, 9> kDefinitionColumnWidths = {130, 230, 200, 230, 150,
-                                                        200, 170, 200, 170};
-
-// Kinds beyond the Parts' nine, with the width of their definition column.
-struct KindWidth {
-    NodeKind eKind;
-    int nWidth;
-};
-constexpr std::array<KindWidth, 4> kMoreDefinitionColumnWidths{{
-    {NodeKind::ResourceDirectory, 230},
-    {NodeKind::ResourceData, 200},
-    {NodeKind::Certificate, 200},
-    {NodeKind::ComDescriptor, 290},
-}};
+// Width of the definition column for kinds 1 to 19.
+constexpr std::array<int, 19> kDefinitionColumnWidths = {
+    130, 230, 200, 230, 150, 200, 170, 200, 170, 260, 230, 230, 200, 290, 200, 230, 200, 200, 290};
 
 // Kinds are compared unsigned, so negative ones are invalid as well. 0 for
 // a kind without a view.
@@ -37,9 +25,6 @@ int DefinitionColumnWidth(int nVar) {
     unsigned uKind = static_cast<unsigned>(nVar);
     if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
         return kDefinitionColumnWidths[uKind - 1];
-    for (const KindWidth& entry : kMoreDefinitionColumnWidths)
-        if (static_cast<int>(entry.eKind) == nVar)
-            return entry.nWidth;
     return 0;
 }
 } // namespace
@@ -70,6 +55,18 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowExportDirectory();
     case NodeKind::RelocationBlock:
         return ShowRelocationBlock(nIndex);
+    case NodeKind::DelayImportDescriptor:
+        return ShowDelayImportDescriptor(nIndex);
+    case NodeKind::BoundImportDirectory:
+        return ShowBoundImportDirectory();
+    case NodeKind::TlsDirectory:
+        return ShowTlsDirectory();
+    case NodeKind::DebugDirectory:
+        return ShowDebugDirectory(nIndex);
+    case NodeKind::LoadConfigDirectory:
+        return ShowLoadConfigDirectory();
+    case NodeKind::RichHeader:
+        return ShowRichHeader();
     case NodeKind::ResourceDirectory:
         return ShowResourceDirectory(nIndex);
     case NodeKind::ResourceData:

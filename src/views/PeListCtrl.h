@@ -24,6 +24,13 @@ enum class NodeKind : int {
     ImportDescriptor = 7,
     ExportDirectory = 8,
     RelocationBlock = 9,
+    // Directories beyond the three above, and the Rich header.
+    DelayImportDescriptor = 10,
+    BoundImportDirectory = 11,
+    TlsDirectory = 12,
+    DebugDirectory = 13,
+    LoadConfigDirectory = 14,
+    RichHeader = 15,
     // Resources, certificates and the .NET header, after the further directories.
     ResourceDirectory = 16, // index: the node's place in the resource walk
     ResourceData = 17,      // index: as for ResourceDirectory
@@ -70,6 +77,12 @@ public:
     int ShowImportDescriptor(int nIndex);
     int ShowExportDirectory();
     int ShowRelocationBlock(int nIndex);
+    int ShowDelayImportDescriptor(int nIndex);
+    int ShowBoundImportDirectory();
+    int ShowTlsDirectory();
+    int ShowDebugDirectory(int nIndex);
+    int ShowLoadConfigDirectory();
+    int ShowRichHeader();
     int ShowResourceDirectory(int nIndex);
     int ShowResourceData(int nIndex);
     int ShowCertificate(int nIndex);
@@ -79,6 +92,9 @@ public:
     int ShowThunkList(int nIndex, int nSelector);
     int ShowExportFunctionList();
     int ShowRelocationEntryList(int nIndex);
+    int ShowDelayThunkList(int nIndex, int nSelector);
+    int ShowTlsCallbackList();
+    int ShowLoadConfigTableList(int nSelector);
     int ShowResourceContentList(int nIndex);
     int ShowMetadataRootList();
     // A detail list that a limit cut ends in a row saying so: its last cell

@@ -1,6 +1,7 @@
 #include "image/PeImage.h"
 #include "views/DirectoryText.h"
 #include "views/PeTreeContent.h"
+#include "views/PeTreeMoreNodes.h"
 #include "views/PeTreeResourceNodes.h"
 
 #include <string>
@@ -24,7 +25,7 @@ void AddWalkCutNode(CPeTreeContent& tree, const WalkCut& cut, TreeItem hParent) 
         tree.InsertNode(NodeKind::Group, WalkCutText(*cut), hParent);
 }
 
-void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
+TreeItem AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
     TreeItem hHeaders = tree.InsertNode(NodeKind::Group, tree_text::kHeaders, kTreeRoot);
     tree.InsertNode(NodeKind::DosHeader, tree_text::kDosHeader, hHeaders);
     TreeItem hNt = tree.InsertNode(NodeKind::NtHeaders, tree_text::kNtHeaders, hHeaders);
@@ -33,11 +34,12 @@ void AddHeaderNodes(CPeTreeContent& tree, const CPeImage& image) {
     tree.InsertNode(NodeKind::DataDirectories, tree_text::kDataDirectories, hOptional);
 
     std::vector<std::string> vecNames;
-    if (image.GetSectionNames(vecNames) <= 0)
-        return;
-    TreeItem hSections = tree.InsertNode(NodeKind::Group, tree_text::kSectionHeaders, hHeaders);
-    for (const std::string& strName : vecNames)
-        tree.InsertNode(NodeKind::SectionHeader, strName, hSections);
+    if (image.GetSectionNames(vecNames) > 0) {
+        TreeItem hSections = tree.InsertNode(NodeKind::Group, tree_text::kSectionHeaders, hHeaders);
+        for (const std::string& strName : vecNames)
+            tree.InsertNode(NodeKind::SectionHeader, strName, hSections);
+    }
+    return hHeaders;
 }
 
 TreeItem AddDirectoryNodes(CPeTreeContent& tree, const CPeImage& image) {
@@ -74,10 +76,15 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     tree.DeleteAllNodes();
     if (!image.IsLoaded())
         return;
-    AddHeaderNodes(tree, image);
+    const TreeItem hHeaders = AddHeaderNodes(tree, image);
+    AddRichHeaderNode(tree, image, hHeaders);
     const TreeItem hDetails = AddDirectoryNodes(tree, image);
+    // Further directories in data directory order: resources (2) and
+    // certificates (4) before those of AddMoreDirectoryNodes (6 to 13), the
+    // .NET header (14) after them.
     AddResourceNodes(tree, image, hDetails);
     AddCertificateNodes(tree, image, hDetails);
+    AddMoreDirectoryNodes(tree, image, hDetails);
     AddComDescriptorNodes(tree, image, hDetails);
     tree.ExpandDefault();
 }

@@ -79,8 +79,9 @@ private:
 };
 
 // Rebuilds the tree from the loaded image: the header nodes, one node per
-// section, and the export, import and relocation groups the image has, then
-// ExpandDefault. Leaves the tree empty when nothing is loaded.
+// section, the Rich header, and the export, import and relocation groups and
+// those of the further directories the image has, then ExpandDefault. Leaves the tree empty when
+// nothing is loaded.
 void BuildTree(CPeTreeContent& tree, const CPeImage& image);
 
 // Tree texts, as the tree shows them.
@@ -96,6 +97,16 @@ inline constexpr const char* kDirectoryDetails = "数据目录详细信息";
 inline constexpr const char* kExportTable = "导出表";
 inline constexpr const char* kImportTable = "导入表";
 inline constexpr const char* kRelocationTable = "重定位表";
+// Beyond the three directories above, and the Rich header under "头部".
+inline constexpr const char* kRichHeader = "Rich 头";
+inline constexpr const char* kDebugData = "调试数据";
+inline constexpr const char* kTlsTable = "TLS表";
+inline constexpr const char* kTlsDirectory = "IMAGE_TLS_DIRECTORY32";
+inline constexpr const char* kLoadConfig = "载入配置";
+inline constexpr const char* kLoadConfigDirectory = "IMAGE_LOAD_CONFIG_DIRECTORY32";
+inline constexpr const char* kBoundImportTable = "绑定输入表";
+inline constexpr const char* kBoundImportDirectory = "IMAGE_BOUND_IMPORT_DESCRIPTOR";
+inline constexpr const char* kDelayImportTable = "延迟导入表";
 // Resources, certificates and the .NET header.
 inline constexpr const char* kResourceTable = "资源表";
 inline constexpr const char* kSecurityData = "安全数据";

@@ -21,6 +21,11 @@ const std::vector<std::string> kOtherTexts = {
     "abc",      "ABC",        "Z",  "0x0000000A", "0x00000010", "0x000000FF",
     "01/01/20", "3a/12/2009", "-1", "备注",       "31-12-2009", "1/12/2009"};
 
+// Addresses of 32-bit and of 64-bit processes side by side.
+const std::vector<std::string> kHexTexts = {"0x00000000",     "0x7D000000",        "0x0000000A",
+                                            "0x55E95A3C1000", "0x7FFF12340000",    "0x0A",
+                                            "0xffffffff",     "0xFFFFFFFFFFFFFFFF"};
+
 std::vector<RowRecord> PseudoRandomRows(const std::vector<std::vector<std::string>>& kinds,
                                         int nRows) {
     std::vector<std::string> vecPool;
@@ -81,11 +86,12 @@ TEST_P(ColumnSortOrderKinds, MatchesTheMergeSortOfTheTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, ColumnSortOrderKinds,
     testing::Values(ColumnCase{"Numbers", {kNumberTexts}}, ColumnCase{"Dates", {kDateTexts}},
-                    ColumnCase{"Texts", {kOtherTexts}},
+                    ColumnCase{"Texts", {kOtherTexts}}, ColumnCase{"HexCells", {kHexTexts}},
+                    ColumnCase{"HexCellsAndTexts", {kHexTexts, kOtherTexts}},
                     ColumnCase{"NumbersAndTexts", {kNumberTexts, kOtherTexts}},
                     ColumnCase{"DatesAndTexts", {kDateTexts, kOtherTexts}},
                     ColumnCase{"NumbersAndDates", {kNumberTexts, kDateTexts}},
-                    ColumnCase{"AllKinds", {kNumberTexts, kDateTexts, kOtherTexts}}),
+                    ColumnCase{"AllKinds", {kNumberTexts, kDateTexts, kHexTexts, kOtherTexts}}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.pszName; });
 
 TEST(ColumnSortOrder, AColumnOutsideTheRowsSortsEmptyTextsInPlace) {

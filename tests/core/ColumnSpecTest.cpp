@@ -1,4 +1,5 @@
 #include "listctrl/ColumnSpec.h"
+#include "listctrl/ColumnScale.h"
 #include "listctrl/SortListCtrl.h"
 
 #include <gtest/gtest.h>
@@ -86,3 +87,22 @@ TEST(SortListCtrlColumns, ColumnsAreRefusedOnceRowsExist) {
     EXPECT_EQ(list.ColumnTitle(1), "b");
 }
 } // namespace
+
+TEST(ColumnScaleTest, WidthsGrowByTheRatioOfTheSampleWidths) {
+    struct CCase {
+        int nSpec;
+        int nSample;
+        int nScaled;
+    };
+    const CCase cases[] = {
+        {80, kTemplateSampleWidth, 80},          // the templates' own font
+        {80, kTemplateSampleWidth * 3 / 2, 120}, // half as wide again
+        {230, 385, 284},                         // 230 * 385 / 312 = 283.8
+        {90, 312 + 2, 91},                       // 90.58 rounds up
+        {0, 500, 0},
+        {80, 0, 80}, // a font without width leaves the spec's pixels
+        {2000000000, 100000, 2147483647},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(ScaleColumnWidth(c.nSpec, c.nSample), c.nScaled) << c.nSpec << " " << c.nSample;
+}

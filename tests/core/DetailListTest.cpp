@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetailListColumns,
 
 TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {
     LoadFixture("hello.exe");
-    for (int nKind : {0, 1, 6, 10, -1, INT_MIN}) {
+    for (int nKind : {0, 1, 6, 11, 16, -1, INT_MIN}) {
         SCOPED_TRACE(nKind);
         ASSERT_EQ(m_list.ShowDetailList(9, 0, 0), 12); // a full list first
         m_logLines.clear();

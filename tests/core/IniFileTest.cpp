@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,13 +106,18 @@ TEST_F(IniFileTest, ReadSectionEmptiesBothListsFirst) {
 }
 
 TEST_F(IniFileTest, LinesThatDoNotFitTheLineBufferAreSkippedWhole) {
-    // "P=" plus the value, with its terminator, must fit 260 bytes.
-    const std::string strFits(257, 'f');       // 259 characters on the line
-    const std::string strTooLong(258, 't');    // 260
-    const std::string strFarTooLong(298, 'x'); // 300
-    AttachText("[FilePath]\nP=/first\nP=" + strFits + "\nP=" + strTooLong + "\nP=" + strFarTooLong +
-               "\nP=/last\n");
-    EXPECT_EQ(ReadValues("FilePath"), (std::vector<std::string>{"/first", strFits, "/last"}));
+    // "P=" plus the value, with its terminator, must fit the line buffer.
+    constexpr std::size_t kLine = CIniFile::kLineBufferSize;
+    static_assert(kLine > PATH_MAX, "a history line holds the longest path");
+    for (const auto& [nLength, bFits] :
+         {std::pair{kLine - 3, true}, std::pair{kLine - 2, false}, std::pair{kLine + 40, false}}) {
+        SCOPED_TRACE(nLength);
+        const std::string strValue(nLength, 'v');
+        AttachText("[FilePath]\nP=/first\nP=" + strValue + "\nP=/last\n");
+        EXPECT_EQ(ReadValues("FilePath"),
+                  bFits ? (std::vector<std::string>{"/first", strValue, "/last"})
+                        : (std::vector<std::string>{"/first", "/last"}));
+    }
 }
 
 TEST_F(IniFileTest, SectionBufferKeepsOnlyWholeLinesThatFit) {
@@ -255,6 +262,33 @@ TEST_F(IniFileTest, WritesThatFailHalfwayLeaveTheOldFileWhole) {
     }
     EXPECT_EQ(ReadTextFile(m_strFile), strOld);
     // No half-written file is left beside it either.
+    EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
+}
+
+// The directory allows the rename; the file's own mode forbids the write.
+TEST_F(IniFileTest, AWriteProtectedFileIsLeftAsItWas) {
+    const std::string strOld = "[FilePath]\nPath_1=/old/a.dll\n";
+    WriteTextFile(m_strFile, strOld);
+    ASSERT_EQ(chmod(m_strFile.c_str(), 0444), 0);
+    // Root opens any file for writing: the writes run as an ordinary user.
+    const uid_t nUser = geteuid() == 0 ? kUnprivilegedId : geteuid();
+    ASSERT_EQ(chown(m_dir.Path().c_str(), nUser, nUser), 0);
+    ASSERT_EQ(chown(m_strFile.c_str(), nUser, nUser), 0);
+
+    const int nResult = RunAsUser(nUser, [this] {
+        CIniFile iniFile;
+        if (!iniFile.Attach(m_strFile))
+            return 100;
+        const std::int32_t nWrite = iniFile.WriteString("FilePath", "Path_2", "/b", 1);
+        const std::int32_t nAll = iniFile.WriteAllSections(m_strFile, {{"FilePath", {}}});
+        return nWrite == nAll ? nWrite : 101;
+    });
+    EXPECT_EQ(nResult, EACCES);
+    EXPECT_EQ(ReadTextFile(m_strFile), strOld);
+    struct stat st {};
+    ASSERT_EQ(stat(m_strFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, nUser);
     EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
 }
 

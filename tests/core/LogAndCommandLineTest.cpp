@@ -1,10 +1,16 @@
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
 
+#include "FileBytes.h"
+#include "TempFile.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,6 +45,34 @@ TEST_F(CapturedLog, ErrorLineWithHugeSourcePathIsCutNotOverrun) {
     ASSERT_EQ(m_lines.size(), 1u);
     EXPECT_EQ(m_lines[0].size(), 2047u);
     EXPECT_EQ(m_lines[0].rfind("*** Error ***  pppp", 0), 0u);
+}
+
+// Standard error is what a terminal or a redirected file shows: one line each.
+TEST(LogOnStandardError, EndsEveryLineThatLacksALineEnd) {
+    CTempDir dir;
+    const std::string strFile = dir.FilePath("stderr.txt");
+    std::fflush(stderr);
+    const int fdSaved = dup(STDERR_FILENO);
+    const int fdFile = open(strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fdSaved, 0);
+    ASSERT_GE(fdFile, 0);
+    dup2(fdFile, STDERR_FILENO);
+    close(fdFile);
+
+    LogTrace("Root DIr : %s", "/opt/lumvex/");
+    LogError("cmn/oxl_CommandLine", 25, "CommandLineToArgvW failed\n");
+    LogTrace("FilePath %s", "a.dll");
+    LogTrace("%s", "");
+
+    std::fflush(stderr);
+    dup2(fdSaved, STDERR_FILENO);
+    close(fdSaved);
+    const ByteVector bytes = ReadFileBytes(strFile);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Root DIr : /opt/lumvex/\n"
+                                                       "*** Error ***  cmn/oxl_CommandLine(25): "
+                                                       "CommandLineToArgvW failed\n"
+                                                       "FilePath a.dll\n"
+                                                       "\n");
 }
 
 TEST(CommandLine, ServesTheKeptArgumentsWithTheBufferRules) {

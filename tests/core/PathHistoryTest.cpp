@@ -1,3 +1,4 @@
+#include "app/IniFile.h"
 #include "app/PathHistory.h"
 
 #include "SettingsTestFiles.h"
@@ -136,8 +137,8 @@ TEST_F(PathHistoryFile, OnlyTheFirstDuplicateWrittenByHandGoes) {
 }
 
 TEST_F(PathHistoryFile, OddLinesOfTheSection) {
-    const std::string strLong(300 - 7,
-                              'x'); // "Path_2=" and this make 300 characters
+    // "Path_2=" and this make a line one longer than the line buffer holds.
+    const std::string strLong(CIniFile::kLineBufferSize - 7, 'x');
     struct Case {
         const char* pszName;
         std::string strSection;
@@ -145,7 +146,7 @@ TEST_F(PathHistoryFile, OddLinesOfTheSection) {
     };
     const std::vector<Case> vecCases{
         {"line without equals is a whole path", "/a.dll\nPath_2=/b.dll\n", {"/a.dll", "/b.dll"}},
-        {"line of 300 characters is left out",
+        {"line too long for the line buffer is left out",
          "Path_1=/a.dll\nPath_2=" + strLong + "\nPath_3=/c\n",
          {"/a.dll", "/c"}},
         {"explicitly empty value stays", "Path_1=\nPath_2=/b\n", {"", "/b"}},

@@ -140,6 +140,45 @@ TEST(IsFileRegionTest, TellsFilesFromAnonymousMemory) {
     }
 }
 
+TEST(ParseMapsTextTest, DeletedMarkLeavesThePathOfFilesOnly) {
+    struct CCase {
+        const char* pszLine;
+        const char* pszPath;
+        bool bDeleted;
+    };
+    const CCase cases[] = {
+        {"1000-2000 r--p 00000000 08:01 5 /tmp/gone.exe (deleted)", "/tmp/gone.exe", true},
+        {"1000-2000 r--p 00000000 08:01 5 /tmp/a b.scr (deleted)", "/tmp/a b.scr", true},
+        {"1000-2000 r--p 00000000 08:01 5 /tmp/here.exe", "/tmp/here.exe", false},
+        {"1000-2000 r--p 00000000 08:01 5 /tmp/x (deleted) y", "/tmp/x (deleted) y", false},
+        {"1000-2000 rw-s 00000000 00:01 9 /dev/zero (deleted)", "/dev/zero (deleted)", false},
+        {"1000-2000 r--s 00000000 00:01 9 /SYSV00001234 (deleted)", "/SYSV00001234 (deleted)",
+         false},
+    };
+    for (const CCase& testCase : cases) {
+        SCOPED_TRACE(testCase.pszLine);
+        MapsRegionList regions = ParseMapsText(testCase.pszLine);
+        ASSERT_EQ(regions.size(), 1u);
+        EXPECT_EQ(regions[0].m_strPath, testCase.pszPath);
+        EXPECT_EQ(regions[0].m_bDeleted, testCase.bDeleted);
+    }
+}
+
+TEST(BuildModuleListTest, ARebuiltImageIsStillTheModuleAndSaysItsFileIsGone) {
+    CFakeProbe probe;
+    probe.At(0x00400000, 0x2000);
+    const char* const pszMaps = "00400000-00401000 r--p 00000000 08:01 1001 /w/app.exe (deleted)\n"
+                                "00401000-00402000 r-xp 00000000 00:00 0\n"
+                                "00500000-00501000 r--p 00000000 08:01 1002 /w/app.exe\n";
+    ModEntryList modules = BuildModuleList(ParseMapsText(pszMaps), probe.Probe(), kPage);
+    ExpectModules(modules,
+                  {{"app.exe", 0x00400000, 0x2000, true}, {"app.exe", 0x00500000, 0x1000, false}});
+    EXPECT_EQ(modules[0].m_strExePath, "/w/app.exe");
+    EXPECT_TRUE(modules[0].m_bFileDeleted);
+    EXPECT_FALSE(modules[1].m_bFileDeleted);
+    EXPECT_TRUE(IsMainModule(modules[0]));
+}
+
 TEST(BuildModuleListTest, WineProcessGivesImagesBySizeOfImageAndOtherFilesByTheirMappings) {
     CFakeProbe probe;
     probe.At(0x00400000, 0x5000).At(0x7b600000, 0x4F800, kDll);
@@ -263,7 +302,7 @@ TEST(BuildModuleListTest, AnonymousAndSharedDataOnlyGiveNoModules) {
     EXPECT_TRUE(BuildModuleList(ParseMapsText(pszMaps), nullptr, kPage).empty());
 }
 
-TEST(IsMainModuleTest, NeedsAnExeFileNameAPeImageAndNoDllFlag) {
+TEST(IsMainModuleTest, NeedsAPeImageWithoutTheDllFlagWhateverTheName) {
     struct CCase {
         const char* pszModule;
         bool bPeImage;
@@ -272,8 +311,9 @@ TEST(IsMainModuleTest, NeedsAnExeFileNameAPeImageAndNoDllFlag) {
     };
     const CCase cases[] = {
         {"hello.exe", true, kExecutable, true}, {"HELLO.EXE", true, kExecutable, true},
-        {"plugin.exe", true, kDll, false},      {"hello.dll", true, kExecutable, false},
-        {"wine.exe", false, 0, false},          {"exe", true, kExecutable, false}};
+        {"Saver.scr", true, kExecutable, true}, {"app", true, kExecutable, true},
+        {"plugin.exe", true, kDll, false},      {"hello.dll", true, kDll, false},
+        {"wine.exe", false, 0, false},          {"wine", false, 0, false}};
     for (const CCase& testCase : cases) {
         SCOPED_TRACE(testCase.pszModule);
         ModuleEntry module;

@@ -1,7 +1,9 @@
 #include "FakeWineProcess.h"
+#include "FileBytes.h"
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "ProcessTesting.h"
+#include "TempFile.h"
 
 #include "cmn/memory/process/oxl_Privilege.h"
 #include "cmn/memory/process/oxl_Process.h"
@@ -9,10 +11,12 @@
 #include "cmn/oxl_PathText.h"
 #include "cmn/platform/ProcFile_posix.h"
 #include "image/PeImage.h"
+#include "taskmgr/TaskRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -62,6 +66,68 @@ TEST_F(ProcessModuleTest, ProcessListNamesAWineProcessByItsExe) {
     std::string strOwnExe;
     ASSERT_TRUE(ReadProcLink("/proc/self/exe", strOwnExe));
     EXPECT_EQ(pSelf->m_strExeFile, FileNameOfPath(strOwnExe));
+}
+
+// A screen saver is an .exe by another name; a file deleted or rebuilt while it
+// runs is still mapped. Either way the process is its image, not the loader.
+TEST_F(ProcessModuleTest, TheMainModuleIsTheImageWithoutTheDllFlagWhateverItsName) {
+    CTempDir dir;
+    const ByteVector hello = ReadFileBytes(m_strHelloPath);
+    const std::string strSaver = RealPath(dir.WriteFile("Saver.scr", hello));
+    const std::string strGone = RealPath(dir.WriteFile("rebuilt.exe", hello));
+    CFakeWineProcess saver(strSaver);
+    CFakeWineProcess gone(strGone);
+    ASSERT_TRUE(saver.IsReady());
+    ASSERT_TRUE(gone.IsReady());
+    ASSERT_EQ(unlink(strGone.c_str()), 0);
+
+    ProcEntryList processes;
+    ASSERT_EQ(GetProcEntryList(processes), 0);
+    const ProcessEntry* pSaver = FindByPid(processes, saver.Pid());
+    const ProcessEntry* pGone = FindByPid(processes, gone.Pid());
+    ASSERT_NE(pSaver, nullptr);
+    ASSERT_NE(pGone, nullptr);
+    EXPECT_EQ(pSaver->m_strExeFile, "Saver.scr");
+    EXPECT_EQ(pSaver->m_strExePath, strSaver);
+    EXPECT_EQ(pGone->m_strExeFile, "rebuilt.exe");
+    EXPECT_EQ(pGone->m_strExePath, strGone);
+
+    ModuleEntry module;
+    ASSERT_EQ(FindProcessModule(gone.Pid(), pGone->m_strExeFile.c_str(), module), 0);
+    EXPECT_TRUE(module.m_bPeImage);
+    EXPECT_TRUE(module.m_bFileDeleted);
+    EXPECT_EQ(module.m_qwBaseAddress, gone.Base());
+    EXPECT_EQ(module.m_qwSize, m_hello.m_dwSizeOfImage);
+    EXPECT_EQ(ProcessRowTexts(*pGone, &module),
+              (std::vector<std::string>{"rebuilt.exe", std::to_string(gone.Pid()), Hex(gone.Base()),
+                                        Hex(m_hello.m_dwSizeOfImage), strGone + " (文件已删除)"}));
+    ASSERT_EQ(FindProcessModule(saver.Pid(), "saver.SCR", module), 0);
+    EXPECT_FALSE(module.m_bFileDeleted);
+    EXPECT_EQ(ModuleRowTexts(module)[3], strSaver);
+
+    CPeImage image;
+    EXPECT_EQ(image.LoadProcessMemory(gone.Pid(), gone.Base(), m_hello.m_dwSizeOfImage), 0);
+}
+
+TEST_F(ProcessModuleTest, ProcessesWithAnExecutableComeBeforeKernelThreads) {
+    ProcEntryList processes;
+    ASSERT_EQ(GetProcEntryList(processes), 0);
+    const auto itFirstWithout =
+        std::find_if(processes.begin(), processes.end(),
+                     [](const ProcessEntry& entry) { return entry.m_strExePath.empty(); });
+    EXPECT_TRUE(std::all_of(itFirstWithout, processes.end(),
+                            [](const ProcessEntry& entry) { return entry.m_strExePath.empty(); }));
+    auto byId = [](const ProcessEntry& a, const ProcessEntry& b) {
+        return a.m_dwProcessId < b.m_dwProcessId;
+    };
+    EXPECT_TRUE(std::is_sorted(processes.begin(), itFirstWithout, byId));
+    EXPECT_TRUE(std::is_sorted(itFirstWithout, processes.end(), byId));
+    // kthreadd, the parent of every kernel thread, where the system shows it.
+    const ProcessEntry* pKthreadd = FindByPid(processes, 2);
+    if (pKthreadd != nullptr && pKthreadd->m_strExeFile == "kthreadd") {
+        EXPECT_GT(pKthreadd - processes.data(),
+                  FindByPid(processes, static_cast<std::uint32_t>(getpid())) - processes.data());
+    }
 }
 
 TEST_F(ProcessModuleTest, ADllIsNoMainModule) {
@@ -224,7 +290,7 @@ TEST_F(ProcessModuleTest, ExitedProcessGivesNoModulesAndNoCopy) {
     EXPECT_TRUE(modules.empty());
     EXPECT_THAT(log.Lines(),
                 ElementsAre(MatchesRegex("\\*\\*\\* Error \\*\\*\\*  cmn/memory/process/"
-                                         "oxl_Process\\([0-9]+\\): In GetModEntryList\\.\t\t"
+                                         "oxl_Process\\(188\\): In GetModEntryList\\.\t\t"
                                          "CreateToolhelp32Snapshot failed! pid = " +
                                          std::to_string(dwProcessId))));
     ModuleEntry module;
@@ -292,7 +358,7 @@ TEST(AdjustProcPrivilegeTest, ReportsAndLogsAProcessThatCannotBeOpened) {
     EXPECT_FALSE(AdjustProcPrivilege(dwGone, kDebugPrivilege, true));
     EXPECT_THAT(log.Lines(),
                 ElementsAre(MatchesRegex("\\*\\*\\* Error \\*\\*\\*  cmn/memory/process/"
-                                         "oxl_Privilege\\([0-9]+\\): In AdjustProcPrivilege\\. "
+                                         "oxl_Privilege\\(27\\): In AdjustProcPrivilege\\. "
                                          "GetOpenProcess failed! pid : " +
                                          std::to_string(dwGone))));
 }

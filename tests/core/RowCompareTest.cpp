@@ -27,6 +27,18 @@ TEST(RowCompareKinds, NumberTextIsDigitsWithAtMostOneDot) {
         EXPECT_FALSE(IsNumberText(pszText)) << pszText;
 }
 
+TEST(RowCompareKinds, HexTextIsZeroXAndUpTo16HexDigits) {
+    for (const char* pszText :
+         {"0x0", "0x00000000", "0x7D000000", "0xabcdef", "0xFFFFFFFFFFFFFFFF"})
+        EXPECT_TRUE(IsHexText(pszText)) << pszText;
+    for (const char* pszText :
+         {"", "0x", "0X10", "x10", "0x10 ", " 0x10", "0x1G", "-0x1", "0x10000000000000000"})
+        EXPECT_FALSE(IsHexText(pszText)) << pszText;
+    EXPECT_EQ(HexTextValue("0x55E95A3C1000"), 0x55E95A3C1000u);
+    EXPECT_EQ(HexTextValue("0xFFFFFFFFFFFFFFFF"), 0xFFFFFFFFFFFFFFFFu);
+    EXPECT_EQ(HexTextValue("0x1G"), 0u);
+}
+
 TEST(RowCompareKinds, DateTextIsExactlyDdMmYyyy) {
     for (const char* pszText : {"31/12/2009", "00/00/0000", "99/99/9999"})
         EXPECT_TRUE(IsDateText(pszText)) << pszText;
@@ -74,10 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The second text of a date comparison may be anything, even short.
         CompareCase{"01/01/2010", "abc", true, 1}, CompareCase{"01/01/2010", "", false, -1},
         CompareCase{"01/01/2010", "01/01/20", true, 1},
-        // Hexadecimal cells of equal width sort as text, which is numeric order.
+        // Hexadecimal cells sort by value, whatever their widths.
         CompareCase{"0x0000000A", "0x00000010", true, -1},
         CompareCase{"0x000000FF", "0x00000100", true, -1},
         CompareCase{"0x0000000A", "0x00000010", false, 1},
+        CompareCase{"0x7D000000", "0x55E95A3C1000", true, -1},
+        CompareCase{"0x55E95A3C1000", "0x7D000000", true, 1},
+        CompareCase{"0x7D000000", "0x55E95A3C1000", false, 1},
+        CompareCase{"0x0A", "0x000A", true, 0}, CompareCase{"0xff", "0xF0", true, 1},
+        CompareCase{"0xFFFFFFFFFFFFFFFF", "0xFFFFFFFFFFFFFFFE", true, 1},
+        // Beside a text that is no hex cell, or past 64 bits, the order is the text's.
+        CompareCase{"0x7D000000", "abc", true, -1}, CompareCase{"0x9", "0x10G", true, 1},
+        CompareCase{"0x1", "0x10000000000000000", true, -1},
+        CompareCase{"0x2", "0x10000000000000000", true, 1},
         // Text is case-sensitive.
         CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}));
 

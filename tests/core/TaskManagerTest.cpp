@@ -166,8 +166,11 @@ TEST_F(TaskManagerProcessTest, EveryRowShowsTheIconOfItsOwnFile) {
         for (int nRow = 0; nRow < list.RowCount(); ++nRow) {
             const int nImage = list.RowImage(nRow);
             ASSERT_GE(nImage, 0);
-            EXPECT_EQ(icons.m_vecPaths.at(static_cast<std::size_t>(nImage)),
-                      list.CellText(nRow, nPath));
+            // A file that is gone is said so after its path; the icon is the path's.
+            const std::string& strIconPath = icons.m_vecPaths.at(static_cast<std::size_t>(nImage));
+            const std::string& strCell = list.CellText(nRow, nPath);
+            EXPECT_TRUE(strCell == strIconPath || strCell == strIconPath + " (文件已删除)")
+                << strCell;
         }
     };
     checkRows(m_task.ProcessList(), m_processIcons, kProcessPathColumn);

@@ -265,7 +265,10 @@ bool TreeHasCutMark(const PeTreeNode& node) {
 TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
     const std::vector<std::string> vecCut = {"ExportCountsMaxInImageOf4GiB",
                                              "ImportDescriptorsPastTheLimit",
-                                             "RelocationSizeOfBlockMaxInImageOf4GiB"};
+                                             "RelocationSizeOfBlockMaxInImageOf4GiB",
+                                             "DelayDescriptorsPastTheLimit",
+                                             "TlsCallbacksPastTheLimit",
+                                             "LoadConfigTableCountsMaxInImageOf4GiB"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
             std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end())

@@ -28,6 +28,14 @@ int SelectorOf(int nCommand) {
         return kDetailFirstThunk;
     case kCmdViewOriginalFirstThunk:
         return kDetailOriginalFirstThunk;
+    // A delay-loaded DLL's tables as an imported DLL's; the load
+    // configuration's handler table first, its Guard CF table second.
+    case kCmdViewDelayAddressTable:
+    case kCmdViewSafeSehHandlers:
+        return 1;
+    case kCmdViewDelayNameTable:
+    case kCmdViewGuardCfFunctions:
+        return 2;
     default:
         return kDetailOnlyList;
     }

@@ -10,8 +10,10 @@
 #include "listctrl/widget/ListCommandView.h"
 #include "listctrl/widget/SortListModel.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -372,5 +374,77 @@ TEST(FindDlgWindowTest, WorksBesideTheModalMainWindow) {
     const QModelIndexList listRows = dlg.FieldListView().selectionModel()->selectedRows();
     ASSERT_EQ(listRows.size(), 1);
     EXPECT_EQ(listRows[0].row(), 0);
+}
+// The list's rows on the screen, and one row of them.
+QRect ListOnScreen(CListCommandView& view) {
+    return QRect(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+}
+
+QRect RowOnScreen(CListCommandView& view, int nRow) {
+    return QRect(view.viewport()->mapToGlobal(QPoint(0, view.rowViewportPosition(nRow))),
+                 QSize(view.viewport()->width(), view.rowHeight(nRow)));
+}
+
+TEST_F(FindDlgTest, WithRoomOnTheScreenTheDialogCoversNoRowAndStaysPut) {
+    m_view.move(20, 20);
+    QCoreApplication::processEvents();
+    CFindDlg* pDlg = OpenFind();
+    ASSERT_NE(pDlg, nullptr);
+    const QRect rcDlg = pDlg->frameGeometry();
+    EXPECT_FALSE(rcDlg.intersects(ListOnScreen(m_view)));
+    EXPECT_TRUE(m_view.screen()->availableGeometry().contains(rcDlg));
+    SearchWith(*pDlg, {"entry"});
+    PressFindNext(*pDlg);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(pDlg->frameGeometry(), rcDlg);
+}
+
+// A list that fills the screen: the dialog goes over its top, and when the row
+// found lies there, over its bottom.
+TEST_F(FindDlgTest, WithoutRoomTheDialogMakesWayForTheRowFound) {
+    const QRect rcScreen = m_view.screen()->availableGeometry();
+    m_view.setGeometry(rcScreen);
+    QCoreApplication::processEvents();
+    CFindDlg* pDlg = OpenFind();
+    ASSERT_NE(pDlg, nullptr);
+    const QRect rcOpened = pDlg->frameGeometry();
+    EXPECT_TRUE(rcOpened.intersects(ListOnScreen(m_view)));
+    EXPECT_LE(rcOpened.top(), ListOnScreen(m_view).top() + 1);
+
+    SearchWith(*pDlg, {"entry"});
+    ASSERT_EQ(SelectedRow(), 0);
+    EXPECT_FALSE(pDlg->frameGeometry().intersects(RowOnScreen(m_view, 0)));
+    EXPECT_GT(pDlg->frameGeometry().top(), rcOpened.top());
+    EXPECT_TRUE(rcScreen.contains(pDlg->frameGeometry()));
+}
+
+// In the main window: wherever the screen lets the dialog go, the row found
+// is not under it.
+TEST(FindDlgWindowTest, AFoundRowIsNeverLeftUnderTheDialog) {
+    CTestLumvexDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.LoadPeFile(QString::fromStdString(FixturePath("hello.exe")));
+    dlg.OnTreeClick(FindTreeNode(dlg.Tree(), {"头部", "NT 头", "可选文件头"}));
+    CListCommandView& view = dlg.FieldListView();
+    dlg.FieldList().m_findState.m_strFindText = "Magic";
+    view.OnFind();
+    CFindDlg* pDlg = view.FindDlg();
+    ASSERT_NE(pDlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+    const QRect rcOpened = pDlg->frameGeometry();
+
+    PressFindNext(*pDlg);
+    const QModelIndexList listRows = view.selectionModel()->selectedRows();
+    ASSERT_EQ(listRows.size(), 1);
+    EXPECT_EQ(listRows[0].row(), 0);
+    EXPECT_FALSE(pDlg->frameGeometry().intersects(RowOnScreen(view, 0)));
+    // Placed off the list it stays; over the list it makes way for the row.
+    if (rcOpened.intersects(ListOnScreen(view))) {
+        EXPECT_NE(pDlg->frameGeometry(), rcOpened);
+    } else {
+        EXPECT_EQ(pDlg->frameGeometry(), rcOpened);
+    }
+    pDlg->close();
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "GuiTesting.h"
 
+#include "listctrl/ColumnScale.h"
+
 #include "cmn/oxl_CommandLine.h"
 
 #include <QAction>
@@ -99,6 +101,19 @@ std::vector<int> SectionWidths(CSortListView& view) {
     std::vector<int> vecWidths;
     for (int nColumn = 0; nColumn < view.horizontalHeader()->count(); ++nColumn)
         vecWidths.push_back(view.horizontalHeader()->sectionSize(nColumn));
+    return vecWidths;
+}
+
+int ScaledSpecWidth(CSortListView& view, int nSpecWidth) {
+    const QString strSample = QString::fromLatin1(
+        kColumnScaleSample.data(), static_cast<qsizetype>(kColumnScaleSample.size()));
+    return ScaleColumnWidth(nSpecWidth, view.fontMetrics().horizontalAdvance(strSample));
+}
+
+std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths) {
+    std::vector<int> vecWidths;
+    for (int nSpecWidth : vecSpecWidths)
+        vecWidths.push_back(ScaledSpecWidth(view, nSpecWidth));
     return vecWidths;
 }
 

@@ -66,5 +66,8 @@ void ClickTree(CPeTreeCtrl& tree, const QPoint& pt, Qt::MouseButton eButton = Qt
 
 QStringList HeaderTitles(const CSortListModel& model);
 std::vector<int> SectionWidths(CSortListView& view);
+// The column spec's widths as the view shows them in its font.
+std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths);
+int ScaledSpecWidth(CSortListView& view, int nSpecWidth);
 // The texts of one row of the model.
 QStringList RowTexts(const CSortListModel& model, int nRow);

@@ -150,7 +150,7 @@ TEST(SortListViewTest, HundredThousandRowsAreAskedForOnlyWhereVisible) {
     EXPECT_EQ(view.indexAt(QPoint(5, view.viewport()->height() - 2)).row(), kRows - 1);
     // A few screens of cells, never one request per row.
     EXPECT_LT(model.m_nCalls, kRows / 10);
-    EXPECT_EQ(SectionWidths(view), (std::vector<int>{90, 90, 200}));
+    EXPECT_EQ(SectionWidths(view), ScaledSpecWidths(view, {90, 90, 200}));
 }
 
 TEST(PeTreeModelTest, PassesTheModelCheckerThroughBuildsAndClears) {

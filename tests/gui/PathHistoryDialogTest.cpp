@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -91,6 +92,45 @@ TEST_F(PathHistoryDialog, LoadsGoFirstAndCloseWritesThemForTheNextStart) {
     next.OnAnalyze();
     EXPECT_EQ(ComboEntries(next), (QStringList{Q(m_strSecond), Q(m_strFirst)}));
     EXPECT_EQ(next.PathCombo().currentText(), Q(m_strSecond));
+}
+
+// Paths of 345 bytes, and the longest one the system opens, load and so are
+// restored: one limit for loading, writing and reading the history.
+TEST_F(PathHistoryDialog, EveryPathThatLoadsIsRestoredAtTheNextStart) {
+    const auto makeFileAt = [this](std::size_t nLength) {
+        std::string strPath = m_dir.Path();
+        // Directories of 200 bytes, then a last one that makes up the length.
+        while (nLength - strPath.size() > 250)
+            strPath += "/" + std::string(200, 'd');
+        strPath += "/" + std::string(nLength - strPath.size() - 1 - 10, 'n');
+        std::filesystem::create_directories(strPath);
+        strPath += "/hello.exe";
+        std::filesystem::copy_file(FixturePath("hello.exe"), strPath);
+        return strPath;
+    };
+    const std::string strLong = makeFileAt(345);
+    const std::string strLongest = makeFileAt(PATH_MAX - 1);
+    ASSERT_EQ(strLong.size(), 345u);
+    ASSERT_EQ(strLongest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+    const QStringList listLoaded{Q(strLongest), Q(strLong), Q(m_strFirst)};
+    {
+        CHistoryDlg dlg;
+        dlg.OnInitDialog();
+        for (const QString& strPath : {Q(m_strFirst), Q(strLong), Q(strLongest)})
+            dlg.LoadPeFile(strPath);
+        EXPECT_EQ(dlg.m_nMessages, 0);
+        EXPECT_EQ(ComboEntries(dlg), listLoaded);
+        dlg.show();
+        EXPECT_TRUE(dlg.close());
+    }
+    for (int nStart = 0; nStart < 2; ++nStart) {
+        SCOPED_TRACE(nStart);
+        CHistoryDlg dlg;
+        dlg.OnInitDialog();
+        EXPECT_EQ(ComboEntries(dlg), listLoaded);
+        dlg.show();
+        EXPECT_TRUE(dlg.close());
+    }
 }
 
 TEST_F(PathHistoryDialog, EscapeEndsWithoutWriting) {

@@ -4,6 +4,7 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
+#include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
 #include "listctrl/widget/SortHeaderCtrl.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -177,6 +179,32 @@ TEST_F(SortHeaderTest, ClicksOnOneColumnToggleTheDirectionAndTheTriangle) {
     }
 }
 
+// However quick the clicks, each one sorts: a double-click is two of them.
+TEST_F(SortHeaderTest, TwoQuickClicksSortTwice) {
+    // As the window system delivers two quick clicks: the second press comes
+    // as a double-click.
+    const auto doubleClick = [this](const QPoint& pt) {
+        QTest::mouseClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+        QTest::mouseDClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+        QTest::mouseRelease(Header().viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+    };
+    doubleClick(ItemCenter(1));
+    EXPECT_EQ(ColumnTexts(1), (QStringList{"100", "10", "9.5", "9"}));
+    EXPECT_FALSE(m_list.IsSortAscending());
+    ExpectTriangle(1, false);
+    doubleClick(ItemCenter(1));
+    ClickHeading(1);
+    EXPECT_EQ(ColumnTexts(1), (QStringList{"9", "9.5", "10", "100"}));
+    EXPECT_TRUE(m_list.IsSortAscending());
+
+    // The second press of a double-click on a divider sorts nothing.
+    const QPoint ptDivider(Header().sectionViewportPosition(2) - 1, ItemCenter(1).y());
+    QTest::mouseDClick(Header().viewport(), Qt::LeftButton, Qt::NoModifier, ptDivider);
+    QTest::mouseRelease(Header().viewport(), Qt::LeftButton, Qt::NoModifier, ptDivider);
+    EXPECT_EQ(m_list.SortColumn(), 1);
+    EXPECT_TRUE(m_list.IsSortAscending());
+}
+
 TEST_F(SortHeaderTest, AnotherColumnStartsAscendingAndTheOldOneLosesOnlyItsTriangle) {
     ClickHeading(1);
     ClickHeading(1);
@@ -285,6 +313,44 @@ TEST_F(SortHeaderTest, TheSortStateOutlivesAResetAndNewRowsGoToTheEnd) {
     EXPECT_EQ(ColumnTexts(1), (QStringList{"3", "2", "1"}));
     EXPECT_FALSE(m_list.IsSortAscending());
     ExpectTriangle(1, false);
+}
+
+// The default theme's button highlight is white on a near-white face: the
+// triangle takes the classic face and pens instead, where its lines show.
+TEST(SortHeaderColoursTest, TheTrianglesPensShowOnTheDefaultTheme) {
+    CSortListCtrl list;
+    list.SetColumnSpec("名字, 100; 数, 80;");
+    list.AddRow({"a", "1"});
+    CSortListModel model(list);
+    CSortListView view;
+    view.SetListModel(&model);
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QHeaderView& header = *view.horizontalHeader();
+    const QPalette& palette = header.palette();
+    const auto rgb = [&palette](QPalette::ColorRole eRole) {
+        const QColor color = palette.color(eRole);
+        return HeaderRgb{static_cast<std::uint8_t>(color.red()),
+                         static_cast<std::uint8_t>(color.green()),
+                         static_cast<std::uint8_t>(color.blue())};
+    };
+    EXPECT_TRUE(PenShowsOn(rgb(QPalette::Light), rgb(QPalette::Button)));
+    EXPECT_TRUE(PenShowsOn(rgb(QPalette::Dark), rgb(QPalette::Button)));
+
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header.sectionSize(0) / 2, header.height() / 2));
+    const QImage image = header.viewport()->grab().toImage();
+    int nLight = 0;
+    int nDark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = header.sectionSize(0) / 2; x < header.sectionSize(0); ++x) {
+            nLight += image.pixelColor(x, y) == palette.color(QPalette::Light);
+            nDark += image.pixelColor(x, y) == palette.color(QPalette::Dark);
+        }
+    }
+    EXPECT_GT(nLight, 3);
+    EXPECT_GT(nDark, 3);
 }
 
 TEST(SortHeaderFixtureTest, ExportFunctionListSortsByHeadingClicks) {

@@ -92,10 +92,12 @@ TEST_F(TaskDlgTest, LayoutIsTemplate105InDialogUnits) {
 
     EXPECT_EQ(HeaderTitles(m_dlg.ProcessModel()),
               QStringList({"进程名", " 进程ID", " 镜像基址", " 镜像大小", " 主文件路径"}));
-    EXPECT_EQ(SectionWidths(m_dlg.ProcessView()), std::vector<int>({120, 60, 80, 80, 300}));
+    EXPECT_EQ(SectionWidths(m_dlg.ProcessView()),
+              ScaledSpecWidths(m_dlg.ProcessView(), {120, 60, 80, 80, 300}));
     EXPECT_EQ(HeaderTitles(m_dlg.ModuleModel()),
               QStringList({"模块名", " 镜像基址", " 镜像大小", " 模块路径"}));
-    EXPECT_EQ(SectionWidths(m_dlg.ModuleView()), std::vector<int>({120, 80, 80, 300}));
+    EXPECT_EQ(SectionWidths(m_dlg.ModuleView()),
+              ScaledSpecWidths(m_dlg.ModuleView(), {120, 80, 80, 300}));
     EXPECT_EQ(m_dlg.ProcessView().selectionMode(), QAbstractItemView::SingleSelection);
 }
 

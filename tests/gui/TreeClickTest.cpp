@@ -54,7 +54,7 @@ TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
         const std::string strWhat = index.data().toString().toStdString();
         EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kFieldTitles) << strWhat;
         EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-                  (std::vector<int>{90, 90, c.m_nDefinitionWidth, 90, 400}))
+                  ScaledSpecWidths(m_dlg.FieldListView(), {90, 90, c.m_nDefinitionWidth, 90, 400}))
             << strWhat;
         EXPECT_EQ(m_dlg.FieldListModel().rowCount(), c.m_nRows) << strWhat;
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(c.m_nRows))
@@ -123,7 +123,7 @@ TEST_F(TreeClickTest, KeyboardNavigationLeavesTheListAlone) {
         QTest::keyClick(&m_dlg.Tree(), eKey);
     ASSERT_NE(m_dlg.Tree().currentIndex(), before);
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], 130);
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], ScaledSpecWidth(m_dlg.FieldListView(), 130));
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 19"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(TreeClickTest, ClickingAgainAfterSwitchingReplacesRowsAndWidths) {
               QStringLiteral("WORD  e_magic"));
     Click(Node({"头部", "NT 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 3);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], 230);
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], ScaledSpecWidth(m_dlg.FieldListView(), 230));
     for (int nRow = 0; nRow < 3; ++nRow)
         EXPECT_NE(RowTexts(m_dlg.FieldListModel(), nRow).at(2), QStringLiteral("WORD  e_magic"));
 }

@@ -60,7 +60,8 @@ TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {
                   (QStringList{"查看 OriginalFirstThunk", "查看 FirstThunk"}));
         EXPECT_EQ(m_dlg.Tree().SelectedNode(), node);
         EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kThunkTitles);
-        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()), (std::vector<int>{110, 110, 90, 80, 300}));
+        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
+                  ScaledSpecWidths(m_dlg.FieldListView(), {110, 110, 90, 80, 300}));
         const int nRows = static_cast<int>(dll.m_functions.size());
         ASSERT_EQ(m_dlg.FieldListModel().rowCount(), nRows) << c.m_pszItem;
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
@@ -80,7 +81,8 @@ TEST_F(TreeMenuTest, ExportMenuShowsTheFunctionArray) {
     RightClick(node, QStringLiteral("查看导出的各项"));
     EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看导出的各项"});
     EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kExportTitles);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()), (std::vector<int>{110, 110, 100, 90, 300}));
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
+              ScaledSpecWidths(m_dlg.FieldListView(), {110, 110, 100, 90, 300}));
     const int nRows = static_cast<int>(exports.m_functionRvas.size());
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nRows);
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
@@ -98,7 +100,7 @@ TEST_F(TreeMenuTest, RelocationMenuShowsTheBlocksEntries) {
         EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看重定位表各项"});
         EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kRelocationTitles);
         EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-                  (std::vector<int>{60, 120, 70, 130, 130, 120}));
+                  ScaledSpecWidths(m_dlg.FieldListView(), {60, 120, 70, 130, 130, 120}));
         const int nEntries = static_cast<int>(blocks[i].m_entries.size());
         EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nEntries) << strNumber;
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nEntries));

@@ -1,6 +1,7 @@
 #include "BrokenImages.h"
 
 #include "BrokenResourceImages.h"
+#include "BrokenStartupImages.h"
 #include "MappedImages.h"
 #include "PeBuilder.h"
 
@@ -611,6 +612,8 @@ std::vector<CBrokenImage> BuildTable() {
     AddRelocationCases(table);
     AddImageMappingCases(table);
     std::vector<CBrokenImage> vecImages = table.Take();
+    for (CBrokenImage& image : BrokenStartupImages())
+        vecImages.push_back(std::move(image));
     for (CBrokenImage& image : BrokenResourceImages())
         vecImages.push_back(std::move(image));
     return vecImages;

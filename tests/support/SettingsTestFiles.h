@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 inline void WriteTextFile(const std::string& strPath, const std::string& strText) {
@@ -35,6 +39,27 @@ inline std::vector<std::string> DirectoryNames(const std::string& strDir) {
         closedir(pDir);
     }
     return vecNames;
+}
+
+// "nobody" on Debian: a user without any rights of its own.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// Runs fn in a child process as user and group nUser (the current user when it
+// already is that one) and gives its result, which must fit an exit status; -1
+// when the child could not run or change its user.
+inline int RunAsUser(uid_t nUser, const std::function<int()>& fn) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (nUser != geteuid() && (setgid(nUser) != 0 || setuid(nUser) != 0))
+            _exit(255);
+        _exit(fn());
+    }
+    int nStatus = 0;
+    if (waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) == 255)
+        return -1;
+    return WEXITSTATUS(nStatus);
 }
 
 // While it lives, no file of this process may grow past cbLimit bytes: a write

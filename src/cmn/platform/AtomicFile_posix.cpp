@@ -24,6 +24,17 @@ std::string ResolvedTarget(const std::string& strPath) {
     return szResolved;
 }
 
+// The rename would replace a file that the user may not write (mode 0444) and
+// hand it to the writer: an existing file must open for writing first. Not
+// blocking, so a FIFO in its place cannot hang the write.
+std::int32_t CheckWritable(const std::string& strPath) {
+    const int fd = open(strPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    close(fd);
+    return 0;
+}
+
 std::string DirectoryOf(const std::string& strPath) {
     const std::size_t nSlash = strPath.rfind('/');
     if (nSlash == std::string::npos)
@@ -85,6 +96,8 @@ std::int32_t ReadWholeFile(const std::string& strPath, std::string& strText) {
 
 std::int32_t ReplaceFileContents(const std::string& strPath, std::string_view svText) {
     const std::string strTarget = ResolvedTarget(strPath);
+    if (const std::int32_t nError = CheckWritable(strTarget); nError != 0)
+        return nError;
     const std::string strDir = DirectoryOf(strTarget);
     std::string strTemp = strDir + "/." + FileNameOfPath(strTarget) + ".XXXXXX";
     const int fd = mkstemp(strTemp.data());

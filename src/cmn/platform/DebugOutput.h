@@ -3,7 +3,8 @@
 // debugger or a debug-output viewer shows it; standard error on POSIX, which
 // has no such channel.
 
-// One log line as it is, no line end added.
+// One log line. Standard error gets a line end after a line that lacks one;
+// the debugger output takes each call as a line of its own.
 void WriteDebugOutput(const char* pszLine);
 
 // true where WriteDebugOutput already writes to standard error, so a tool that

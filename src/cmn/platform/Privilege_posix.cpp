@@ -9,6 +9,8 @@
 
 namespace {
 const char* const kSourceFile = "cmn/memory/process/oxl_Privilege";
+// The line the log has always named for this report, whatever this file's layout.
+constexpr std::int32_t kOpenProcessFailedLine = 27;
 constexpr std::size_t kMaxStatusBytes = 64 * 1024;
 // CAP_SYS_PTRACE lets process_vm_readv and /proc/PID/mem reach any process.
 constexpr int kCapSysPtrace = 19;
@@ -53,7 +55,7 @@ bool HasEffectiveCapability(std::string_view statusText, int nCapability) {
 bool AdjustProcPrivilege(std::uint32_t dwProcessId, const char* pszPrivilege, bool /*bEnable*/) {
     std::string strStatus;
     if (!ReadProcFile(ProcPath(dwProcessId, "status"), kMaxStatusBytes, strStatus)) {
-        LogError(kSourceFile, __LINE__, "In AdjustProcPrivilege. GetOpenProcess failed! pid : %d",
+        LogError(kSourceFile, kOpenProcessFailedLine, "In AdjustProcPrivilege. GetOpenProcess failed! pid : %d",
                  static_cast<int>(dwProcessId));
         return false;
     }

@@ -17,8 +17,8 @@ namespace {
 constexpr std::size_t kMaxMapsTextBytes = 64 * 1024 * 1024;
 constexpr std::size_t kMaxCommBytes = 256;
 
-bool HasExeName(const std::string& strName) {
-    return HasExeExtension(strName);
+bool ProbeEveryFile(const std::string&) {
+    return true;
 }
 } // namespace
 
@@ -59,8 +59,9 @@ bool ParseProcessId(const char* pszName, std::uint32_t& dwProcessId) {
 // False when the process ended before anything about it could be read.
 bool DescribeProcess(std::uint32_t dwProcessId, ProcessEntry& entry) {
     entry.m_dwProcessId = dwProcessId;
+    // The main module may have any name (Saver.scr), so every file is probed.
     ModEntryList modules;
-    if (SnapshotModules(dwProcessId, HasExeName, modules) == 0) {
+    if (SnapshotModules(dwProcessId, ProbeEveryFile, modules) == 0) {
         if (const ModuleEntry* pMain = FindMainModule(modules)) {
             entry.m_strExeFile = pMain->m_strModule;
             entry.m_strExePath = pMain->m_strExePath;
@@ -68,6 +69,8 @@ bool DescribeProcess(std::uint32_t dwProcessId, ProcessEntry& entry) {
         }
     }
     if (ReadProcLink(ProcPath(dwProcessId, "exe"), entry.m_strExePath)) {
+        // Named as its mapping is, so the module search finds it by this name.
+        StripDeletedMark(entry.m_strExePath);
         entry.m_strExeFile = FileNameOfPath(entry.m_strExePath);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "listctrl/widget/ListCommandView.h"
 
+#include "listctrl/FindDlgPlacement.h"
 #include "listctrl/ListCommandKeys.h"
 #include "listctrl/ListCommandTexts.h"
 #include "listctrl/ListCopy.h"
@@ -11,12 +12,17 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <string>
 #include <vector>
 
 namespace {
+PlaceRect ToPlaceRect(const QRect& rc) {
+    return {rc.left(), rc.top(), rc.width(), rc.height()};
+}
+
 QString MenuText(std::string_view strText) {
     return QString::fromUtf8(strText.data(), static_cast<qsizetype>(strText.size()));
 }
@@ -152,7 +158,35 @@ void CListCommandView::OnFind() {
         return;
     m_pFindDlg = new CFindDlg(*m_pFindState, this);
     connect(m_pFindDlg, &CFindDlg::FindReplace, this, &CListCommandView::OnFindReplace);
+    m_pFindDlg->adjustSize();
+    PlaceFindDlg(std::nullopt);
     m_pFindDlg->show();
+}
+
+void CListCommandView::PlaceFindDlg(const std::optional<QRect>& rcFoundRow) {
+    const QWidget* pWindow = window();
+    const QRect rcWindow = pWindow->frameGeometry();
+    // The dialog's frame is taken to be as thick as the window's.
+    const QSize sizeFrame = rcWindow.size() - pWindow->geometry().size();
+    const QSize sizeDlg = m_pFindDlg->size() + sizeFrame;
+    const QRect rcList(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+    const std::optional<PlaceRect> rcFound =
+        rcFoundRow ? std::optional<PlaceRect>(ToPlaceRect(*rcFoundRow)) : std::nullopt;
+    const PlaceRect rcPlace =
+        PlaceFindDialog(ToPlaceRect(pWindow->screen()->availableGeometry()), ToPlaceRect(rcWindow),
+                        ToPlaceRect(rcList), sizeDlg.width(), sizeDlg.height(), rcFound);
+    // A window's position is that of its frame.
+    m_pFindDlg->move(rcPlace.m_nLeft, rcPlace.m_nTop);
+}
+
+// Where the dialog stays unless it hides the row just found.
+void CListCommandView::KeepFoundRowInSight(int nRow) {
+    if (m_pFindDlg == nullptr || !m_pFindDlg->isVisible())
+        return;
+    const QRect rcRow(viewport()->mapToGlobal(QPoint(0, rowViewportPosition(nRow))),
+                      QSize(viewport()->width(), rowHeight(nRow)));
+    if (m_pFindDlg->frameGeometry().intersects(rcRow))
+        PlaceFindDlg(rcRow);
 }
 
 void CListCommandView::OnFindReplace(const FindRequest& request) {
@@ -184,6 +218,7 @@ bool CListCommandView::FindNext() {
     selectionModel()->select(pModel->index(found->m_nRow, 0),
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ShowRow(found->m_nRow);
+    KeepFoundRowInSight(found->m_nRow);
     return true;
 }
 

@@ -13,6 +13,9 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QRect>
+
+#include <optional>
 
 struct CListFindState;
 
@@ -64,6 +67,10 @@ private:
     void CreateListMenu();
     void RunCommand(int nCommand);
     void ShowRow(int nRow);
+    // Puts the find dialog where it hides no row (FindDlgPlacement.h); with
+    // the found row's place on the screen when a search hid it.
+    void PlaceFindDlg(const std::optional<QRect>& rcFoundRow);
+    void KeepFoundRowInSight(int nRow);
 
     CListFindState* m_pFindState = nullptr;
     QMenu m_menuList;

@@ -1,11 +1,14 @@
 #include "listctrl/widget/SortHeaderCtrl.h"
 
+#include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
 #include "listctrl/SortHeaderState.h"
 #include "listctrl/widget/SortListModel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 namespace {
@@ -16,6 +19,27 @@ HeaderRect ToHeaderRect(const QRect& rc) {
 
 QRect ToQRect(const HeaderRect& rc) {
     return QRect(rc.m_nLeft, rc.m_nTop, rc.m_nRight - rc.m_nLeft, rc.m_nBottom - rc.m_nTop);
+}
+
+HeaderRgb ToRgb(const QColor& color) {
+    return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+            static_cast<std::uint8_t>(color.blue())};
+}
+
+QColor ToQColor(const HeaderRgb& rgb) {
+    return QColor(rgb.m_byRed, rgb.m_byGreen, rgb.m_byBlue);
+}
+
+// The header's face and pens from a palette where the triangle's lines show.
+void UseVisibleHeaderColours(QWidget& header) {
+    QPalette palette = header.palette();
+    const HeaderColours chosen = ChooseHeaderColours({ToRgb(palette.color(QPalette::Button)),
+                                                      ToRgb(palette.color(QPalette::Light)),
+                                                      ToRgb(palette.color(QPalette::Dark))});
+    palette.setColor(QPalette::Button, ToQColor(chosen.m_face));
+    palette.setColor(QPalette::Light, ToQColor(chosen.m_light));
+    palette.setColor(QPalette::Dark, ToQColor(chosen.m_dark));
+    header.setPalette(palette);
 }
 
 // Centred wins over right-aligned; anything else is left-aligned.
@@ -33,6 +57,23 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* pParent) : QHeaderView(Qt::Horizontal,
     setSortIndicatorShown(false);
     // Columns are as wide as their spec text says, however narrow.
     setMinimumSectionSize(0);
+    UseVisibleHeaderColours(*this);
+}
+
+void CSortHeaderCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    const int nPosition = pEvent->position().toPoint().x();
+    if (pEvent->button() == Qt::LeftButton && !IsOnDivider(nPosition)) {
+        // Pressed anew, so the release that follows clicks the heading.
+        mousePressEvent(pEvent);
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(pEvent);
+}
+
+// Where the header's grip lets the user resize a column.
+bool CSortHeaderCtrl::IsOnDivider(int nPosition) const {
+    const int nMargin = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    return logicalIndexAt(nPosition - nMargin) != logicalIndexAt(nPosition + nMargin);
 }
 
 const CSortHeaderState* CSortHeaderCtrl::HeaderState() const {

@@ -1,9 +1,11 @@
 #include "listctrl/widget/SortListView.h"
 
+#include "listctrl/ColumnScale.h"
 #include "listctrl/widget/SortHeaderCtrl.h"
 #include "listctrl/widget/SortListModel.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
@@ -54,16 +56,31 @@ void CSortListView::SetListModel(CSortListModel* pModel) {
     setModel(pModel);
     if (pModel == nullptr)
         return;
-    connect(pModel, &QAbstractItemModel::modelReset, this, &CSortListView::ApplyColumnWidths);
+    connect(pModel, &QAbstractItemModel::modelReset, this, &CSortListView::ApplyNewColumnWidths);
     connect(pModel, &QAbstractItemModel::columnsInserted, this, &CSortListView::ApplyColumnWidths);
     ApplyColumnWidths();
+}
+
+void CSortListView::ApplyNewColumnWidths() {
+    if (m_pListModel != nullptr && m_pListModel->List().ColumnSetVersion() != m_uAppliedColumnSet)
+        ApplyColumnWidths();
 }
 
 void CSortListView::ApplyColumnWidths() {
     if (m_pListModel == nullptr)
         return;
+    m_uAppliedColumnSet = m_pListModel->List().ColumnSetVersion();
+    const int nSampleWidth = fontMetrics().horizontalAdvance(QString::fromLatin1(
+        kColumnScaleSample.data(), static_cast<qsizetype>(kColumnScaleSample.size())));
     for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn)
-        horizontalHeader()->resizeSection(nColumn, m_pListModel->ColumnWidth(nColumn));
+        horizontalHeader()->resizeSection(
+            nColumn, ScaleColumnWidth(m_pListModel->ColumnWidth(nColumn), nSampleWidth));
+}
+
+void CSortListView::changeEvent(QEvent* pEvent) {
+    QTableView::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange)
+        ApplyColumnWidths();
 }
 
 bool CSortListView::OnListKeyPress(QKeyEvent*) {

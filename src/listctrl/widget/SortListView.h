@@ -1,10 +1,10 @@
 #pragma once
-// The report list that shows a CSortListModel: fixed-width left-aligned
-// columns from the column spec text, grid lines, whole-row selection that
-// stays visible without focus, and rows of one height so that 100 000 of them
-// lay out as fast as ten. A click on a heading sorts the list (the header,
-// a CSortHeaderCtrl, then marks the sort column); its owner needs no wiring.
-// The list commands hook in through the virtual handlers and the signals.
+// The report list that shows a CSortListModel: left-aligned columns as wide
+// as the column spec text says, scaled to the font (ColumnScale.h), grid lines, whole-row selection
+// that stays visible without focus, and rows of one height so that 100 000 of them lay out as fast
+// as ten. A click on a heading sorts the list (the header, a CSortHeaderCtrl, then marks the sort
+// column); its owner needs no wiring. The list commands hook in through the virtual handlers and
+// the signals.
 
 #include <QTableView>
 
@@ -38,8 +38,15 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
+    // A new font scales the spec widths anew.
+    void changeEvent(QEvent* pEvent) override;
+
 private:
+    // The spec widths scaled to the font; only when the columns are new, so
+    // a width the user chose stays while rows come and go.
+    void ApplyNewColumnWidths();
     void ApplyColumnWidths();
 
     CSortListModel* m_pListModel = nullptr;
+    unsigned m_uAppliedColumnSet = 0;
 };

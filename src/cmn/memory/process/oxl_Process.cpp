@@ -12,18 +12,14 @@
 
 namespace {
 const char* const kSourceFile = "cmn/memory/process/oxl_Process";
+// The lines the log has always named for these reports, whatever this file's layout.
+constexpr std::int32_t kProcListFailedLine = 104;
+constexpr std::int32_t kModListFailedLine = 188;
 constexpr std::uint16_t kImageFileDll = 0x2000;
 } // namespace
 
-bool HasExeExtension(std::string_view strName) {
-    constexpr std::string_view kExtension = ".exe";
-    return strName.size() >= kExtension.size() &&
-           EqualsAsciiNoCase(strName.substr(strName.size() - kExtension.size()), kExtension);
-}
-
 bool IsMainModule(const ModuleEntry& module) {
-    return module.m_bPeImage && (module.m_wCharacteristics & kImageFileDll) == 0 &&
-           HasExeExtension(module.m_strModule);
+    return module.m_bPeImage && (module.m_wCharacteristics & kImageFileDll) == 0;
 }
 
 std::int32_t GetProcEntryList(ProcEntryList& processes) {
@@ -31,7 +27,12 @@ std::int32_t GetProcEntryList(ProcEntryList& processes) {
     processes.shrink_to_fit();
     const std::int32_t nResult = SnapshotProcesses(processes);
     if (nResult == kProcessListFailed)
-        LogError(kSourceFile, __LINE__, "In GetProcEntryList.\t\tCreateToolhelp32Snapshot failed!");
+        LogError(kSourceFile, kProcListFailedLine,
+                 "In GetProcEntryList.\t\tCreateToolhelp32Snapshot failed!");
+    // Kernel threads are most of a system's entries and have no executable:
+    // after the processes people look for, not among them.
+    std::stable_partition(processes.begin(), processes.end(),
+                          [](const ProcessEntry& entry) { return !entry.m_strExePath.empty(); });
     return nResult;
 }
 
@@ -41,7 +42,7 @@ std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules) {
     const std::int32_t nResult =
         dwProcessId == 0 ? kProcessListFailed : SnapshotModules(dwProcessId, probeAll, modules);
     if (nResult == kProcessListFailed)
-        LogError(kSourceFile, __LINE__,
+        LogError(kSourceFile, kModListFailedLine,
                  "In GetModEntryList.\t\tCreateToolhelp32Snapshot failed! pid = %d",
                  static_cast<int>(dwProcessId));
     if (nResult != 0) {

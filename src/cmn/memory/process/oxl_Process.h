@@ -19,11 +19,14 @@ struct ProcessEntry {
 
 struct ModuleEntry {
     std::string m_strModule;  // file name
-    std::string m_strExePath; // full path as the kernel shows it
+    std::string m_strExePath; // full path, without the kernel's " (deleted)" mark
     // Addresses of a 64-bit process need all 64 bits.
     std::uint64_t m_qwBaseAddress = 0;
     std::uint64_t m_qwSize = 0; // bytes in memory
     bool m_bPeImage = false;
+    // The kernel marks the mapping " (deleted)": the file was removed or
+    // replaced while mapped, so the path no longer leads to these bytes.
+    bool m_bFileDeleted = false;
     std::uint16_t m_wCharacteristics = 0; // the PE file header's; 0 for other files
 };
 
@@ -33,8 +36,10 @@ using ModEntryList = std::vector<ModuleEntry>;
 inline constexpr std::int32_t kProcessListFailed = -1;
 inline constexpr std::int32_t kProcessListEmpty = -500;
 
-// Every process, the program's own included, by ascending id. 0; -1 and a log
-// line when the system cannot list them; -500 when it lists none.
+// Every process, the program's own included: first those whose executable is
+// known, by ascending id, then the others (kernel threads, and processes whose
+// executable may not be read) by ascending id. 0; -1 and a log line when
+// the system cannot list them; -500 when it lists none.
 std::int32_t GetProcEntryList(ProcEntryList& processes);
 // The modules of a process (on Linux its mapped files) in the system's order.
 // 0; -1 and a log line when they cannot be listed (gone, or another user's);
@@ -46,7 +51,6 @@ std::int32_t GetModEntryList(std::uint32_t dwProcessId, ModEntryList& modules);
 std::int32_t FindProcessModule(std::uint32_t dwProcessId, const char* pszModule,
                                ModuleEntry& module);
 
-// A name that ends in ".exe", whatever the case.
-bool HasExeExtension(std::string_view strName);
-// A PE image whose file ends in .exe and whose file header has no DLL flag.
+// A PE image whose file header has no DLL flag, whatever the file's extension
+// (a screen saver is a .scr).
 bool IsMainModule(const ModuleEntry& module);

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kSharedAnonymousPath = "/dev/zero (deleted)";
 constexpr std::string_view kSysVSharedMemoryPrefix = "/SYSV";
 constexpr std::uint64_t kDefaultPageSize = 4096;
+constexpr std::string_view kDeletedMark = " (deleted)";
 
 bool ParseNumber(std::string_view text, int nBase, std::uint64_t& qwValue) {
     if (text.empty())
@@ -69,12 +70,15 @@ std::optional<MapsRegion> ParseMapsLine(std::string_view line) {
     std::size_t nPath = rest.find_first_not_of(' ');
     if (nPath != std::string_view::npos)
         region.m_strPath = std::string(rest.substr(nPath));
+    // Shared anonymous memory keeps its name: it never was a file.
+    if (IsFileRegion(region))
+        region.m_bDeleted = StripDeletedMark(region.m_strPath);
     return region;
 }
 
 bool IsSameFile(const MapsRegion& a, const MapsRegion& b) {
     return a.m_qwInode == b.m_qwInode && a.m_strDevice == b.m_strDevice &&
-           a.m_strPath == b.m_strPath;
+           a.m_strPath == b.m_strPath && a.m_bDeleted == b.m_bDeleted;
 }
 
 bool CanStartModule(const MapsRegion& region) {
@@ -118,9 +122,17 @@ ModuleEntry MakeModule(const MapsRegion& region, std::uint64_t qwSize) {
     module.m_strModule = FileNameOfPath(region.m_strPath);
     module.m_qwBaseAddress = region.m_qwStart;
     module.m_qwSize = qwSize;
+    module.m_bFileDeleted = region.m_bDeleted;
     return module;
 }
 } // namespace
+
+bool StripDeletedMark(std::string& strPath) {
+    if (strPath.size() <= kDeletedMark.size() || !strPath.ends_with(kDeletedMark))
+        return false;
+    strPath.resize(strPath.size() - kDeletedMark.size());
+    return true;
+}
 
 MapsRegionList ParseMapsText(std::string_view text) {
     MapsRegionList regions;

@@ -11,13 +11,18 @@
 #include <string_view>
 #include <vector>
 
+// Takes the kernel's " (deleted)" mark off the end of a mapped file's or an
+// executable link's path; true when there was one.
+bool StripDeletedMark(std::string& strPath);
+
 struct MapsRegion {
     std::uint64_t m_qwStart = 0;
     std::uint64_t m_qwEnd = 0; // one past the last byte
     std::uint64_t m_qwOffset = 0;
     std::uint64_t m_qwInode = 0;
     std::string m_strDevice; // "major:minor"
-    std::string m_strPath;   // empty for anonymous memory
+    std::string m_strPath;   // empty for anonymous memory; without the " (deleted)" mark
+    bool m_bDeleted = false; // the kernel marked the file " (deleted)"
     bool m_bRead = false;
     bool m_bWrite = false;
     bool m_bExecute = false;

@@ -1,0 +1,29 @@
+#pragma once
+// The delay-load descriptors of directory 13 and the addresses they hold.
+
+#include "image/PeImage.h"
+#include "image/WalkCut.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+using DelayDescriptorList = std::vector<std::uint32_t>;
+
+ImagePos GetDelayImportDirectory(const CPeImage& image);
+// The descriptors in order up to the all-zero one, the buffer's end (a
+// descriptor must fit whole) or walk_limits::kMaxDelayImportDescriptors.
+// -1 while nothing is loaded.
+std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
+                                       WalkCut* pCut = nullptr);
+ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex);
+// Attributes bit 0: the descriptor's addresses are RVAs. Old linkers wrote
+// virtual addresses and left it clear.
+bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor);
+// An address field of the descriptor as an RVA (ImageBase taken off for an
+// old descriptor); none when it is 0 or cannot be one.
+std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                              pe::CField field);
+// An entry of the name table as the RVA of its hint/name record, by the same rule.
+std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                               std::uint32_t dwAddress);

@@ -1,0 +1,114 @@
+#include "image/LoadConfigWalk.h"
+
+#include "image/VirtualAddress.h"
+#include "image/WalkLimits.h"
+
+#include <algorithm>
+
+namespace {
+using namespace pe;
+using namespace pe::load_config;
+
+// A table's RVA and count; none when either field lies beyond Size, or the
+// address is no virtual address of the image.
+struct CTableSpan {
+    std::uint32_t dwRva;
+    std::uint32_t dwCount;
+};
+
+std::optional<CTableSpan> TableSpan(const CPeImage& image, CField tableField, CField countField) {
+    auto table = GetLoadConfigField(image, tableField);
+    auto count = GetLoadConfigField(image, countField);
+    if (!table || !count)
+        return std::nullopt;
+    auto rva = VaToRva(image, *table);
+    if (!rva)
+        return std::nullopt;
+    return CTableSpan{*rva, *count};
+}
+
+struct CTableLimit {
+    const char* pszName; // in WalkLimits.h
+    std::uint32_t nLimit;
+    const char* pszList; // for the trace line
+};
+
+// The table's count, cut at the buffer's end and at the limit; a cut by the
+// limit, while the buffer holds more, is told.
+std::uint64_t EntriesToRead(const CPeImage& image, const CTableSpan& span, std::uint32_t dwWidth,
+                            const CTableLimit& limit, WalkCut* pCut) {
+    if (pCut != nullptr)
+        pCut->reset();
+    const std::uint64_t qwInBuffer =
+        std::min<std::uint64_t>(span.dwCount, image.Reader().ItemsThatFit(span.dwRva, dwWidth));
+    if (qwInBuffer <= limit.nLimit)
+        return qwInBuffer;
+    const CWalkCut cut{limit.pszName, limit.nLimit, span.dwCount};
+    TraceWalkCut(limit.pszList, cut);
+    if (pCut != nullptr)
+        *pCut = cut;
+    return limit.nLimit;
+}
+} // namespace
+
+ImagePos GetLoadConfigDirectory(const CPeImage& image) {
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kLoadConfig)
+                            : std::nullopt;
+}
+
+std::optional<std::uint32_t> GetLoadConfigSize(const CPeImage& image) {
+    ImagePos directory = GetLoadConfigDirectory(image);
+    return directory ? image.Reader().Field(*directory, kSize) : std::nullopt;
+}
+
+std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, CField field) {
+    auto size = GetLoadConfigSize(image);
+    if (!size || FieldEnd(field) > *size)
+        return std::nullopt;
+    return image.Reader().Field(*GetLoadConfigDirectory(image), field);
+}
+
+std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
+                                std::uint32_t& dwTable, WalkCut* pCut) {
+    handlers.clear();
+    auto span = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
+    if (!span)
+        return -1;
+    dwTable = span->dwRva;
+    const std::uint64_t n = EntriesToRead(
+        image, *span, kSafeSehEntrySize,
+        {"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, "safe SEH handlers"}, pCut);
+    handlers.reserve(n);
+    for (std::uint64_t i = 0; i < n; ++i)
+        handlers.push_back(*image.Reader().U32(span->dwRva + std::uint64_t{kSafeSehEntrySize} * i));
+    return static_cast<std::int32_t>(n);
+}
+
+std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
+    return FieldEnd(kGuardEntryRva) +
+           ((dwGuardFlags & kGuardTableStrideMask) >> kGuardTableStrideShift);
+}
+
+std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
+                                 WalkCut* pCut) {
+    functions.clear();
+    auto span = TableSpan(image, kGuardCFFunctionTable, kGuardCFFunctionCount);
+    if (!span)
+        return -1;
+    const std::uint32_t dwEntrySize =
+        GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0));
+    const std::uint64_t n = EntriesToRead(
+        image, *span, dwEntrySize,
+        {"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, "Guard CF functions"}, pCut);
+    functions.reserve(n);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;
+        const std::uint32_t dwFlags = dwEntrySize > FieldEnd(kGuardEntryRva)
+                                          ? *image.Reader().Field(qwPos, kGuardEntryFlags)
+                                          : 0;
+        functions.push_back({static_cast<std::uint32_t>(qwPos),
+                             *image.Reader().Field(qwPos, kGuardEntryRva),
+                             static_cast<std::uint8_t>(dwFlags)});
+    }
+    return static_cast<std::int32_t>(n);
+}

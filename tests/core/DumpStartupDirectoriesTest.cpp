@@ -1,0 +1,58 @@
+// lumvex-dump over the directories beyond exports, imports and relocations:
+// --view and --detail reach the new kinds, and --all lists every one of them.
+
+#include "DumpRun.h"
+#include "Fixtures.h"
+#include "StartupImages.h"
+#include "TempFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <utility>
+
+using nlohmann::json;
+
+namespace {
+TEST(DumpStartupDirectories, ViewAndDetailReachTheNewKinds) {
+    const std::string strFile = FixturePath("startup.exe");
+    CDumpRun view = RunDump({strFile, "--view", "12"});
+    EXPECT_EQ(view.m_nExit, 0);
+    std::vector<std::string> lines = Lines(view.m_strOut);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4], "0x00000E0C\t0x0000300C\tDWORD  AddressOfCallBacks\t0x00402000\t"
+                        "TLS回调函数数组的地址，数组以0结尾  (虚拟地址，RVA : 0x00002000)");
+    CDumpRun detail = RunDump({strFile, "--detail", "10:0:2", "--json"});
+    EXPECT_EQ(detail.m_nExit, 0);
+    const json list = json::parse(detail.m_strOut);
+    EXPECT_EQ(list["result"], 2);
+    EXPECT_EQ(list["rows"][1][4], "Multiply");
+}
+
+TEST(DumpStartupDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
+    CTempFile file(BuildStartupImage(DefaultStartupSample()).Build());
+    CDumpRun run = RunDump({file.Path(), "--all", "--json"});
+    ASSERT_EQ(run.m_nExit, 0);
+    const json all = json::parse(run.m_strOut);
+    std::multiset<std::pair<int, int>> views;
+    for (const json& list : all["views"])
+        if (list["kind"].get<int>() >= 10)
+            views.insert({list["kind"].get<int>(), list["index"].get<int>()});
+    EXPECT_EQ(
+        views,
+        (std::multiset<std::pair<int, int>>{
+            {10, 0}, {10, 1}, {11, 0}, {12, 0}, {13, 0}, {13, 1}, {13, 2}, {14, 0}, {15, 3}}));
+    std::multiset<std::tuple<int, int, int>> details;
+    for (const json& list : all["details"])
+        if (list["kind"].get<int>() >= 10)
+            details.insert(
+                {list["kind"].get<int>(), list["index"].get<int>(), list["selector"].get<int>()});
+    EXPECT_EQ(
+        details,
+        (std::multiset<std::tuple<int, int, int>>{
+            {10, 0, 1}, {10, 0, 2}, {10, 1, 1}, {10, 1, 2}, {12, 0, 0}, {14, 0, 1}, {14, 0, 2}}));
+}
+} // namespace
