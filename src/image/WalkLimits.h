@@ -57,7 +57,8 @@ inline constexpr std::uint32_t kMaxResourceEntries = 0x10000;
 inline constexpr std::uint32_t kMaxResourceNameUnits = 0x400;
 // Rows of a decoded resource: lines of a manifest, keys of a version block.
 inline constexpr std::uint32_t kMaxResourceTextRows = 0x10000;
-// The hex dump of a resource shows its first bytes only: 16 per row.
+// The hex dump of a resource is a preview of its first bytes, 16 per row;
+// its last row says how many more there are.
 inline constexpr std::uint32_t kMaxResourceDumpRows = 0x100;
 // Signatures are a few kilobytes each; a table claiming more entries is garbage.
 inline constexpr std::uint32_t kMaxCertificates = 0x100;

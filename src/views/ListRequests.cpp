@@ -45,7 +45,6 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
         case NodeKind::ExportDirectory:
         case NodeKind::RelocationBlock:
         case NodeKind::TlsDirectory:
-            vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
         case NodeKind::ResourceData:
         case NodeKind::ComDescriptor:
             vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
@@ -53,8 +52,8 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
         case NodeKind::LoadConfigDirectory:
             vecRequests.push_back(
                 {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
-            vecRequests.push_back(
-                {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::GuardCfFunctions)});
+            vecRequests.push_back({true, nKind, node.nViewIndex,
+                                   static_cast<int>(LoadConfigTable::GuardCfFunctions)});
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "views/DirectoryText.h"
 #include "views/Formatting.h"
 
+#include <string>
 #include <utility>
 
 FieldRow ContentRow(const CPeImage& image, std::uint64_t qwRva, std::string strItem,
@@ -28,8 +29,8 @@ CResourceContent DecodeHexDump(const CPeImage& image, const CResourceBytes& data
     const std::uint64_t qwRows = (data.bytes.size() + kDumpRowBytes - 1) / kDumpRowBytes;
     for (std::uint64_t i = 0; i < qwRows; ++i) {
         if (i == walk_limits::kMaxResourceDumpRows) {
-            content.cut =
-                CWalkCut{"kMaxResourceDumpRows", walk_limits::kMaxResourceDumpRows, qwRows};
+            content.strNotice = "只显示前 " + std::to_string(i * kDumpRowBytes) + " 字节，资源共 " +
+                                std::to_string(data.bytes.size()) + " 字节";
             break;
         }
         const std::size_t cbAt = static_cast<std::size_t>(i * kDumpRowBytes);

@@ -13,6 +13,8 @@
 struct CResourceContent {
     std::vector<FieldRow> vecRows;
     WalkCut cut;
+    // A last row that is no cut by a limit: the hex dump is a preview.
+    std::string strNotice;
 };
 
 // A row at qwRva: its file address through the section table.

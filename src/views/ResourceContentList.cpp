@@ -39,6 +39,8 @@ int CPeListCtrl::ShowResourceContentList(int nIndex) {
     CResourceContent content = DecodeContent(image, tree, nIndex, *data);
     for (FieldRow& row : content.vecRows)
         AddFieldRow(row);
+    if (!content.strNotice.empty())
+        AddRow({"", "", "", "", content.strNotice});
     if (data->bCut)
         AddRow({"", "", "", "", "资源数据超出映像，只读取了映像内的部分"});
     AddWalkCutRow(content.cut);

@@ -183,7 +183,7 @@ TEST_F(ResourceViewTest, StringLongerThanTheBlockShowsWhatThereIs) {
     EXPECT_EQ(table[0][4], "32767 个字符，超出资源数据，只显示其中的部分");
 }
 
-TEST_F(ResourceViewTest, OtherTypesShowABoundedHexDumpEndingInTheCutRow) {
+TEST_F(ResourceViewTest, OtherTypesShowABoundedHexDumpEndingInANotice) {
     ByteVector bytes(5000, 'A');
     bytes[16] = 0x01;
     TextTable table = Content(10, bytes);
@@ -192,7 +192,7 @@ TEST_F(ResourceViewTest, OtherTypesShowABoundedHexDumpEndingInTheCutRow) {
     EXPECT_EQ(table[1][2], "+0x0010");
     EXPECT_EQ(table[1][3], "01 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 ");
     EXPECT_EQ(table[1][4], ".AAAAAAAAAAAAAAA");
-    EXPECT_EQ(table.back()[4], "列表在 256 项处截断，目录声明 313 项");
+    EXPECT_EQ(table.back()[4], "只显示前 4096 字节，资源共 5000 字节");
 }
 
 TEST_F(ResourceViewTest, DataSizeBeyondTheImageReadsOnlyWhatIsThere) {

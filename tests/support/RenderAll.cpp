@@ -48,18 +48,19 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
           NodeKind::DelayImportDescriptor, NodeKind::DebugDirectory, NodeKind::ResourceDirectory,
           NodeKind::ResourceData, NodeKind::Certificate}) {
         const int nKind = static_cast<int>(eKind);
-        const int nPastLast = eKind == NodeKind::ResourceDirectory || eKind == NodeKind::ResourceData
-                                  ? nResourceNodes
-                                  : counts[static_cast<std::size_t>(nKind)];
+        const int nPastLast =
+            eKind == NodeKind::ResourceDirectory || eKind == NodeKind::ResourceData
+                ? nResourceNodes
+                : counts[static_cast<std::size_t>(nKind)];
         for (int nIndex : {nPastLast, INT_MAX}) {
             vecProbes.push_back({false, nKind, nIndex, 0});
             vecProbes.push_back({true, nKind, nIndex, 1});
         }
         vecProbes.push_back({true, nKind, -1, 0});
     }
-    for (NodeKind eKind : {NodeKind::ImportDescriptor, NodeKind::DelayImportDescriptor,
-                           NodeKind::LoadConfigDirectory, NodeKind::ResourceData,
-                           NodeKind::ComDescriptor})
+    for (NodeKind eKind :
+         {NodeKind::ImportDescriptor, NodeKind::DelayImportDescriptor,
+          NodeKind::LoadConfigDirectory, NodeKind::ResourceData, NodeKind::ComDescriptor})
         for (int nSelector : {-1, 0, 3})
             vecProbes.push_back({true, static_cast<int>(eKind), 0, nSelector});
     for (int nKind : {-1, 0, 1, 6, 11, kKindsEnd})
