@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CertificateLies,
                                          "本项的长度(字节)，含头部；超出证书表的末尾"},
                              CLyingTable{"LengthMax", Record(0xFFFFFFFF, 2, 8), 1,
                                          "本项的长度(字节)，含头部；超出证书表的末尾"}),
-                         [](const testing::TestParamInfo<CLyingTable>& info) {
-                             return std::string(info.param.pszName);
+                         [](const testing::TestParamInfo<CLyingTable>& caseInfo) {
+                             return std::string(caseInfo.param.pszName);
                          });
 
 TEST_F(CertificateViewTest, TableBeyondTheFileIsNotReadAndTheViewSaysSo) {

@@ -108,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         CForgedRoot{"MetadataRvaZero",
                     [](CPeBuilder& b, const CComLayout& at) { b.PokeU32(at.m_dwHeaderRva + 8, 0); },
                     0}),
-    [](const testing::TestParamInfo<CForgedRoot>& info) {
-        return std::string(info.param.pszName);
+    [](const testing::TestParamInfo<CForgedRoot>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
     });

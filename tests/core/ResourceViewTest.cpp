@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         CLyingVersion{"WrongFixedSignature",
                       [](ByteVector& bytes) { PutU32(bytes, 0x28, 0); },
                       {"A", "B", "Translation"}}),
-    [](const testing::TestParamInfo<CLyingVersion>& info) {
-        return std::string(info.param.pszName);
+    [](const testing::TestParamInfo<CLyingVersion>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
     });
 
 TEST_F(ResourceViewTest, ManifestShowsOneRowPerLineWithoutBomAndCarriageReturns) {

@@ -144,8 +144,9 @@ TEST_P(ResourceWalkForged, StaysInsideTheSection) {
     Load(loaded, builder);
     const CResourceTree& tree = loaded.image.GetResourceTree();
     ASSERT_EQ(tree.vecNodes.size(), GetParam().cNodes);
-    if (tree.vecNodes.size() > 1)
+    if (tree.vecNodes.size() > 1) {
         EXPECT_EQ(tree.vecNodes[1].target.has_value(), GetParam().bTargetOfFirstEntry);
+    }
     for (const CResourceNode& node : tree.vecNodes)
         ResourceNodeText(loaded.image, tree, node); // reads names; must stay inside
 }
@@ -162,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         CForgedCase{"CountBeyondTheSection", OneEntryDirectory(0x10, 0xFFFF), 2, false},
         // No room for even the root's header.
         CForgedCase{"RootCutShort", ByteVector(8), 1, false}),
-    [](const testing::TestParamInfo<CForgedCase>& info) {
-        return std::string(info.param.pszName);
+    [](const testing::TestParamInfo<CForgedCase>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
     });
 
 TEST(ResourceWalk, ANameThatRunsOffTheSectionReadsAsUnreadable) {
