@@ -2,6 +2,7 @@
 // file offset, and the loader keeps the table's bytes beside the image. Rows
 // therefore show file addresses and "-" as the address in memory.
 
+#include "image/CertificateSigner.h"
 #include "image/DirectoryEntry.h"
 #include "views/CertificateText.h"
 #include "views/Formatting.h"
@@ -19,6 +20,27 @@ constexpr std::array<ValueName, 2> kRevisions{{
     {0x0100, "WIN_CERT_REVISION_1_0"},
     {0x0200, "WIN_CERT_REVISION_2_0"},
 }};
+
+// The signer of a PKCS#7 record, as rows after the record's own.
+int AddSignerRows(CPeListCtrl& list, std::basic_string_view<std::uint8_t> der) {
+    if (!CanDecodeSigners()) {
+        list.AddRow(
+            {"", kNotMapped, "PKCS#7", kNestedValue, "本程序构建时没有 OpenSSL，签名者未解码"});
+        return 1;
+    }
+    auto signer = DecodePkcs7Signer(der);
+    if (!signer) {
+        list.AddRow({"", kNotMapped, "PKCS#7", kNestedValue, "无法解码的 PKCS#7 签名数据"});
+        return 1;
+    }
+    list.AddRow({"", kNotMapped, "Signer.Subject", signer->strSubject, "签名者"});
+    list.AddRow({"", kNotMapped, "Signer.Issuer", signer->strIssuer, "签名者证书的颁发者"});
+    list.AddRow(
+        {"", kNotMapped, "SigningTime",
+         signer->strSigningTime.empty() ? std::string(kUnreadableCell) : signer->strSigningTime,
+         "签名时间"});
+    return 3;
+}
 
 std::string MissingTableNote(const CPeImage& image, const CDirectoryEntry& entry) {
     if (image.GetMode() == ImageMode::ProcessCopy)
@@ -74,5 +96,9 @@ int CPeListCtrl::ShowCertificate(int nIndex) {
         {FormatHex(directory->dwVirtualAddress + entry.dwOffset + win_certificate::kHeaderSize, 4),
          kNotMapped, "BYTE   bCertificate[]", kNestedValue,
          FormatNote("证书数据", std::to_string(cbData) + " 字节")});
-    return 4;
+    int nRows = 4;
+    if (type == win_certificate::kTypePkcsSignedData && entry.bWhole && cbData > 0)
+        nRows += AddSignerRows(
+            *this, reader.Bytes(entry.dwOffset + win_certificate::kHeaderSize, cbData).value());
+    return nRows;
 }

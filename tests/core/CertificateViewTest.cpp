@@ -2,6 +2,7 @@
 // nodes and views, and tables whose lengths or place lie.
 
 #include "DirectoryViewTesting.h"
+#include "image/CertificateSigner.h"
 #include "image/CertificateTable.h"
 #include "views/PeTreeContent.h"
 
@@ -111,4 +112,33 @@ TEST_F(CertificateViewTest, NoGroupWithoutTheEntry) {
     Load(CPeBuilder());
     EXPECT_TRUE(CertificateNodes().empty());
     EXPECT_EQ(m_list.ShowView(kCertificateKind, 0), 0);
+}
+
+// signature/signed-data.p7 is signed data made by openssl smime with a
+// self-signed certificate (EXPECTED.md says how); the signer is read from it.
+TEST_F(CertificateViewTest, SignedDataNamesItsSignerAndSigningTime) {
+    if (!CanDecodeSigners())
+        GTEST_SKIP() << "built without OpenSSL";
+    const ByteVector der = ReadFileBytes(FixturePath("signature/signed-data.p7"));
+    ASSERT_FALSE(der.empty());
+    ByteVector table = Record(static_cast<std::uint32_t>(8 + der.size()), 2, 0);
+    table.insert(table.end(), der.begin(), der.end());
+    LoadWithTable(table);
+    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 7);
+    const std::string strName = "CN=Lumvex Fixture Signer,O=Lumvex Test Works,C=CN";
+    EXPECT_THAT(Row(4), testing::ElementsAre("", "-", "Signer.Subject", strName, "签名者"));
+    EXPECT_EQ(Row(5)[3], strName);
+    EXPECT_EQ(Row(6)[3], "2026-12-18 22:19:14 UTC");
+}
+
+TEST_F(CertificateViewTest, SignedDataThatIsNoneSaysSo) {
+    if (!CanDecodeSigners())
+        GTEST_SKIP() << "built without OpenSSL";
+    ByteVector der = ReadFileBytes(FixturePath("signature/signed-data.p7"));
+    der.resize(der.size() / 2); // cut: no DER decoder may read past it
+    ByteVector table = Record(static_cast<std::uint32_t>(8 + der.size()), 2, 0);
+    table.insert(table.end(), der.begin(), der.end());
+    LoadWithTable(table);
+    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 5);
+    EXPECT_EQ(Row(4)[4], "无法解码的 PKCS#7 签名数据");
 }

@@ -1,6 +1,8 @@
 #include "ResourceImages.h"
 
 #include "ComBuilder.h"
+#include "FileBytes.h"
+#include "Fixtures.h"
 #include "VersionInfoBuilder.h"
 
 namespace {
@@ -79,7 +81,14 @@ ByteVector AppendCertificateTable(const CPeBuilder& builder, const ByteVector& t
 }
 
 ByteVector BuildSignedResourceSample() {
-    ByteVector table = Record(2, 13);
+    // A real signed-data record first, so the signer's decoder is reached too.
+    const ByteVector der = ReadFileBytes(FixturePath("signature/signed-data.p7"));
+    ByteVector table(8);
+    PutU32(table, 0, static_cast<std::uint32_t>(8 + der.size()));
+    PutU16(table, 4, 0x0200);
+    PutU16(table, 6, 2);
+    table.insert(table.end(), der.begin(), der.end());
+    table.resize(AlignUp(table.size(), 8));
     ByteVector second = Record(1, 8);
     table.insert(table.end(), second.begin(), second.end());
     return AppendCertificateTable(BuildResourceSampleImage(), table);
