@@ -11,7 +11,7 @@
 namespace {
 std::string WithTrailingSeparator(std::string strDir) {
     if (!strDir.empty() && std::strchr(kPathSeparators, strDir.back()) == nullptr)
-        strDir += '/';
+        strDir += kPreferredSeparator;
     return strDir;
 }
 } // namespace
@@ -30,7 +30,7 @@ std::string UserConfigDir() {
     const std::string strRoot = UserSettingsRoot();
     if (strRoot.empty())
         return {};
-    return WithTrailingSeparator(strRoot) + product::kName + "/";
+    return WithTrailingSeparator(strRoot) + product::kName + kPreferredSeparator;
 }
 
 std::string ChooseConfigDir(const std::string& strModuleDir, const DirectoryCheck& isWritable) {

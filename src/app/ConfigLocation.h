@@ -9,7 +9,7 @@
 
 inline constexpr const char* kConfigFileName = "Config.ini";
 
-// Directories are texts that end in "/"; an empty text is the current directory.
+// Directories are texts that end in a separator; an empty text is the current directory.
 using DirectoryCheck = std::function<bool(const std::string& strDir)>;
 
 // The program's directory: strModuleDir, taken from the path it was started by. A bare
@@ -22,7 +22,7 @@ std::string RunningProgramDir(const std::string& strModuleDir);
 // IsDirectoryWritable is the platform's (cmn/platform/ConfigPlace.h).
 
 // "$XDG_CONFIG_HOME/Lumvex/", or "$HOME/.config/Lumvex/" when the former is unset or
-// not absolute; "%APPDATA%\Lumvex/" on Windows; empty when no home is known either.
+// not absolute; "%APPDATA%\Lumvex\" on Windows; empty when no home is known either.
 std::string UserConfigDir();
 
 // The program's directory when isWritable accepts it, else the user's configuration

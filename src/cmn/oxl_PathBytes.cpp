@@ -1,8 +1,8 @@
 #include "cmn/oxl_PathBytes.h"
 
-#include <dirent.h>
+#include "cmn/platform/DirectoryEntries.h"
+
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -78,22 +78,15 @@ bool IsEscape(char16_t ch) {
 }
 
 bool Exists(const std::string& strPath) {
-    struct stat st {};
-    return lstat(strPath.c_str(), &st) == 0;
+    return PathExists(strPath);
 }
 
 // The entries of the directory that display as strShown does.
 std::vector<std::string> EntriesShownAs(const std::string& strDir, const std::string& strShown) {
     std::vector<std::string> vecMatches;
-    DIR* pDir = opendir(strDir.empty() ? "." : strDir.c_str());
-    if (pDir == nullptr)
-        return vecMatches;
-    while (const dirent* pEntry = readdir(pDir)) {
-        const std::string strName = pEntry->d_name;
+    for (const std::string& strName : DirectoryEntryNames(strDir))
         if (PathTextToBytes(PathDisplayText(PathBytesToText(strName))) == strShown)
             vecMatches.push_back(strName);
-    }
-    closedir(pDir);
     return vecMatches;
 }
 } // namespace

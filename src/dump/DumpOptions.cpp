@@ -2,7 +2,8 @@
 
 #include "DumpProcess.h"
 
-#include <charconv>
+#include "cmn/oxl_WholeNumber.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,7 @@
 namespace {
 // A whole argument as a decimal int; none for anything else.
 bool ParseInt(std::string_view strText, int& nValue) {
-    if (strText.empty())
-        return false;
-    const char* pEnd = strText.data() + strText.size();
-    auto [pStop, ec] = std::from_chars(strText.data(), pEnd, nValue);
-    return ec == std::errc() && pStop == pEnd;
+    return ParseWholeNumber(strText, 10, nValue);
 }
 
 // "A:B:C" into at least nMin and at most vecOut.size() numbers; missing ones keep

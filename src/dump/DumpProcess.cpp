@@ -5,9 +5,9 @@
 #include "DumpText.h"
 
 #include "cmn/memory/process/oxl_Process.h"
+#include "cmn/oxl_WholeNumber.h"
 #include "taskmgr/TaskManager.h"
 
-#include <charconv>
 #include <iostream>
 #include <limits>
 
@@ -18,11 +18,7 @@ constexpr int kExitNotListed = 2;
 bool ParseHexArg(std::string_view strText, std::uint64_t& qwValue) {
     if (strText.starts_with("0x") || strText.starts_with("0X"))
         strText.remove_prefix(2);
-    if (strText.empty())
-        return false;
-    const char* pEnd = strText.data() + strText.size();
-    auto [pStop, error] = std::from_chars(strText.data(), pEnd, qwValue, 16);
-    return error == std::errc() && pStop == pEnd;
+    return ParseWholeNumber(strText, 16, qwValue);
 }
 
 CDumpedList CopyList(const CSortListCtrl& list) {
@@ -36,11 +32,7 @@ CDumpedList CopyList(const CSortListCtrl& list) {
 } // namespace
 
 bool ParseProcessIdArg(std::string_view strText, std::uint32_t& dwProcessId) {
-    if (strText.empty())
-        return false;
-    const char* pEnd = strText.data() + strText.size();
-    auto [pStop, error] = std::from_chars(strText.data(), pEnd, dwProcessId, 10);
-    return error == std::errc() && pStop == pEnd;
+    return ParseWholeNumber(strText, 10, dwProcessId);
 }
 
 bool ParseMemoryArg(std::string_view strText, CImageSource& source, std::string& strError) {

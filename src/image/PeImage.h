@@ -121,7 +121,8 @@ public:
     const std::vector<std::uint8_t>& GetCertificateTable() const { return m_certificateTable; }
 
 private:
-    // Takes a read-write anonymous mapping of cb bytes for a new image; null on failure.
+    // Takes a read-write block of cb bytes for a new image (cmn/platform/ImageMemory.h);
+    // null on failure.
     std::uint8_t* AllocateBuffer(std::size_t cb);
     // Seals the buffer read-only and, when it holds a PE image, makes it current.
     std::int32_t AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageMode mode);

@@ -2,17 +2,14 @@
 
 #include "cmn/memory/process/oxl_Process.h"
 #include "cmn/oxl_NumberText.h"
+#include "cmn/oxl_WholeNumber.h"
 #include "taskmgr/TaskRows.h"
-
-#include <charconv>
 
 namespace {
 // The process id of a row's text; 0 for an empty text or one that is no id.
 std::uint32_t ProcessIdOfText(const std::string& strText) {
     std::uint32_t dwProcessId = 0;
-    const char* pEnd = strText.data() + strText.size();
-    auto [pStop, error] = std::from_chars(strText.data(), pEnd, dwProcessId, 10);
-    return error == std::errc() && pStop == pEnd ? dwProcessId : 0;
+    return ParseWholeNumber(strText, 10, dwProcessId) ? dwProcessId : 0;
 }
 } // namespace
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPlatform.h"
 #include <cstdio>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -24,8 +26,8 @@ class CDirectoryViewTest : public testing::Test {
 protected:
     void SetUp() override {
         // Timestamps are local time; ctest sets this zone, a direct run may not.
-        setenv("TZ", "Asia/Shanghai", 1);
-        tzset();
+        // On Windows the system's zone counts, which Wine takes from ctest's TZ.
+        UseTestTimeZone("Asia/Shanghai");
         SetLogSink([this](const std::string& strLine) { m_logLines.push_back(strLine); });
     }
     void TearDown() override { SetLogSink(nullptr); }

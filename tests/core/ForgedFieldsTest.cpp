@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
                                          EntryCountCase{0x80000008, -0x40000000},
                                          EntryCountCase{0xFFFFFFFF, -4}));
 TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     // The buffer would hold a billion entries behind the block; a page needs a few thousand.
     CPeBuilder builder;
     builder.AddRelocationSection(0x1000, {{0x2000, {0x3000, 0x3004}, 0x7FFFFFFF}});

@@ -1,4 +1,5 @@
 #include "PeBuilder.h"
+#include "TestPlatform.h"
 #include "cmn/oxl_Log.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
@@ -13,7 +14,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -244,8 +244,8 @@ TEST_F(HeaderViews, TimeDateStampNote) {
     std::optional<std::string> strOldZone;
     if (pszOldZone != nullptr)
         strOldZone = pszOldZone;
-    setenv("TZ", "CST-8", 1);
-    tzset();
+    if (!UseTestTimeZone("CST-8"))
+        GTEST_SKIP() << "local time is the system's zone here";
 
     const std::vector<std::pair<std::uint32_t, std::string>> kCases = {
         {0x47CDD569, "Pe文件创建日期  (2008/03/05 [07:04:09])"},
@@ -260,11 +260,7 @@ TEST_F(HeaderViews, TimeDateStampNote) {
         EXPECT_EQ(Cell(2, kNote), strNote) << dwStamp;
     }
 
-    if (strOldZone)
-        setenv("TZ", strOldZone->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    RestoreTestTimeZone(strOldZone);
 }
 
 // --- optional header -----------------------------------------------------------
@@ -488,9 +484,8 @@ TEST_F(HeaderViews, ShortProcessCopyKeepsRowCounts) {
     // Ends after NumberOfSymbols: the file header's last two fields and the
     // whole optional header are cut off.
     constexpr std::uint32_t kCopySize = 0x80 + 4 + 16;
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(static_cast<std::uint32_t>(getpid()),
-                                                  reinterpret_cast<std::uintptr_t>(m_file.data()),
-                                                  kCopySize),
+    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+                  OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(3, 0), 7);
     EXPECT_EQ(Cell(4, kValue), "0x00000000");
@@ -507,9 +502,8 @@ TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
     m_file = CPeBuilder().Build();
     constexpr std::uint32_t kOptional = 0x98;
     constexpr std::uint32_t kCopySize = kOptional + 60; // ends after SizeOfImage
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(static_cast<std::uint32_t>(getpid()),
-                                                  reinterpret_cast<std::uintptr_t>(m_file.data()),
-                                                  kCopySize),
+    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+                  OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(4, 0), 31);
     EXPECT_EQ(Cell(19, kDefinition), "DWORD  SizeOfImage");

@@ -198,6 +198,8 @@ TEST(ImageLoad, BufferIsReadOnly) {
 }
 
 TEST(ImageLoad, HugeSizeOfImageCostsOnlyTheBytesCopied) {
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     CPeBuilder builder;
     CSectionSpec data;
     data.m_strName = ".data";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,11 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageAlignment,
 TEST(ImageBuffer, CoversSizeOfImageInWholePages) {
     const struct {
         std::uint32_t dwSizeOfImage;
-        std::size_t cbBuffer;
+        std::uint64_t cbBuffer;
     } cases[] = {{0x100, 0x1000}, {0x1000, 0x1000}, {0x1001, 0x2000}, {0xFFFFFFFF, 0x100000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dwSizeOfImage);
         CPeImage image;
+        if (c.cbBuffer > std::numeric_limits<std::size_t>::max()) {
+            // No 32-bit address space holds the buffer: the loader refuses it.
+            const ByteVector bytes = CPeBuilder().SetSizeOfImage(c.dwSizeOfImage).Build();
+            EXPECT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), -2);
+            continue;
+        }
         Load(image, CPeBuilder().SetSizeOfImage(c.dwSizeOfImage).Build());
         EXPECT_EQ(image.GetSize(), c.cbBuffer);
         EXPECT_EQ(image.Reader().U8(c.cbBuffer - 1), 0u);

@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 class CapturedLog : public ::testing::Test {
@@ -47,7 +49,9 @@ TEST_F(CapturedLog, ErrorLineWithHugeSourcePathIsCutNotOverrun) {
     EXPECT_EQ(m_lines[0].rfind("*** Error ***  pppp", 0), 0u);
 }
 
+#ifndef _WIN32
 // Standard error is what a terminal or a redirected file shows: one line each.
+// (On Windows the log goes to the debugger output, a line per call.)
 TEST(LogOnStandardError, EndsEveryLineThatLacksALineEnd) {
     CTempDir dir;
     const std::string strFile = dir.FilePath("stderr.txt");
@@ -74,6 +78,7 @@ TEST(LogOnStandardError, EndsEveryLineThatLacksALineEnd) {
                                                        "FilePath a.dll\n"
                                                        "\n");
 }
+#endif
 
 TEST(CommandLine, ServesTheKeptArgumentsWithTheBufferRules) {
     const char* argv[] = {"./lumvex", "/tmp/a b.dll", "extra"};

@@ -59,6 +59,8 @@ TEST(PathBytesText, ValidUtf8IsTextAndOtherBytesShowAsReplacementCharacters) {
               "b");
 }
 
+#ifndef _WIN32
+// Windows names are UTF-16: no name holds bytes that are not UTF-8.
 TEST(PathBytesText, ADisplayedPathFindsTheFileWhoseBytesItShows) {
     CTempDir dir;
     const std::string strSubDir = dir.Path() + "/\xB2\xE2\xCA\xD4"; // "测试" in GBK
@@ -76,4 +78,5 @@ TEST(PathBytesText, ADisplayedPathFindsTheFileWhoseBytesItShows) {
     const std::string strMissing = dir.Path() + "/gone\xEF\xBF\xBD.dll";
     EXPECT_EQ(ResolveDisplayedPath(strMissing), strMissing);
 }
+#endif
 } // namespace

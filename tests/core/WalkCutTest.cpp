@@ -2,6 +2,7 @@
 // row in the list (a last node in the tree for the DLLs and the blocks) that
 // names where the list stops and how many entries the directory claims.
 
+#include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "DumpRun.h"
 #include "LogCapture.h"
@@ -55,6 +56,8 @@ class DetailListCut : public testing::TestWithParam<CListCut> {};
 
 TEST_P(DetailListCut, EndsInARowThatSaysWhereAndHowManyTheDirectoryClaims) {
     const CListCut& c = GetParam();
+    if (!FitsAddressSpace(FindImage(c.pszImage).Bytes()))
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     CLogCapture log;
     CPeListCtrl list;
     LoadBytes(list, FindImage(c.pszImage).Bytes());
@@ -198,6 +201,8 @@ class DumpCut : public testing::TestWithParam<CDumpCut> {};
 
 TEST_P(DumpCut, TextAndJsonShowTheNoticeAndTheLogHasItsLine) {
     const CDumpCut& c = GetParam();
+    if (!FitsAddressSpace(FindImage(c.pszImage).Bytes()))
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     CTempFile file(FindImage(c.pszImage).Bytes(), ".exe");
     std::vector<std::string> vecArgs = {file.Path()};
     vecArgs.insert(vecArgs.end(), c.vecList.begin(), c.vecList.end());
@@ -273,7 +278,8 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "MetadataStreamCountMax"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
-            std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end())
+            std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end() ||
+            !FitsAddressSpace(image.Bytes()))
             continue;
         SCOPED_TRACE(image.m_strName);
         CLogCapture log;

@@ -42,7 +42,7 @@ CSectionSpec DirectorySection(std::string strName, std::uint32_t dwVirtualAddres
 
 bool IsDataWritten(const CSectionSpec& section, std::uint32_t dwPointerToRawData) {
     return !section.m_data.empty() &&
-           dwPointerToRawData + section.m_data.size() <= CPeBuilder::kMaxFileSize;
+           std::uint64_t{dwPointerToRawData} + section.m_data.size() <= CPeBuilder::kMaxFileSize;
 }
 } // namespace
 
@@ -230,8 +230,8 @@ CPeLayout CPeBuilder::Layout() const {
         layout.m_rawDataSizes.push_back(
             section.m_dwSizeOfRawData.value_or(static_cast<std::uint32_t>(cbPadded)));
         if (IsDataWritten(section, dwPointer))
-            qwFileEnd =
-                std::max(qwFileEnd, AlignUp(dwPointer + section.m_data.size(), dwAlignment));
+            qwFileEnd = std::max(
+                qwFileEnd, AlignUp(std::uint64_t{dwPointer} + section.m_data.size(), dwAlignment));
         // A section without a VirtualSize still covers its raw data in memory.
         const std::uint32_t dwExtent =
             VirtualSizeOf(section) != 0 ? VirtualSizeOf(section) : layout.m_rawDataSizes.back();

@@ -1,6 +1,7 @@
 #pragma once
-// The local calendar time of a time stamp, in the zone the environment names
-// now (TZ is read again on every call).
+// The local calendar time of a time stamp. POSIX: the zone TZ names now (read
+// again on every call). Windows: the system's time zone (Wine takes it from
+// the host's), as every Windows program shows local time.
 
 #include <ctime>
 

@@ -1,9 +1,9 @@
 #include "cmn/memory/process/oxl_Privilege.h"
 
 #include "cmn/oxl_Log.h"
+#include "cmn/oxl_WholeNumber.h"
 #include "cmn/platform/ProcFile_posix.h"
 
-#include <charconv>
 #include <string>
 #include <strings.h>
 
@@ -43,9 +43,7 @@ bool HasEffectiveCapability(std::string_view statusText, int nCapability) {
             return false;
         value = value.substr(nDigits);
         std::uint64_t qwMask = 0;
-        auto [pStop, error] =
-            std::from_chars(value.data(), value.data() + value.size(), qwMask, 16);
-        if (error != std::errc() || pStop != value.data() + value.size())
+        if (!ParseWholeNumber(value, 16, qwMask))
             return false;
         return (qwMask >> nCapability) & 1;
     }

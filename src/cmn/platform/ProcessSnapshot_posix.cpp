@@ -3,12 +3,12 @@
 #include "cmn/memory/process/oxl_ImageHeaderProbe.h"
 #include "cmn/memory/process/oxl_ProcessMaps.h"
 #include "cmn/oxl_PathText.h"
+#include "cmn/oxl_WholeNumber.h"
 #include "cmn/platform/ImageMemory.h"
 #include "cmn/platform/ProcFile_posix.h"
 #include "cmn/platform/ProcessHandle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <dirent.h>
 
 namespace {
@@ -51,9 +51,7 @@ const ModuleEntry* FindMainModule(const ModEntryList& modules) {
 }
 
 bool ParseProcessId(const char* pszName, std::uint32_t& dwProcessId) {
-    const char* pEnd = pszName + std::char_traits<char>::length(pszName);
-    auto [pStop, error] = std::from_chars(pszName, pEnd, dwProcessId, 10);
-    return pszName != pEnd && error == std::errc() && pStop == pEnd && dwProcessId != 0;
+    return ParseWholeNumber(pszName, 10, dwProcessId) && dwProcessId != 0;
 }
 
 // False when the process ended before anything about it could be read.

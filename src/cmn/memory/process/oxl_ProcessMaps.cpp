@@ -1,9 +1,9 @@
 #include "cmn/memory/process/oxl_ProcessMaps.h"
 
 #include "cmn/oxl_PathText.h"
+#include "cmn/oxl_WholeNumber.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace {
@@ -14,11 +14,7 @@ constexpr std::uint64_t kDefaultPageSize = 4096;
 constexpr std::string_view kDeletedMark = " (deleted)";
 
 bool ParseNumber(std::string_view text, int nBase, std::uint64_t& qwValue) {
-    if (text.empty())
-        return false;
-    const char* pEnd = text.data() + text.size();
-    auto [pStop, error] = std::from_chars(text.data(), pEnd, qwValue, nBase);
-    return error == std::errc() && pStop == pEnd;
+    return ParseWholeNumber(text, nBase, qwValue);
 }
 
 // The next blank-separated field; rest is left just after it.

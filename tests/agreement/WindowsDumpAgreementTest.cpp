@@ -1,0 +1,153 @@
+// lumvex-dump.exe under Wine and the Linux lumvex-dump give the same bytes for
+// --json --all on every fixture and on every broken image. Run by scripts/test
+// after the Windows builds, with LUMVEX_WINDOWS_DUMP naming the .exe and
+// WINEPREFIX its prefix; both tools get the same path, so "file" agrees too.
+
+#include "AddressSpace.h"
+#include "BrokenImages.h"
+#include "TempFile.h"
+
+#include "image/PeImage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+struct CToolOutput {
+    int m_nExit = -1;
+    std::string m_strOut;
+};
+
+std::string ReadText(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the program (found through PATH) with the arguments, standard output
+// caught in a file and standard error dropped.
+CToolOutput Run(std::vector<std::string> vecArgv) {
+    CTempDir dir;
+    const std::string strOutPath = dir.FilePath("out");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> vecPointers;
+    for (std::string& strArg : vecArgv)
+        vecPointers.push_back(strArg.data());
+    vecPointers.push_back(nullptr);
+    pid_t pid = 0;
+    CToolOutput output;
+    const int nSpawn =
+        posix_spawnp(&pid, vecPointers[0], &actions, nullptr, vecPointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nSpawn != 0)
+        return output;
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    output.m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    output.m_strOut = ReadText(strOutPath);
+    return output;
+}
+
+const char* WindowsDump() {
+    return std::getenv("LUMVEX_WINDOWS_DUMP");
+}
+
+constexpr std::uint16_t kMachineI386 = 0x014C;
+
+bool IsWindowsDump32Bit() {
+    CPeImage exe;
+    if (exe.LoadFile(WindowsDump()) != 0)
+        return false;
+    return exe.Reader().U16(*exe.GetFileHeader()).value_or(0) == kMachineI386;
+}
+
+void ExpectRefusedJson(const std::string& strPath) {
+    const CToolOutput windows = Run({"wine", WindowsDump(), strPath, "--json", "--all"});
+    EXPECT_EQ(windows.m_nExit, 2);
+    const nlohmann::json value = nlohmann::json::parse(windows.m_strOut, nullptr, false);
+    ASSERT_FALSE(value.is_discarded()) << windows.m_strOut;
+    EXPECT_EQ(value["file"], strPath);
+    EXPECT_EQ(value["load"], -2);
+    EXPECT_TRUE(value["tree"].empty());
+    EXPECT_TRUE(value["views"].empty());
+}
+
+void ExpectSameJson(const std::string& strPath) {
+    const CToolOutput linux = Run({LUMVEX_DUMP_EXE, strPath, "--json", "--all"});
+    const CToolOutput windows = Run({"wine", WindowsDump(), strPath, "--json", "--all"});
+    ASSERT_NE(linux.m_nExit, -1);
+    EXPECT_EQ(windows.m_nExit, linux.m_nExit);
+    EXPECT_FALSE(linux.m_strOut.empty());
+    // Whole texts: gtest shows where they part.
+    EXPECT_EQ(windows.m_strOut, linux.m_strOut);
+}
+
+class WindowsDumpAgreement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (WindowsDump() == nullptr)
+            GTEST_SKIP() << "LUMVEX_WINDOWS_DUMP names no lumvex-dump.exe";
+    }
+};
+
+class FixtureAgreement : public WindowsDumpAgreement,
+                         public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FixtureAgreement, SameJsonAsLinux) {
+    ExpectSameJson(std::string(LUMVEX_FIXTURE_DIR) + "/" + GetParam());
+}
+
+std::vector<std::string> FixtureFiles() {
+    std::vector<std::string> vecNames;
+    for (const auto& entry : std::filesystem::directory_iterator(LUMVEX_FIXTURE_DIR)) {
+        const std::string strExtension = entry.path().extension().string();
+        if (strExtension == ".exe" || strExtension == ".dll")
+            vecNames.push_back(entry.path().filename().string());
+    }
+    std::sort(vecNames.begin(), vecNames.end());
+    return vecNames;
+}
+
+std::string FixtureCaseName(const ::testing::TestParamInfo<std::string>& caseInfo) {
+    std::string strName;
+    for (char ch : caseInfo.param)
+        strName += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureAgreement, ::testing::ValuesIn(FixtureFiles()),
+                         FixtureCaseName);
+
+class BrokenImageAgreement : public WindowsDumpAgreement,
+                             public ::testing::WithParamInterface<CBrokenImage> {};
+
+TEST_P(BrokenImageAgreement, SameJsonAsLinux) {
+    const ByteVector& bytes = GetParam().Bytes();
+    CTempFile file(bytes, ".exe");
+    if (GetParam().m_nLoad == 0 && !FitsAddressSpace(bytes, IsWindowsDump32Bit()))
+        ExpectRefusedJson(file.Path());
+    else
+        ExpectSameJson(file.Path());
+}
+
+std::string BrokenCaseName(const ::testing::TestParamInfo<CBrokenImage>& caseInfo) {
+    return caseInfo.param.m_strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenImages, BrokenImageAgreement, ::testing::ValuesIn(BrokenImages()),
+                         BrokenCaseName);
+} // namespace
