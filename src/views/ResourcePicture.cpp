@@ -79,6 +79,25 @@ std::optional<std::vector<std::uint8_t>> BmpFile(std::basic_string_view<std::uin
     file.insert(file.end(), bitmap.begin(), bitmap.end());
     return file;
 }
+// The first language of the icon (or cursor) named by the group's first
+// entry: the group holds only sizes, its pictures are resources of their own.
+std::optional<int> FirstPictureOfGroup(const CResourceTree& tree,
+                                       std::basic_string_view<std::uint8_t> group,
+                                       std::uint16_t wPictureType) {
+    const CImageReader reader(group.data(), group.size());
+    if (reader.Field(0, icon_dir::kCount).value_or(0) == 0)
+        return std::nullopt;
+    auto id = reader.Field(icon_dir::kSize, group_icon_entry::kId);
+    if (!id)
+        return std::nullopt;
+    for (std::size_t i = 0; i < tree.vecNodes.size(); ++i) {
+        const CResourceNode& node = tree.vecNodes[i];
+        if (node.eLevel == ResourceLevel::Name && ResourceId(node.dwName) == *id &&
+            ResourceTypeOf(tree, static_cast<int>(i)) == wPictureType && !node.vecChildren.empty())
+            return node.vecChildren.front();
+    }
+    return std::nullopt;
+}
 } // namespace
 
 bool IsPng(std::basic_string_view<std::uint8_t> bytes) {
@@ -115,6 +134,16 @@ std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image,
         return IcoFile(data->bytes.substr(cursor_resource::kBitmapOffset));
     case resource_type::kBitmap:
         return BmpFile(data->bytes);
+    case resource_type::kGroupIcon:
+    case resource_type::kGroupCursor: {
+        const std::uint16_t wPicture =
+            *type == resource_type::kGroupIcon ? resource_type::kIcon : resource_type::kCursor;
+        auto picture = FirstPictureOfGroup(tree, data->bytes, wPicture);
+        // A group names pictures, never groups, so this goes one step deep.
+        if (!picture || ResourceTypeOf(tree, *picture) != wPicture)
+            return std::nullopt;
+        return PictureFileBytes(image, *picture);
+    }
     default:
         return std::nullopt;
     }

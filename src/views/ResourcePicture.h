@@ -20,6 +20,6 @@ inline constexpr std::uint32_t kPngWidthOffset = 16; // in IHDR, the first chunk
 std::optional<CPictureSize> PngSize(std::basic_string_view<std::uint8_t> bytes);
 
 // The .ico (icons and cursors) or .bmp (bitmaps) file of the resource node at
-// nIndex; none for another type, a node without data, or data too short for
-// its header.
+// nIndex, and for an icon or cursor group that of the first picture it names;
+// none for another type, a node without data, or data too short for its header.
 std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image, int nIndex);

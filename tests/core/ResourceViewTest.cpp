@@ -260,3 +260,27 @@ TEST_F(ResourceViewTest, PngIconIsShownAsItIsAndItsSizeRead) {
     EXPECT_EQ(table[1][3], "256 x 256");
     EXPECT_EQ(PictureFileBytes(m_list.GetImage(), kFirstLanguage), png);
 }
+
+TEST_F(ResourceViewTest, IconGroupShowsTheFirstIconItNames) {
+    ByteVector bitmap(40 + 8 * 8 * 4 + 32);
+    PutU32(bitmap, 0, 40);
+    PutU32(bitmap, 4, 8);
+    PutU32(bitmap, 8, 16);
+    PutU16(bitmap, 12, 1);
+    PutU16(bitmap, 14, 32);
+    // A group of one entry naming icon 5; the second group names icon 6, which is missing.
+    ByteVector group(6 + 14);
+    PutU16(group, 2, 1);
+    PutU16(group, 4, 1);
+    PutU16(group, 18, 5);
+    ByteVector orphan = group;
+    PutU16(orphan, 18, 6);
+    LoadItems({{std::uint16_t{3}, std::uint16_t{5}, 0x0409, bitmap},
+               {std::uint16_t{14}, std::uint16_t{1}, 0x0409, group},
+               {std::uint16_t{14}, std::uint16_t{2}, 0x0409, orphan}});
+    // Nodes: root, icon type, 5, its language (3), group type, 1, its language (6), 2, (8).
+    auto icon = PictureFileBytes(m_list.GetImage(), kFirstLanguage);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(PictureFileBytes(m_list.GetImage(), 6), icon);
+    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), 8));
+}

@@ -38,10 +38,12 @@ protected:
 TEST_F(TreeMenuResourceTest, PicturesAreShownAtTheirRealSize) {
     const struct {
         const char* pszType;
+        const char* pszName;
         QSize size;
-    } cases[] = {{"图标", QSize(16, 16)}, {"位图", QSize(8, 4)}};
+    } cases[] = {
+        {"图标", "1", QSize(16, 16)}, {"图标组", "1", QSize(16, 16)}, {"位图", "2", QSize(8, 4)}};
     for (const auto& c : cases) {
-        const QModelIndex node = Language(c.pszType, c.pszType == std::string("图标") ? "1" : "2");
+        const QModelIndex node = Language(c.pszType, c.pszName);
         ASSERT_TRUE(node.isValid()) << c.pszType;
         m_dlg.m_vecPictures.clear();
         RightClick(node, "显示图片");
