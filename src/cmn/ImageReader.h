@@ -83,7 +83,9 @@ public:
                                                               std::uint64_t count) const {
         if (!Fits(offset, count, 1))
             return std::nullopt;
-        return std::basic_string_view<std::uint8_t>(m_pData + offset, count);
+        // Fits: both lie inside the buffer, so they fit a size_t.
+        return std::basic_string_view<std::uint8_t>(m_pData + offset,
+                                                    static_cast<std::size_t>(count));
     }
 
     // The zero-terminated text at offset, whose zero must lie inside the buffer;
@@ -98,7 +100,7 @@ public:
         const char* pBegin = reinterpret_cast<const char*>(m_pData + offset);
         for (std::uint64_t i = 0; i < cchScan; ++i)
             if (pBegin[i] == '\0')
-                return CImageText{std::string_view(pBegin, i), false};
+                return CImageText{std::string_view(pBegin, static_cast<std::size_t>(i)), false};
         if (cchScan <= cchMax || m_cbZeroEnd <= offset + cchScan)
             return std::nullopt;
         return CImageText{std::string_view(pBegin, cchMax), true};

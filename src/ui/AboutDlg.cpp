@@ -2,7 +2,7 @@
 
 #include "app/ShellAddress.h"
 #include "listctrl/widget/DialogUnits.h"
-#include "ui/ProductInfo.h"
+#include "app/ProductInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,12 +1,13 @@
 #include "ui/LumvexDlg.h"
 
+#include "app/MainDlgText.h"
 #include "app/ModuleDir.h"
+#include "app/ProductInfo.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
 #include "listctrl/widget/DialogUnits.h"
 #include "ui/AboutDlg.h"
 #include "ui/PathQString.h"
-#include "ui/ProductInfo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,8 +36,6 @@ const DialogRect kAboutButtonRect{458, 5, 50, 14};
 const DialogRect kTreeRect{7, 26, 101, 242};
 const DialogRect kListRect{113, 26, 395, 241};
 const DialogRect kStatusRect{7, 270, 501, 12};
-
-const char* const kWelcomeText = "欢迎使用该软件。关于该软件的最新动态请访问: ";
 
 // Large enough for any path the system can open: a longer argument is cut to a
 // length that every open refuses, so a cut path cannot name another file.
@@ -149,7 +148,7 @@ void CLumvexDlg::PlaceControls() {
 void CLumvexDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
 
-    m_strStatus = QString::fromUtf8(kWelcomeText) + QString::fromUtf8(product::kWebPage);
+    m_strStatus = QString::fromStdString(WelcomeText());
 
     m_strTitle = BaseTitle();
     setWindowTitle(m_strTitle);
@@ -178,8 +177,7 @@ void CLumvexDlg::LoadCommandLineFile() {
 }
 
 QString CLumvexDlg::BaseTitle() {
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(product::kName),
-                                       QString::fromUtf8(product::kVersion));
+    return QString::fromStdString(::BaseTitle());
 }
 
 void CLumvexDlg::UpdateData(bool bSaveAndValidate) {

@@ -1,8 +1,8 @@
 // The structure tree's clicks and context menus, and the detail lists they show.
 
+#include "app/MainDlgText.h"
+#include "app/TreeMenus.h"
 #include "ui/LumvexDlg.h"
-#include "ui/TreeMenus.h"
-
 #include "ui/PictureDlg.h"
 #include "views/ResourcePicture.h"
 
@@ -11,7 +11,6 @@
 #include <climits>
 
 namespace {
-const char* const kCountText = "列表个数 : %1";
 const char* const kPictureSizeText = "图片 : %1 x %2";
 const char* const kNoPictureText = "这个资源不是可以显示的图片";
 } // namespace
@@ -27,7 +26,7 @@ void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
         CSortListBulkChange bulk(m_modelPe);
         nCount = m_listPe.ShowView(nKind, nIndex);
     }
-    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
 }
 
@@ -91,7 +90,7 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
         CSortListBulkChange bulk(m_modelPe);
         nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
     }
-    m_strStatus = QString::fromUtf8(kCountText).arg(nCount);
+    m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
 }
 

@@ -1,7 +1,7 @@
+#include "app/ProductInfo.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/platform/CommandLineArgs.h"
 #include "ui/LumvexApp.h"
-#include "ui/ProductInfo.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>

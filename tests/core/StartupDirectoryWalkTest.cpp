@@ -10,6 +10,7 @@
 #include "image/TlsWalk.h"
 #include "image/WalkLimits.h"
 
+#include "AddressSpace.h"
 #include "StartupImages.h"
 #include "StartupLayout.h"
 
@@ -367,7 +368,10 @@ TEST_F(StartupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
     CStartupSample sample = DefaultStartupSample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-    Load(BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF));
+    const ByteVector bytes = BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+    if (!FitsAddressSpace(bytes))
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
+    ASSERT_EQ(m_image.LoadFileBytes(bytes.data(), bytes.size()), 0);
     std::vector<std::uint32_t> handlers;
     std::uint32_t dwTable = 0;
     EXPECT_EQ(GetSafeSehHandlers(m_image, handlers, dwTable),

@@ -2,6 +2,7 @@
 // so, and their lists in the tree in a node saying so; a list exactly as long
 // as its limit stays as it is.
 
+#include "AddressSpace.h"
 #include "DirectoryViewTesting.h"
 #include "StartupImages.h"
 #include "StartupLayout.h"
@@ -72,7 +73,10 @@ TEST_F(StartupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
     CStartupSample sample = DefaultStartupSample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-    Load(BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF));
+    ByteVector bytes = BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+    if (!FitsAddressSpace(bytes))
+        GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
+    Load(std::move(bytes));
     const struct {
         LoadConfigTable m_eTable;
         std::uint32_t m_nLimit;

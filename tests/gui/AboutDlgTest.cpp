@@ -2,7 +2,7 @@
 
 #include "ui/AboutDlg.h"
 #include "app/ShellAddress.h"
-#include "ui/ProductInfo.h"
+#include "app/ProductInfo.h"
 
 #include <QTest>
 #include <QUrl>

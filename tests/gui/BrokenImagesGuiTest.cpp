@@ -8,7 +8,7 @@
 #include "BrokenImages.h"
 #include "TempFile.h"
 
-#include "ui/TreeMenus.h"
+#include "app/TreeMenus.h"
 #include "views/PeListCtrl.h"
 
 #include <QTest>

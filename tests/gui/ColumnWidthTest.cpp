@@ -9,10 +9,10 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
+#include "app/TreeMenus.h"
 #include "listctrl/widget/SortListModel.h"
 #include "listctrl/widget/SortListView.h"
 #include "taskmgr/TaskRows.h"
-#include "ui/TreeMenus.h"
 #include "views/DetailSelector.h"
 
 #include <QApplication>

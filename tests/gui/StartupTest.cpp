@@ -6,7 +6,7 @@
 #include "Fixtures.h"
 #include "app/ModuleDir.h"
 #include "cmn/oxl_Log.h"
-#include "ui/ProductInfo.h"
+#include "app/ProductInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/TreeMenus.h"
+#include "app/TreeMenus.h"
 
 #include "views/DetailSelector.h"
 #include "views/PeListCtrl.h"

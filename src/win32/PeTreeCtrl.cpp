@@ -1,0 +1,57 @@
+#include "win32/PeTreeCtrl.h"
+
+#include "cmn/platform/WideText_win32.h"
+
+void CPeTreeCtrl::BuildTree(const CPeImage& image) {
+    DeleteAllNodes();
+    ::BuildTree(m_content, image);
+    InsertChildren(*m_content.Root(), TVI_ROOT);
+}
+
+void CPeTreeCtrl::InsertChildren(const PeTreeNode& node, HTREEITEM hParent) {
+    for (const auto& pChild : node.vecChildren) {
+        std::wstring strText = WideFromUtf8(pChild->strText);
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = hParent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+        insert.item.pszText = strText.data();
+        insert.item.lParam = static_cast<LPARAM>(pChild->hItem);
+        HTREEITEM hItem = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(m_hTree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        if (hItem == nullptr)
+            continue;
+        InsertChildren(*pChild, hItem);
+        // Children first: an item without children cannot be expanded.
+        if (pChild->bExpanded)
+            TreeView_Expand(m_hTree, hItem, TVE_EXPAND);
+    }
+}
+
+void CPeTreeCtrl::DeleteAllNodes() {
+    m_content.DeleteAllNodes();
+    if (m_hTree != nullptr)
+        TreeView_DeleteAllItems(m_hTree);
+}
+
+int CPeTreeCtrl::GetNodeKind(HTREEITEM hItem, int& nIndex) const {
+    nIndex = -1;
+    if (hItem == nullptr)
+        return -1;
+    TVITEMW item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = hItem;
+    if (!TreeView_GetItem(m_hTree, &item))
+        return -1;
+    return m_content.GetNodeKind(static_cast<TreeItem>(item.lParam), nIndex);
+}
+
+HTREEITEM CPeTreeCtrl::HitTest(POINT ptScreen) const {
+    TVHITTESTINFO info{};
+    info.pt = ptScreen;
+    ::ScreenToClient(m_hTree, &info.pt);
+    HTREEITEM hItem = TreeView_HitTest(m_hTree, &info);
+    // Anywhere on an item's row counts: label, icon, button, indent or the space right of it.
+    constexpr UINT kOnRow = TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMBUTTON | TVHT_ONITEMRIGHT;
+    return (info.flags & kOnRow) != 0 ? hItem : nullptr;
+}

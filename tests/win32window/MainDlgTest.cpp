@@ -1,0 +1,258 @@
+// The main dialog: start-up, the load flow's texts and boxes, the tree, every
+// view and detail list against the core's rows, and the keys that end it.
+
+#include "MainDlgFixture.h"
+
+#include "app/ProductInfo.h"
+#include "app/TreeMenus.h"
+#include "cmn/platform/WideText_win32.h"
+#include "views/ListRequests.h"
+#include "win32/WindowText.h"
+
+#include "Fixtures.h"
+
+namespace {
+const std::string kBaseTitle = "Lumvex 0.9.3";
+
+std::vector<std::string> CoreTreeTexts(const std::string& strPath) {
+    CPeImage image;
+    EXPECT_EQ(image.LoadFile(strPath.c_str()), 0);
+    CPeTreeContent tree;
+    BuildTree(tree, image);
+    std::vector<std::string> vecTexts;
+    std::vector<const PeTreeNode*> vecStack;
+    for (int i = tree.Root()->ChildCount() - 1; i >= 0; --i)
+        vecStack.push_back(tree.Root()->ChildAt(i));
+    while (!vecStack.empty()) {
+        const PeTreeNode* pNode = vecStack.back();
+        vecStack.pop_back();
+        vecTexts.push_back(pNode->strText);
+        for (int i = pNode->ChildCount() - 1; i >= 0; --i)
+            vecStack.push_back(pNode->ChildAt(i));
+    }
+    return vecTexts;
+}
+
+std::vector<CListRequest> CoreRequests(const std::string& strPath, bool bDetail) {
+    CPeImage image;
+    EXPECT_EQ(image.LoadFile(strPath.c_str()), 0);
+    CPeTreeContent tree;
+    BuildTree(tree, image);
+    return bDetail ? DetailRequests(tree) : ViewRequests(tree);
+}
+
+int DetailCommand(const CListRequest& request) {
+    if (request.nKind == static_cast<int>(NodeKind::ImportDescriptor))
+        return request.nSelector == kDetailFirstThunk ? kCmdViewFirstThunk
+                                                      : kCmdViewOriginalFirstThunk;
+    if (request.nKind == static_cast<int>(NodeKind::ExportDirectory))
+        return kCmdViewExportItems;
+    return kCmdViewRelocationItems;
+}
+
+MenuItemList CoreMenuItems(int nKind) {
+    MenuItemList items;
+    for (const TreeMenuItem& item : FindTreeMenu(nKind)->m_items)
+        items.emplace_back(item.m_pszText, item.m_nCommand);
+    return items;
+}
+
+const char* const kViewFixtures[] = {"exports.dll", "hello.exe", "ordinal.exe", "norelocs.exe"};
+} // namespace
+
+class MainDlgTest : public MainDlgFixture {};
+
+TEST_F(MainDlgTest, StartsWithWelcomeTextBaseTitleAndEmptyPanes) {
+    EXPECT_EQ(Title(), kBaseTitle);
+    EXPECT_EQ(StatusLine(),
+              std::string("欢迎使用该软件。关于该软件的最新动态请访问: ") + product::kWebPage);
+    EXPECT_EQ(TreeView_GetCount(TreeWnd()), 0u);
+    EXPECT_EQ(ListColumnCount(ListWnd()), 0);
+    EXPECT_NE(::SendMessageW(Dlg(), WM_GETICON, ICON_BIG, 0), 0);
+    // Argument 0 is the test program's path, so the history was asked for.
+    EXPECT_EQ(m_dlg.m_nHistoryLoads, 1);
+}
+
+TEST_F(MainDlgTest, LoadShowsTitleStatusPathAndTheCoresTree) {
+    const std::string strPath = FixturePath("exports.dll");
+    ASSERT_TRUE(LoadFixture("exports.dll"));
+    EXPECT_EQ(Title(), kBaseTitle + " [" + strPath + "]");
+    EXPECT_EQ(StatusLine(), "[文件路径 : " + strPath + "]  !!!!加载成功!!!!");
+    EXPECT_EQ(GetWindowTextUtf8(Item(IDC_COMBO_PATH)), strPath);
+    EXPECT_TRUE(m_dlg.m_vecBoxes.empty());
+
+    std::vector<std::string> vecShown;
+    for (HTREEITEM hItem : TreeItems(TreeWnd()))
+        vecShown.push_back(TreeItemText(TreeWnd(), hItem));
+    EXPECT_EQ(vecShown, CoreTreeTexts(strPath));
+
+    // "头部" opens fully, "数据目录详细信息" by one level.
+    HTREEITEM hHeaders = TreeView_GetRoot(TreeWnd());
+    HTREEITEM hDetails = TreeView_GetNextSibling(TreeWnd(), hHeaders);
+    const auto isOpen = [this](HTREEITEM hItem) {
+        return (TreeView_GetItemState(TreeWnd(), hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    EXPECT_TRUE(isOpen(hHeaders));
+    EXPECT_TRUE(isOpen(hDetails));
+    EXPECT_FALSE(isOpen(TreeView_GetChild(TreeWnd(), hDetails)));
+}
+
+TEST_F(MainDlgTest, FailedLoadShowsTheBoxAndLeavesNothingOfTheOldImage) {
+    ASSERT_TRUE(LoadFixture("exports.dll"));
+    const std::string strMissing = FixturePath("no-such-file.dll");
+    m_dlg.LoadPeFile(strMissing);
+    const std::string strText = "[文件路径 : " + strMissing + "] 路径不存在或不是标准得Pe文件!";
+    ASSERT_EQ(m_dlg.m_vecBoxes.size(), 1u);
+    EXPECT_EQ(m_dlg.m_vecBoxes[0].m_strText, strText);
+    EXPECT_EQ(m_dlg.m_vecBoxes[0].m_strCaption, "--->加载文件失败<---");
+    EXPECT_EQ(StatusLine(), strText);
+    EXPECT_EQ(Title(), kBaseTitle);
+    EXPECT_EQ(TreeView_GetCount(TreeWnd()), 0u);
+    EXPECT_EQ(ListColumnCount(ListWnd()), 0);
+    EXPECT_EQ(ListView_GetItemCount(ListWnd()), 0);
+}
+
+TEST_F(MainDlgTest, OpenLoadsTheChosenFileOrWhatThePathFieldHolds) {
+    // Cancelled with an empty path field: the empty path fails.
+    ::SendMessageW(Item(IDC_BTN_OPEN), BM_CLICK, 0, 0);
+    ASSERT_EQ(m_dlg.m_vecBoxes.size(), 1u);
+    EXPECT_EQ(m_dlg.m_vecBoxes[0].m_strText, "[文件路径 : ] 路径不存在或不是标准得Pe文件!");
+
+    const std::string strPath = FixturePath("hello.exe");
+    m_dlg.m_strOpenAnswer = strPath;
+    ::SendMessageW(Item(IDC_BTN_OPEN), BM_CLICK, 0, 0);
+    EXPECT_EQ(Title(), kBaseTitle + " [" + strPath + "]");
+
+    // Cancelled now: the path field still names hello.exe, which loads again.
+    m_dlg.m_strOpenAnswer.reset();
+    ::SendMessageW(Item(IDC_BTN_OPEN), BM_CLICK, 0, 0);
+    EXPECT_EQ(Title(), kBaseTitle + " [" + strPath + "]");
+    EXPECT_EQ(m_dlg.m_vecBoxes.size(), 1u);
+}
+
+TEST_F(MainDlgTest, AnalyzeLoadsTheTypedPathAndPutsItFirstInTheHistory) {
+    const std::string strPath = FixturePath("ordinal.exe");
+    ASSERT_TRUE(LoadFixture("hello.exe"));
+    SetWindowTextUtf8(Item(IDC_COMBO_PATH), strPath);
+    ::SendMessageW(Item(IDC_BTN_ANALYZE), BM_CLICK, 0, 0);
+    EXPECT_EQ(Title(), kBaseTitle + " [" + strPath + "]");
+    HWND hCombo = Item(IDC_COMBO_PATH);
+    ASSERT_EQ(::SendMessageW(hCombo, CB_GETCOUNT, 0, 0), 2);
+    std::wstring strFirst(512, L'\0');
+    ::SendMessageW(hCombo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(strFirst.data()));
+    EXPECT_EQ(Utf8FromWide(strFirst.c_str()), strPath);
+}
+
+TEST_F(MainDlgTest, EveryNodesViewShowsTheCoresRowsAndCount) {
+    for (const char* pszFixture : kViewFixtures) {
+        SCOPED_TRACE(pszFixture);
+        ASSERT_TRUE(LoadFixture(pszFixture));
+        const std::string strPath = FixturePath(pszFixture);
+        for (const CListRequest& request : CoreRequests(strPath, false)) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << request.nKind << " index " << request.nIndex);
+            HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+            ASSERT_NE(hItem, nullptr);
+            ClickItem(hItem);
+            int nCount = 0;
+            const RowTexts expected =
+                CoreRows(strPath, false, request.nKind, request.nIndex, 0, nCount);
+            EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
+            EXPECT_EQ(ListRows(ListWnd()), expected);
+            EXPECT_EQ(ListColumnCount(ListWnd()), 5);
+            EXPECT_EQ(ListView_GetExtendedListViewStyle(ListWnd()),
+                      static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
+        }
+    }
+}
+
+TEST_F(MainDlgTest, GroupNodesLeaveTheListAndTheStatusAsTheyWere) {
+    ASSERT_TRUE(LoadFixture("exports.dll"));
+    ClickItem(FindItem(NodeKind::FileHeader, 0));
+    const std::string strStatus = StatusLine();
+    const RowTexts rows = ListRows(ListWnd());
+    ASSERT_EQ(strStatus, "列表个数 : 7");
+    for (HTREEITEM hItem : TreeItems(TreeWnd())) {
+        int nIndex = -1;
+        if (m_dlg.Tree().GetNodeKind(hItem, nIndex) != static_cast<int>(NodeKind::Group))
+            continue;
+        ClickItem(hItem);
+        EXPECT_EQ(StatusLine(), strStatus) << TreeItemText(TreeWnd(), hItem);
+        EXPECT_EQ(ListRows(ListWnd()), rows);
+    }
+}
+
+TEST_F(MainDlgTest, EveryDetailListComesFromItsNodesMenu) {
+    for (const char* pszFixture : kViewFixtures) {
+        SCOPED_TRACE(pszFixture);
+        ASSERT_TRUE(LoadFixture(pszFixture));
+        const std::string strPath = FixturePath(pszFixture);
+        for (const CListRequest& request : CoreRequests(strPath, true)) {
+            SCOPED_TRACE(testing::Message() << "kind " << request.nKind << " index "
+                                            << request.nIndex << " selector " << request.nSelector);
+            HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+            ASSERT_NE(hItem, nullptr);
+            m_dlg.m_vecMenus.clear();
+            m_dlg.m_nMenuAnswer = DetailCommand(request);
+            RightClickItem(hItem);
+            ASSERT_EQ(m_dlg.m_vecMenus.size(), 1u);
+            EXPECT_EQ(m_dlg.m_vecMenus[0], CoreMenuItems(request.nKind));
+            EXPECT_EQ(TreeView_GetSelection(TreeWnd()), hItem);
+            int nCount = 0;
+            const RowTexts expected =
+                CoreRows(strPath, true, request.nKind, request.nIndex, request.nSelector, nCount);
+            EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
+            EXPECT_EQ(ListRows(ListWnd()), expected);
+            EXPECT_EQ(ListView_GetExtendedListViewStyle(ListWnd()),
+                      static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
+        }
+    }
+}
+
+TEST_F(MainDlgTest, RightClickOnANodeWithoutMenuSelectsItOnly) {
+    ASSERT_TRUE(LoadFixture("exports.dll"));
+    ClickItem(FindItem(NodeKind::DosHeader, 0));
+    const RowTexts rows = ListRows(ListWnd());
+    HTREEITEM hSection = FindItem(NodeKind::SectionHeader, 1);
+    ASSERT_NE(hSection, nullptr);
+    RightClickItem(hSection);
+    EXPECT_TRUE(m_dlg.m_vecMenus.empty());
+    EXPECT_EQ(TreeView_GetSelection(TreeWnd()), hSection);
+    EXPECT_EQ(ListRows(ListWnd()), rows);
+}
+
+TEST_F(MainDlgTest, EnterDoesNothingEscapeEndsWithoutSavingCloseSaves) {
+    HWND hComboEdit = ::GetWindow(Item(IDC_COMBO_PATH), GW_CHILD);
+    ASSERT_NE(hComboEdit, nullptr);
+    for (HWND hTarget : {hComboEdit, Item(IDC_BTN_OPEN), ListWnd()}) {
+        MSG msg{hTarget, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(m_dlg.PreTranslateMessage(msg));
+    }
+    EXPECT_TRUE(m_dlg.m_vecBoxes.empty());
+    EXPECT_FALSE(m_dlg.IsEnded());
+
+    ::SendMessageW(Dlg(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(m_dlg.IsEnded());
+    EXPECT_EQ(m_dlg.m_nHistorySaves, 0);
+
+    CTestLumvexDlg second;
+    ASSERT_NE(second.Create(nullptr), nullptr);
+    ::SendMessageW(second.GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(second.IsEnded());
+    EXPECT_EQ(second.m_nHistorySaves, 1);
+}
+
+TEST_F(MainDlgTest, AHundredThousandRowsNeedOnlyTheCount) {
+    CPeListCtrl& list = m_dlg.FieldList();
+    ASSERT_TRUE(list.SetColumnSpec("a, 60; b, 60"));
+    constexpr int kRows = 100000;
+    {
+        // As a view fills the list: the control learns the count at the end.
+        CListBulkChange bulk(m_dlg.FieldListView());
+        for (int nRow = 0; nRow < kRows; ++nRow)
+            list.AddRow({std::to_string(nRow), "x"});
+    }
+    EXPECT_EQ(ListView_GetItemCount(ListWnd()), kRows);
+    EXPECT_EQ(ListCellText(ListWnd(), kRows - 1, 0), std::to_string(kRows - 1));
+    EXPECT_EQ(ListHeadings(ListWnd()), (std::vector<std::string>{"a", " b"}));
+}

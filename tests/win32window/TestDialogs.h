@@ -1,0 +1,60 @@
+#pragma once
+// The window's dialogs with their modal steps replaced: message boxes, the
+// file dialog, context menus, the About box and the task manager are recorded
+// or answered by the test instead of waiting for a user.
+
+#include "win32/AboutDlg.h"
+#include "win32/LumvexDlg.h"
+#include "win32/TaskDlg.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CShownBox {
+    std::string m_strText;
+    std::string m_strCaption;
+};
+
+using MenuItemList = std::vector<std::pair<std::string, int>>;
+
+class CTestLumvexDlg : public CLumvexDlg {
+public:
+    std::vector<CShownBox> m_vecBoxes;
+    std::optional<std::string> m_strOpenAnswer;
+    // The command the next context menu returns, and the items it showed.
+    int m_nMenuAnswer = 0;
+    std::vector<MenuItemList> m_vecMenus;
+    int m_nAboutRuns = 0;
+    std::optional<TaskResult> m_taskAnswer;
+    int m_nHistoryLoads = 0;
+    int m_nHistorySaves = 0;
+
+protected:
+    void ShowMessageBox(const std::string& strText, const std::string& strCaption) override;
+    std::optional<std::string> AskOpenFileName() override { return m_strOpenAnswer; }
+    int RunPopupMenu(HMENU hPopup, POINT ptScreen) override;
+    void RunAboutBox() override { ++m_nAboutRuns; }
+    std::optional<TaskResult> RunTaskDlg() override { return m_taskAnswer; }
+    // The settings file beside the test program stays untouched.
+    void LoadPathHistory() override { ++m_nHistoryLoads; }
+    void SavePathHistory() override { ++m_nHistorySaves; }
+};
+
+class CTestAboutDlg : public CAboutDlg {
+public:
+    std::vector<std::string> m_vecOpened;
+
+protected:
+    void OpenAddress(const std::string& strUrl) override { m_vecOpened.push_back(strUrl); }
+};
+
+class CTestTaskDlg : public CTaskDlg {
+public:
+    int m_nMenuAnswer = 0;
+    std::vector<MenuItemList> m_vecMenus;
+
+protected:
+    int RunPopupMenu(HMENU hPopup, POINT ptScreen) override;
+};
