@@ -1,7 +1,7 @@
 // lumvex-dump's --all over any bytes: the tree and every list written as
 // text and as JSON, whose writers must cope with names that are no UTF-8.
 
-#include "DumpAll.h"
+#include "dump/DumpAll.h"
 
 #include "cmn/oxl_Log.h"
 #include "views/PeListCtrl.h"

@@ -36,8 +36,8 @@ std::string MakeWebPageUrl(std::string_view strAddress) {
         strRest = strAddress.substr(7);
     else
         return {};
-    for (unsigned char ch : strAddress)
-        if (!IsUrlCharacter(ch))
+    for (const char ch : strAddress)
+        if (!IsUrlCharacter(static_cast<unsigned char>(ch)))
             return {};
     std::size_t nHostEnd = 0;
     while (nHostEnd < strRest.size() &&
@@ -56,11 +56,11 @@ std::string MakeMailUrl(std::string_view strAddress) {
         return {};
     const std::string_view strLocal = strAddress.substr(0, nAt);
     const std::string_view strDomain = strAddress.substr(nAt + 1);
-    for (unsigned char ch : strLocal)
-        if (!IsMailLocalCharacter(ch))
+    for (const char ch : strLocal)
+        if (!IsMailLocalCharacter(static_cast<unsigned char>(ch)))
             return {};
-    for (unsigned char ch : strDomain)
-        if (!IsHostCharacter(ch))
+    for (const char ch : strDomain)
+        if (!IsHostCharacter(static_cast<unsigned char>(ch)))
             return {};
     if (strDomain.front() == '.' || strDomain.back() == '.')
         return {};

@@ -7,6 +7,7 @@
 #include "cmn/oxl_Log.h"
 #include "listctrl/widget/DialogUnits.h"
 #include "ui/AboutDlg.h"
+#include "ui/MainDlgLayout.h"
 #include "ui/PathQString.h"
 
 #include <QApplication>
@@ -20,22 +21,6 @@
 #include <vector>
 
 namespace {
-// The template's client area and font.
-constexpr int kDialogWidthUnits = 515;
-constexpr int kDialogHeightUnits = 285;
-constexpr int kDialogFontPoints = 9;
-// The combo box's template height includes its drop-down list.
-constexpr int kComboHeightUnits = 126;
-constexpr int kComboFieldHeightUnits = 14;
-
-const DialogRect kOpenButtonRect{7, 5, 50, 14};
-const DialogRect kPathComboRect{65, 5, 162, kComboFieldHeightUnits};
-const DialogRect kAnalyzeButtonRect{234, 5, 50, 14};
-const DialogRect kTaskManagerButtonRect{293, 5, 50, 14};
-const DialogRect kAboutButtonRect{458, 5, 50, 14};
-const DialogRect kTreeRect{7, 26, 101, 242};
-const DialogRect kListRect{113, 26, 395, 241};
-const DialogRect kStatusRect{7, 270, 501, 12};
 
 // Large enough for any path the system can open: a longer argument is cut to a
 // length that every open refuses, so a cut path cannot name another file.

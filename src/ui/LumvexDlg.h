@@ -55,9 +55,6 @@ public:
 
     void OnTreeClick(const QModelIndex& index);
     void OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal);
-    void OnViewFirstThunk();
-    void OnViewOriginalFirstThunk();
-    void OnViewItems();
     // Shows the selected icon, cursor or bitmap resource in a dialog.
     void OnShowResourcePicture();
     void ShowSelectedDetail(int nSelector);

@@ -38,29 +38,12 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
     QMenu menu(this);
     for (const TreeMenuItem& item : pMenu->m_items) {
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
-        pAction->setData(item.m_nCommand);
-        const int nCommand = item.m_nCommand;
-        connect(pAction, &QAction::triggered, this, [this, nCommand] {
-            switch (nCommand) {
-            case kCmdViewFirstThunk:
-                OnViewFirstThunk();
-                break;
-            case kCmdViewOriginalFirstThunk:
-                OnViewOriginalFirstThunk();
-                break;
-            case kCmdShowResourcePicture:
+        const TreeMenuItem* pItem = &item;
+        connect(pAction, &QAction::triggered, this, [this, pItem] {
+            if (pItem->m_eAction == TreeMenuAction::Picture)
                 OnShowResourcePicture();
-                break;
-            case kCmdViewExportItems:
-            case kCmdViewRelocationItems:
-            case kCmdViewResourceContent:
-            case kCmdViewMetadataRoot:
-                OnViewItems();
-                break;
-            default:
-                ShowSelectedDetail(DetailSelectorOfCommand(nCommand));
-                break;
-            }
+            else
+                ShowSelectedDetail(pItem->m_nSelector);
         });
     }
     RunTreeMenu(menu, ptGlobal);
@@ -68,18 +51,6 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
 
 void CLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) {
     menu.exec(ptGlobal);
-}
-
-void CLumvexDlg::OnViewFirstThunk() {
-    ShowSelectedDetail(kDetailFirstThunk);
-}
-
-void CLumvexDlg::OnViewOriginalFirstThunk() {
-    ShowSelectedDetail(kDetailOriginalFirstThunk);
-}
-
-void CLumvexDlg::OnViewItems() {
-    ShowSelectedDetail(kDetailOnlyList);
 }
 
 void CLumvexDlg::ShowSelectedDetail(int nSelector) {

@@ -93,6 +93,4 @@ void CPeListCtrl::SetDetailColumns(int nKind) {
         return;
     }
     SetColumnSpec(pszSpec);
-    // Exactly these two: setting the style replaces any other extended style.
-    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }

@@ -1,76 +1,45 @@
 // Every broken image of the table through lumvex-dump --all, as text and as
 // JSON: the tool must exit by itself, with 0 for a file it loads and 2 for one
 // it refuses, never by a signal, in time and within 1 GiB of resident memory.
+// The one image whose output runs to 170 MB has its lists counted in process.
 
 #include "BrokenImages.h"
-#include "ChildEnd.h"
+#include "DumpRun.h"
 #include "HangLimit.h"
+#include "LogCapture.h"
 #include "TempFile.h"
+
+#include "dump/DumpList.h"
+#include "image/WalkLimits.h"
+#include "views/PeListCtrl.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+// 65537 descriptors: three lists for each of the 65536 the walk takes. Written
+// and parsed as text and as JSON under the sanitizers, that took most of the
+// stage's time.
+constexpr const char* kCountedInProcess = "ImportDescriptorsPastTheLimit";
+
 constexpr int kExitLoaded = 0;
 constexpr int kExitNotLoaded = 2;
 constexpr const char* kFailureText = "路径不存在或不是标准得Pe文件!";
 
-struct CToolRun : CChildEnd {
-    std::string m_strOut;
-    std::string m_strErr;
-};
-
-std::string ReadText(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-CToolRun RunDump(const std::vector<std::string>& vecArgs) {
-    CTempDir dir;
-    const std::string strOutPath = dir.FilePath("out");
-    const std::string strErrPath = dir.FilePath("err");
-    std::vector<std::string> vecCopies = vecArgs;
-    std::vector<char*> vecArgv;
-    std::string strExe = LUMVEX_DUMP_EXE;
-    vecArgv.push_back(strExe.data());
-    for (std::string& strArg : vecCopies)
-        vecArgv.push_back(strArg.data());
-    vecArgv.push_back(nullptr);
-
-    CToolRun run;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fdOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fdErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fdOut < 0 || fdErr < 0 || dup2(fdOut, 1) < 0 || dup2(fdErr, 2) < 0)
-            _exit(127);
-        alarm(kHangLimitSeconds); // outlives exec
-        execv(strExe.c_str(), vecArgv.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return run;
-    }
-    static_cast<CChildEnd&>(run) = WaitForChild(pid);
-    run.m_strOut = ReadText(strOutPath);
-    run.m_strErr = ReadText(strErrPath);
-    return run;
+CDumpRun RunDumpInTime(const std::vector<std::string>& vecArgs) {
+    CProgramCall call;
+    call.m_vecArgs = vecArgs;
+    call.m_nAlarmSeconds = kHangLimitSeconds;
+    return RunDumpWith(std::move(call));
 }
 
 // The exit code, the memory and, for a file that is refused, the message.
-void ExpectEndedAsItShould(const CToolRun& run, const CBrokenImage& image) {
+void ExpectEndedAsItShould(const CDumpRun& run, const CBrokenImage& image) {
     ASSERT_TRUE(run.m_bExited) << DescribeSignal(run) << "\n" << run.m_strErr;
-    ASSERT_EQ(run.m_nExitCode, image.m_nLoad == 0 ? kExitLoaded : kExitNotLoaded) << run.m_strErr;
+    ASSERT_EQ(run.m_nExit, image.m_nLoad == 0 ? kExitLoaded : kExitNotLoaded) << run.m_strErr;
     EXPECT_LT(run.m_nMaxResidentKiB, kMaxChildResidentKiB);
     if (image.m_nLoad != 0) {
         EXPECT_NE(run.m_strErr.find(kFailureText), std::string::npos) << run.m_strErr;
@@ -151,9 +120,9 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     const CBrokenImage& image = GetParam();
     CTempFile file(image.Bytes(), ".exe");
 
-    const CToolRun text = RunDump({file.Path(), "--all"});
+    const CDumpRun text = RunDumpInTime({file.Path(), "--all"});
     ExpectEndedAsItShould(text, image);
-    const CToolRun json = RunDump({file.Path(), "--all", "--json"});
+    const CDumpRun json = RunDumpInTime({file.Path(), "--all", "--json"});
     ExpectEndedAsItShould(json, image);
 
     // Names from the file are no UTF-8; the JSON must still parse.
@@ -172,8 +141,52 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     EXPECT_EQ(CountOccurrences(text.m_strOut, "\n## detail "), all.m_nDetails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+std::vector<CBrokenImage> ImagesThroughTheTool() {
+    std::vector<CBrokenImage> images;
+    for (const CBrokenImage& image : BrokenImages())
+        if (image.m_strName != kCountedInProcess)
+            images.push_back(image);
+    return images;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenImageDump, testing::ValuesIn(ImagesThroughTheTool()),
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
+
+const CBrokenImage& FindImage(const std::string& strName) {
+    for (const CBrokenImage& image : BrokenImages())
+        if (image.m_strName == strName)
+            return image;
+    throw std::out_of_range(strName);
+}
+
+TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithItsRows) {
+    const CBrokenImage& image = FindImage(kCountedInProcess);
+    CPeListCtrl list;
+    ASSERT_EQ(list.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
+    CPeTreeContent tree;
+    BuildTree(tree, list.GetImage());
+    const CLogCapture log; // keeps the lists' log lines out of the test output
+    std::uint32_t dwDescriptorViews = 0;
+    std::uint32_t dwThunkLists = 0;
+    std::uint64_t qwThunkRows = 0;
+    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
+        for (const CListRequest& request : vecRequests) {
+            const CDumpedList dumped = DumpList(list, request);
+            ASSERT_EQ(static_cast<std::size_t>(dumped.nResult), dumped.vecRows.size());
+            if (request.nKind != static_cast<int>(NodeKind::ImportDescriptor))
+                continue;
+            if (!request.bDetail) {
+                ++dwDescriptorViews;
+            } else {
+                ++dwThunkLists;
+                qwThunkRows += dumped.vecRows.size();
+            }
+        }
+    // Each DLL imports one function by ordinal: one row in each thunk array.
+    EXPECT_EQ(dwDescriptorViews, walk_limits::kMaxImportDescriptors);
+    EXPECT_EQ(dwThunkLists, 2 * walk_limits::kMaxImportDescriptors);
+    EXPECT_EQ(qwThunkRows, 2u * walk_limits::kMaxImportDescriptors);
+}
 } // namespace

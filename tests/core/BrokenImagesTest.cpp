@@ -3,7 +3,7 @@
 // sanitizer report, and with its peak resident memory under 1 GiB.
 
 #include "BrokenImages.h"
-#include "ChildEnd.h"
+#include "ChildProcess.h"
 #include "HangLimit.h"
 #include "RenderAll.h"
 
@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace {
-struct CChildRun : CChildEnd {
+struct CRenderRun : CChildEnd {
     bool m_bSummaryRead = false;
     CRenderSummary m_summary;
 };
@@ -38,8 +38,8 @@ bool ReadAll(int fd, void* pBuffer, std::size_t cb) {
     return true;
 }
 
-CChildRun RenderInChild(const CBrokenImage& image) {
-    CChildRun run;
+CRenderRun RenderInChild(const CBrokenImage& image) {
+    CRenderRun run;
     int fds[2];
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -74,10 +74,10 @@ class BrokenImageRender : public testing::TestWithParam<CBrokenImage> {};
 
 TEST_P(BrokenImageRender, EndsByItselfWithinMemoryAndLoadsAsExpected) {
     const CBrokenImage& image = GetParam();
-    const CChildRun run = RenderInChild(image);
+    const CRenderRun run = RenderInChild(image);
     ASSERT_TRUE(run.m_bExited) << DescribeSignal(run);
     // A sanitizer that reports ends the child with a non-zero code.
-    ASSERT_EQ(run.m_nExitCode, 0);
+    ASSERT_EQ(run.m_nExit, 0);
     EXPECT_LT(run.m_nMaxResidentKiB, kMaxChildResidentKiB);
     ASSERT_TRUE(run.m_bSummaryRead);
     EXPECT_EQ(run.m_summary.m_nLoad, image.m_nLoad);
@@ -92,8 +92,8 @@ TEST_P(BrokenImageRender, EndsByItselfWithinMemoryAndLoadsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageRender, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 
 const CBrokenImage& FindImage(const std::string& strName) {

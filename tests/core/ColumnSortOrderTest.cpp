@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnCase{"DatesAndTexts", {kDateTexts, kOtherTexts}},
                     ColumnCase{"NumbersAndDates", {kNumberTexts, kDateTexts}},
                     ColumnCase{"AllKinds", {kNumberTexts, kDateTexts, kHexTexts, kOtherTexts}}),
-    [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.pszName; });
+    [](const testing::TestParamInfo<ColumnCase>& paramInfo) { return paramInfo.param.pszName; });
 
 TEST(ColumnSortOrder, AColumnOutsideTheRowsSortsEmptyTextsInPlace) {
     const std::vector<RowRecord> vecRows = PseudoRandomRows({kOtherTexts}, 20);

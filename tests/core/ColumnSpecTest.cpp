@@ -2,6 +2,8 @@
 #include "listctrl/ColumnScale.h"
 #include "listctrl/SortListCtrl.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -20,6 +22,7 @@ Columns TitlesAndWidths(const std::vector<ListColumn>& vecColumns) {
 }
 
 struct SpecCase {
+    const char* pszName;
     const char* pszSpec;
     Columns expected;
 };
@@ -32,30 +35,37 @@ TEST_P(ColumnSpecParse, GivesHeadingsVerbatimAndAtoiWidths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Specs, ColumnSpecParse,
-    testing::Values(SpecCase{"a, 10; b, 20", {{"a", 10}, {" b", 20}}},
-                    SpecCase{"a, 10", {{"a", 10}}}, SpecCase{"a, x;", {{"a", 0}}},
-                    SpecCase{"a;b, 5;", {{"a;b", 5}}}, SpecCase{"a, 10; trailing", {{"a", 10}}},
-                    SpecCase{"", {}}, SpecCase{"no comma at all;", {}},
+    testing::Values(SpecCase{"TwoColumns", "a, 10; b, 20", {{"a", 10}, {" b", 20}}},
+                    SpecCase{"NoSemicolonAtTheEnd", "a, 10", {{"a", 10}}},
+                    SpecCase{"WidthNotANumber", "a, x;", {{"a", 0}}},
+                    SpecCase{"SemicolonBeforeTheComma", "a;b, 5;", {{"a;b", 5}}},
+                    SpecCase{"TrailingTextWithoutComma", "a, 10; trailing", {{"a", 10}}},
+                    SpecCase{"Empty", "", {}}, SpecCase{"NoComma", "no comma at all;", {}},
                     // atoi stops at the first non-digit and skips leading blanks only.
-                    SpecCase{"a,12px; b,  +7;", {{"a", 12}, {" b", 7}}},
-                    SpecCase{"a, 1 2;", {{"a", 1}}},
+                    SpecCase{"WidthsReadAsAtoi", "a,12px; b,  +7;", {{"a", 12}, {" b", 7}}},
+                    SpecCase{"BlankInsideTheWidth", "a, 1 2;", {{"a", 1}}},
                     // An empty heading and an empty width still make a column.
-                    SpecCase{", 5;x,;", {{"", 5}, {"x", 0}}},
+                    SpecCase{"EmptyHeadingAndWidth", ", 5;x,;", {{"", 5}, {"x", 0}}},
                     // A width past int saturates instead of overflowing; negative is 0.
-                    SpecCase{"a, 99999999999999999999; b, -5;", {{"a", INT_MAX}, {" b", 0}}},
+                    SpecCase{"WidthsPastIntAndNegative",
+                             "a, 99999999999999999999; b, -5;",
+                             {{"a", INT_MAX}, {" b", 0}}},
                     SpecCase{
+                        "ProcessList",
                         "进程名, 120; 进程ID, 60; 镜像基址, 80; 镜像大小, 80; 主文件路径, 300;",
                         {{"进程名", 120},
                          {" 进程ID", 60},
                          {" 镜像基址", 80},
                          {" 镜像大小", 80},
                          {" 主文件路径", 300}}},
-                    SpecCase{"地址(文件), 90; 地址(内存), 90; 字段定义, 200; 值, 90; 备注, 400",
+                    SpecCase{"FieldList",
+                             "地址(文件), 90; 地址(内存), 90; 字段定义, 200; 值, 90; 备注, 400",
                              {{"地址(文件)", 90},
                               {" 地址(内存)", 90},
                               {" 字段定义", 200},
                               {" 值", 90},
-                              {" 备注", 400}}}));
+                              {" 备注", 400}}}),
+    NameFromMember<&SpecCase::pszName>{});
 
 TEST(SortListCtrlColumns, SetColumnSpecAddsLeftAlignedColumnsAndReturnsTrue) {
     CSortListCtrl list;

@@ -1,16 +1,28 @@
 #include "app/ConfigLocation.h"
 
+#include "ChildProcess.h"
 #include "SettingsTestFiles.h"
 #include "TempFile.h"
 #include "app/PathHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// The user and group ids Debian gives nobody and nogroup.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+// In a child: gives up root's supplementary groups, group and user for good.
+bool DropToNobody() {
+    return setgroups(0, nullptr) == 0 && setresgid(kNoGroup, kNoGroup, kNoGroup) == 0 &&
+           setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
 class ConfigLocationTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -85,14 +97,36 @@ TEST_F(ConfigLocationTest, HistoryRoundTripThroughTheUsersConfigDirectory) {
     EXPECT_EQ(restored.GetPaths(), history.GetPaths());
 }
 
+// Root may write into any directory, so as root the check runs in a child
+// that has become nobody; its exit code says which expectation failed.
 TEST_F(ConfigLocationTest, ReadOnlyProgramDirectoryForAnOrdinaryUser) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into any directory";
+    enum Outcome { kAsExpected = 0, kCannotDrop, kUnreachable, kWritable, kWrongPath };
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0); // nobody must reach the directory
+    // Nobody's own directory, so that only its mode keeps nobody out.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(m_strProgramDir.c_str(), kNobody, kNoGroup), 0);
+    }
     ASSERT_EQ(chmod(m_strProgramDir.c_str(), 0555), 0);
     CScopedEnv configHome("XDG_CONFIG_HOME", m_strConfigHome);
-    EXPECT_FALSE(IsDirectoryWritable(m_strProgramDir));
-    EXPECT_EQ(ConfigFilePath(m_strProgramDir), m_strConfigHome + "/Lumvex/Config.ini");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && !DropToNobody())
+            _exit(kCannotDrop);
+        if (access(m_strProgramDir.c_str(), R_OK | X_OK) != 0)
+            _exit(kUnreachable);
+        if (IsDirectoryWritable(m_strProgramDir))
+            _exit(kWritable);
+        _exit(ConfigFilePath(m_strProgramDir) == m_strConfigHome + "/Lumvex/Config.ini"
+                  ? kAsExpected
+                  : kWrongPath);
+    }
+    ASSERT_GT(pid, 0);
+    const CChildEnd end = WaitForChild(pid);
     chmod(m_strProgramDir.c_str(), 0755);
+    ASSERT_TRUE(end.m_bExited) << DescribeSignal(end);
+    EXPECT_EQ(end.m_nExit, kAsExpected)
+        << "1: cannot become nobody, 2: directory unreachable, 3: directory writable, "
+           "4: wrong configuration path";
 }
 
 TEST_F(ConfigLocationTest, CheckDecidesAndNoUserDirectoryFallsBackToTheProgramOne) {

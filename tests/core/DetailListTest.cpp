@@ -26,13 +26,12 @@ struct DetailColumnsCase {
 class DetailListColumns : public DetailLists,
                           public testing::WithParamInterface<DetailColumnsCase> {};
 
-TEST_P(DetailListColumns, KindSetsItsColumnsAndTheFieldListStyle) {
+TEST_P(DetailListColumns, KindSetsItsColumns) {
     LoadFixture("exports.dll");
     // A field view first, so that its columns are seen to go.
     ASSERT_EQ(m_list.ShowView(1, 0), 19);
     m_list.ShowDetailList(GetParam().nKind, 0, 1);
     EXPECT_EQ(Columns(), GetParam().columns);
-    EXPECT_EQ(m_list.GetExtendedStyle(), 0x21u);
     EXPECT_TRUE(m_logLines.empty());
 }
 
@@ -56,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DetailListColumns,
                                                             {" 项值", 70},
                                                             {" 重定位地址(内存)", 130},
                                                             {" 重定位地址(文件)", 130},
-                                                            {" 重定位地址处的值", 120}}}));
+                                                            {" 重定位地址处的值", 120}}}),
+                         [](const testing::TestParamInfo<DetailColumnsCase>& paramInfo) {
+                             return "Kind" + std::to_string(paramInfo.param.nKind);
+                         });
 
 TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {
     LoadFixture("hello.exe");

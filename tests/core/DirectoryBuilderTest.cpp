@@ -38,9 +38,11 @@ struct CBuilt {
     std::string Text(std::uint32_t dwRva) const {
         return std::string(GetText(m_bytes, Offset(dwRva)));
     }
-    std::uint32_t DirectoryVa(int nIndex) const { return GetU32(m_bytes, kOpt + 96 + 8 * nIndex); }
-    std::uint32_t DirectorySize(int nIndex) const {
-        return GetU32(m_bytes, kOpt + 96 + 8 * nIndex + 4);
+    std::uint32_t DirectoryVa(std::uint32_t dwIndex) const {
+        return GetU32(m_bytes, kOpt + 96 + 8 * dwIndex);
+    }
+    std::uint32_t DirectorySize(std::uint32_t dwIndex) const {
+        return GetU32(m_bytes, kOpt + 96 + 8 * dwIndex + 4);
     }
 };
 
@@ -235,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         CExportOverrideCase{"AddressOfNameOrdinals",
                             [](CExportSpec& s) { s.m_dwAddressOfNameOrdinals = 0x3FFE; }, 36,
                             0x3FFE}),
-    [](const ::testing::TestParamInfo<CExportOverrideCase>& info) { return info.param.pszName; });
+    [](const ::testing::TestParamInfo<CExportOverrideCase>& paramInfo) {
+        return paramInfo.param.pszName;
+    });
 
 TEST(RelocationBuilderTest, BlocksFollowEachOtherWithComputedSizes) {
     CPeBuilder builder;

@@ -1,4 +1,5 @@
 #include "DirectoryViewTesting.h"
+#include "TestNames.h"
 
 #include <cstdint>
 #include <optional>
@@ -120,7 +121,10 @@ TEST_P(ExportOrdinalBase, OrdinalIsTheIndexPlusBaseIn32Bits) {
 INSTANTIATE_TEST_SUITE_P(Bases, ExportOrdinalBase,
                          testing::Values(BaseCase{0, {"0x0000", "0x0001", "0x0002"}},
                                          BaseCase{0xFFFF, {"0xFFFF", "0x10000", "0x10001"}},
-                                         BaseCase{0xFFFFFFFF, {"0xFFFFFFFF", "0x0000", "0x0001"}}));
+                                         BaseCase{0xFFFFFFFF, {"0xFFFFFFFF", "0x0000", "0x0001"}}),
+                         [](const testing::TestParamInfo<BaseCase>& paramInfo) {
+                             return "Base" + HexName(paramInfo.param.dwBase);
+                         });
 
 struct MissingNamesCase {
     const char* pszCase;
@@ -151,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingNamesCase{"AddressOfNameOrdinalsZero", std::nullopt, std::nullopt, 0u},
                     MissingNamesCase{"NameArraysOutsideTheBuffer", std::nullopt, 0x7FFFFFF0u,
                                      0x7FFFFFF0u}),
-    [](const testing::TestParamInfo<MissingNamesCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<MissingNamesCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 TEST_F(ExportViews, EmptyFunctionArrayGivesNoRowsUnderTheExportColumns) {
     CExportSpec spec = ThreeFunctionsMiddleUnnamed();
@@ -271,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleNameCase{"WithoutTerminatorAtTheEnd", kTailEnd - 6,
                                    "导出DLL名字地址  (Name: -)"},
                     ModuleNameCase{"OutsideTheBuffer", 0x80000000u, "导出DLL名字地址  (Name: -)"}),
-    [](const testing::TestParamInfo<ModuleNameCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<ModuleNameCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 class ExportDirectoryAtTheEnd : public ExportViews,
                                 public testing::WithParamInterface<std::uint32_t> {};
@@ -297,7 +305,8 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
         SCOPED_TRACE(nRow);
         EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(dwDirectory + offsets[nRow]));
         const bool bInside = offsets[nRow] + (nRow == 2 || nRow == 3 ? 2 : 4) <= cbInside;
-        EXPECT_EQ(m_list.CellText(nRow, 3), bInside ? allValues[nRow] : "-");
+        EXPECT_EQ(m_list.CellText(nRow, 3),
+                  bInside ? allValues[static_cast<std::size_t>(nRow)] : "-");
     }
     EXPECT_EQ(m_list.CellText(1, 4),
               cbInside >= 8 ? "创建时间  (2023/11/15 [06:13:20])" : "创建时间  (-)");
@@ -307,7 +316,10 @@ TEST_P(ExportDirectoryAtTheEnd, FieldsPastTheBufferShowUnreadable) {
     EXPECT_EQ(m_list.ColumnCount(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExportDirectoryAtTheEnd, testing::Values(6u, 10u, 20u));
+INSTANTIATE_TEST_SUITE_P(Sizes, ExportDirectoryAtTheEnd, testing::Values(6u, 10u, 20u),
+                         [](const testing::TestParamInfo<std::uint32_t>& paramInfo) {
+                             return std::to_string(paramInfo.param) + "BytesInside";
+                         });
 
 class ExportViewsOnFixture : public CDirectoryViewTest {
 protected:

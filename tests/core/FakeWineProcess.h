@@ -2,6 +2,8 @@
 // Runs tests/helpers/fake_wine_module, which holds a PE image in its memory
 // laid out as Wine lays it out, until Stop() or destruction.
 
+#include "ChildProcess.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,11 +70,8 @@ public:
         if (m_nStdin >= 0)
             close(m_nStdin);
         m_nStdin = -1;
-        if (m_pid > 0) {
-            int nStatus = 0;
-            while (waitpid(m_pid, &nStatus, 0) < 0 && errno == EINTR) {
-            }
-        }
+        if (m_pid > 0)
+            WaitForChild(m_pid);
         m_pid = -1;
     }
 

@@ -50,7 +50,8 @@ TEST_P(FixtureFilesTest, HeadersAndSectionTableMatchTheFacts) {
         {kImportDirectory, facts.m_importDirectory},
         {kBaseRelocationDirectory, facts.m_relocationDirectory}};
     for (const auto& [nIndex, directory] : directories) {
-        const std::uint32_t dwEntry = dwOpt + optional_header::kDataDirectory + 8 * nIndex;
+        const std::uint32_t dwEntry =
+            dwOpt + optional_header::kDataDirectory + 8 * static_cast<std::uint32_t>(nIndex);
         EXPECT_EQ(GetU32(bytes, dwEntry), directory.m_dwVirtualAddress) << "directory " << nIndex;
         EXPECT_EQ(GetU32(bytes, dwEntry + 4), directory.m_dwSize) << "directory " << nIndex;
     }
@@ -79,8 +80,8 @@ TEST_P(FixtureFilesTest, HeadersAndSectionTableMatchTheFacts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FixtureFilesTest, ::testing::ValuesIn(AllFixtureFacts()),
-                         [](const ::testing::TestParamInfo<CFixtureFacts>& info) {
-                             std::string strName = info.param.m_strFile;
+                         [](const ::testing::TestParamInfo<CFixtureFacts>& paramInfo) {
+                             std::string strName = paramInfo.param.m_strFile;
                              strName[strName.find('.')] = '_';
                              return strName;
                          });

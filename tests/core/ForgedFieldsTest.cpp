@@ -2,6 +2,7 @@
 // give. The broken-image table runs them too; these pin the values down.
 
 #include "PeBuilder.h"
+#include "TestNames.h"
 
 #include "image/PeImage.h"
 #include "image/WalkLimits.h"
@@ -35,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelocationEntryCountAtTheSignEdge,
                                          EntryCountCase{0x80000000, 0x3FFFFFFC},
                                          EntryCountCase{0x80000007, 0x3FFFFFFF},
                                          EntryCountCase{0x80000008, -0x40000000},
-                                         EntryCountCase{0xFFFFFFFF, -4}));
+                                         EntryCountCase{0xFFFFFFFF, -4}),
+                         [](const testing::TestParamInfo<EntryCountCase>& paramInfo) {
+                             return "SizeOfBlock" + HexName(paramInfo.param.dwSizeOfBlock);
+                         });
 TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
     if (sizeof(void*) < 8)
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Half steps round away from the start on both sides.
         ExactCase{"Steep", Line({0, 0}, {1, 4}), {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
         ExactCase{"SteepMirrored", Line({0, 0}, {-1, 4}), {{0, 0}, {0, 1}, {-1, 2}, {-1, 3}}}),
-    [](const testing::TestParamInfo<ExactCase>& info) { return info.param.m_pszName; });
+    [](const testing::TestParamInfo<ExactCase>& paramInfo) { return paramInfo.param.m_pszName; });
 
 // The triangle's lines of a 20-pixel header: each must step one pixel at a time
 // along its longer axis and end one step before its end point.

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintNameCase{"RecordAtTheBufferEnd", Bytes({0x42, 0x00, 'O', 'K', 0}), 5, "-", "-"},
         HintNameCase{"RecordInTheAlignmentSlack", Bytes({0x42, 0x00, 'O', 'K', 0}), 0x1000, "-",
                      "-"}),
-    [](const testing::TestParamInfo<HintNameCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<HintNameCase>& paramInfo) { return paramInfo.param.pszCase; });
 
 TEST_F(ImportViews, DllNameWithoutTerminatorAtTheLastByteShowsUnreadable) {
     CImportLayout layout;
@@ -268,11 +268,12 @@ TEST_P(ImportViewsOnFixture, DescriptorViewsAndThunkListsMatchTheRecordedImports
         ASSERT_EQ(m_list.ShowView(kImportKind, nIndex), 5);
         const std::uint32_t values[] = {dll.m_dwOriginalFirstThunk, 0, 0, dll.m_dwNameRva,
                                         dll.m_dwFirstThunk};
-        for (std::uint32_t k = 0; k < 5; ++k) {
+        for (int nRow = 0; nRow < 5; ++nRow) {
+            const auto k = static_cast<std::uint32_t>(nRow);
             const std::uint32_t dwRva = dll.m_dwDescriptorRva + 4 * k;
-            EXPECT_EQ(m_list.CellText(k, 0), Hex8(FixtureFileOffset(facts, dwRva)));
-            EXPECT_EQ(m_list.CellText(k, 1), Hex8(dwRva));
-            EXPECT_EQ(m_list.CellText(k, 3), Hex8(values[k]));
+            EXPECT_EQ(m_list.CellText(nRow, 0), Hex8(FixtureFileOffset(facts, dwRva)));
+            EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(dwRva));
+            EXPECT_EQ(m_list.CellText(nRow, 3), Hex8(values[k]));
         }
         EXPECT_EQ(m_list.CellText(3, 4), "导入DLL名字地址  (Name: " + dll.m_strName + ")");
 
@@ -299,8 +300,8 @@ TEST_P(ImportViewsOnFixture, DescriptorViewsAndThunkListsMatchTheRecordedImports
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportViewsOnFixture,
                          testing::Values("hello.exe", "exports.dll", "ordinal.exe", "norelocs.exe"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string strName = info.param;
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                             std::string strName = paramInfo.param;
                              return strName.substr(0, strName.find('.'));
                          });
 
@@ -312,16 +313,17 @@ TEST_F(ImportViewsOfProcessCopy, FilledIatShowsAddressesButNoNames) {
     const CFixtureFacts& facts = FixtureFacts("hello.exe");
     ByteVector file = ReadFileBytes(FixturePath("hello.exe"));
     const CFixtureImportDll& kernel = facts.m_imports.at(0);
-    for (std::size_t i = 0; i < kernel.m_functions.size(); ++i)
+    for (std::uint32_t i = 0; i < kernel.m_functions.size(); ++i)
         PutU32(file, FixtureFileOffset(facts, kernel.m_dwFirstThunk + 4 * i),
-               0x7C800000u + 0x100 * static_cast<std::uint32_t>(i));
+               0x7C800000u + 0x100 * i);
     Load(file);
 
     ASSERT_EQ(m_list.ShowDetailList(kImportKind, 0, kFirstThunk),
               static_cast<int>(kernel.m_functions.size()));
     for (int nRow = 0; nRow < m_list.RowCount(); ++nRow) {
-        EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(kernel.m_dwFirstThunk + 4 * nRow));
-        EXPECT_EQ(m_list.CellText(nRow, 2), Hex8(0x7C800000u + 0x100 * nRow));
+        const auto dwRow = static_cast<std::uint32_t>(nRow);
+        EXPECT_EQ(m_list.CellText(nRow, 1), Hex8(kernel.m_dwFirstThunk + 4 * dwRow));
+        EXPECT_EQ(m_list.CellText(nRow, 2), Hex8(0x7C800000u + 0x100 * dwRow));
         EXPECT_EQ(m_list.CellText(nRow, 3), "-");
         EXPECT_EQ(m_list.CellText(nRow, 4), "-");
     }

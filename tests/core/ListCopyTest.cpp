@@ -51,7 +51,8 @@ TEST(ListCommandTexts, NotFoundMessageQuotesTheTextVerbatim) {
 // Display columns of a text: two for each CJK character, one for each ASCII byte.
 std::size_t DisplayColumn(std::string_view strText) {
     std::size_t nColumns = 0;
-    for (unsigned char by : strText) {
+    for (const char ch : strText) {
+        const auto by = static_cast<unsigned char>(ch);
         if (by < 0x80)
             nColumns += 1;
         else if ((by & 0xC0) != 0x80)

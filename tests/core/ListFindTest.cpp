@@ -1,4 +1,5 @@
 #include "listctrl/ListFind.h"
+#include "TestNames.h"
 
 #include "cmn/oxl_Log.h"
 
@@ -49,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\xA9", "é", true, false, false}, MatchCase{"\xC3", "é", true, false, false},
         MatchCase{"\xB8", "中", true, false, false},
         // A broken sequence is a run of single bytes, which can match.
-        MatchCase{"\xC3", "a\xC3z", true, false, true}));
+        MatchCase{"\xC3", "a\xC3z", true, false, true}),
+    [](const testing::TestParamInfo<MatchCase>& paramInfo) {
+        const MatchCase& c = paramInfo.param;
+        return TestName(c.pszPattern) + "_in_" + TestName(c.pszCell) +
+               (c.bMatchCase ? "_MatchCase" : "") + (c.bWholeWord ? "_WholeWord" : "");
+    });
 
 // A five-column list where "entry" sits in rows 1, 3 (twice) and 5.
 std::vector<RowRecord> FieldRows() {

@@ -1,3 +1,4 @@
+#include "TestNames.h"
 #include "cmn/oxl_NumberText.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only the first "0x" counts, and "0X" is not looked for then.
                       HexTextCase{"0x0X12", 0x12}, HexTextCase{"0X0x12", 0x12},
                       HexTextCase{"0x123456789", 0x23456789}, HexTextCase{"0x00400000", 0x400000},
-                      HexTextCase{"0x000F6000", 0xF6000}, HexTextCase{" 0x10", 0x10}));
+                      HexTextCase{"0x000F6000", 0xF6000}, HexTextCase{" 0x10", 0x10}),
+    [](const testing::TestParamInfo<HexTextCase>& paramInfo) {
+        return TestName(paramInfo.param.pszText);
+    });
 
 TEST(HexTextToNumber64Test, KeepsAddressesBeyond32Bits) {
     EXPECT_EQ(HexTextToNumber64("0x7F1234567000"), 0x7F1234567000ull);
@@ -86,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BinTextCase{"", ""},
                       // Skipped characters leave the result empty for the next digit.
                       BinTextCase{"x3", "11"}, BinTextCase{"a3", "11"},
-                      BinTextCase{"3a3", "110011"}));
+                      BinTextCase{"3a3", "110011"}),
+    [](const testing::TestParamInfo<BinTextCase>& paramInfo) {
+        return TestName(paramInfo.param.pszHex);
+    });
 
 struct DecTextCase {
     const char* pszBin;
@@ -107,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond 32 digits the weight has wrapped to 0.
                       DecTextCase{"1"
                                   "00000000000000000000000000000101",
-                                  "5"}));
+                                  "5"}),
+    [](const testing::TestParamInfo<DecTextCase>& paramInfo) {
+        return TestName(paramInfo.param.pszBin);
+    });
 
 TEST(ConvertRadixTest, SixteenToTenGoesThroughTheBinaryText) {
     EXPECT_EQ(ConvertRadix("7C800000", 16, 10), "2088763392");

@@ -2,6 +2,7 @@
 // reading them directly, never through the image parser.
 
 #include "PeBuilder.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                            kTable + 16, 4, 0x10000},
         CFieldOverrideCase{"PokeU32", [](CPeBuilder& b) { b.PokeU32(0x210, 0x11223344); }, 0x210, 4,
                            0x11223344}),
-    [](const ::testing::TestParamInfo<CFieldOverrideCase>& info) { return info.param.pszName; });
+    [](const ::testing::TestParamInfo<CFieldOverrideCase>& paramInfo) {
+        return paramInfo.param.pszName;
+    });
 
 TEST(PeBuilderTest, LfanewMovesTheNtHeadersAndTheSectionTable) {
     CPeBuilder builder;
@@ -244,7 +247,12 @@ TEST_P(PeBuilderUnplacedLfanewTest, WritesOnlyTheFieldAndNoNtHeaders) {
 
 INSTANTIATE_TEST_SUITE_P(OutOfReach, PeBuilderUnplacedLfanewTest,
                          ::testing::Values(-1, -0x1000, INT32_MIN, CPeBuilder::kMaxPlacedLfanew + 1,
-                                           0x7FFFFFFF));
+                                           0x7FFFFFFF),
+                         [](const testing::TestParamInfo<std::int32_t>& paramInfo) {
+                             const auto dwValue = static_cast<std::uint32_t>(paramInfo.param);
+                             return paramInfo.param < 0 ? "LfanewMinus0x" + HexName(0u - dwValue)
+                                                        : "Lfanew0x" + HexName(dwValue);
+                         });
 
 TEST(PeBuilderTest, ForgedPointerToRawDataMovesTheDataOrLeavesItOut) {
     CPeBuilder inside;

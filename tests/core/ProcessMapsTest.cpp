@@ -270,7 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       "10001000-10002000 r-xp 00000000 00:00 0 \n",
                                       0,
                                       {{"a.dll", 0x10000000, 0x1000, false}}}),
-    [](const ::testing::TestParamInfo<CImageRangeCase>& info) { return info.param.pszName; });
+    [](const ::testing::TestParamInfo<CImageRangeCase>& paramInfo) {
+        return paramInfo.param.pszName;
+    });
 
 TEST(BuildModuleListTest, ImageNearTheTopOfTheAddressSpaceDoesNotWrap) {
     const char* const pszMaps =

@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeOfBlockCase{"BeyondTheBuffer", 0x7FFFFFF0, "0x3FFFFFF4 / 1073741812",
                                     (0x1000 - 8) / 2},
                     SizeOfBlockCase{"NegativeAsSigned", 0xFFFFFFF0, "0xFFFFFFF4 / -12", 0}),
-    [](const testing::TestParamInfo<SizeOfBlockCase>& info) { return info.param.pszCase; });
+    [](const testing::TestParamInfo<SizeOfBlockCase>& paramInfo) {
+        return paramInfo.param.pszCase;
+    });
 
 TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadable) {
     // The directory at 0x2000 (section 0) patches from 0x3010 on, in section 1
@@ -143,7 +145,8 @@ TEST_F(RelocationViews, PatchedAddressWhoseFourBytesLeaveTheBufferShowsUnreadabl
     m_builder.AddRelocationSection(0x2000,
                                    {{0x3010, {0x3FEC, 0x3FED, 0x3FEE, 0x3FEF, 0x3FF0, 0x3000}}});
     ByteVector tail(0x1000 - 4, 0);
-    for (std::uint8_t byte : {0x11, 0x22, 0x33, 0x44})
+    for (std::uint8_t byte :
+         {std::uint8_t{0x11}, std::uint8_t{0x22}, std::uint8_t{0x33}, std::uint8_t{0x44}})
         tail.push_back(byte);
     m_builder.AddSection({.m_strName = ".tail", .m_dwVirtualAddress = 0x3000, .m_data = tail});
     m_builder.SetSizeOfImage(0x4000);
@@ -260,8 +263,8 @@ TEST_P(RelocationViewsOnFixture, BlocksAndEntriesMatchTheRecordedDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RelocationViewsOnFixture,
                          testing::Values("hello.exe", "exports.dll", "ordinal.exe"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string strName = info.param;
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                             std::string strName = paramInfo.param;
                              return strName.substr(0, strName.find('.'));
                          });
 } // namespace

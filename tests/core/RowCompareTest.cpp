@@ -1,4 +1,5 @@
 #include "listctrl/RowCompare.h"
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"0x1", "0x10000000000000000", true, -1},
         CompareCase{"0x2", "0x10000000000000000", true, 1},
         // Text is case-sensitive.
-        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}));
+        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}),
+    [](const testing::TestParamInfo<CompareCase>& paramInfo) {
+        const CompareCase& c = paramInfo.param;
+        return TestName(c.pszT1) + "_vs_" + TestName(c.pszT2) + (c.bAscending ? "" : "_Descending");
+    });
 
 TEST(RowCompareNumbers, DecimalPointIsADotInEveryLocale) {
     // The GUI runs in the user's locale; a comma locale must not turn 1.5 into 1.

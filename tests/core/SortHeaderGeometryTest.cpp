@@ -71,5 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NarrowCase{10, false, false, false}, NarrowCase{11, false, false, true},
                     NarrowCase{10, false, true, false}, NarrowCase{25, true, false, false},
                     NarrowCase{26, true, false, true}, NarrowCase{25, true, true, false},
-                    NarrowCase{0, true, false, false}));
+                    NarrowCase{0, true, false, false}),
+    [](const testing::TestParamInfo<NarrowCase>& paramInfo) {
+        const NarrowCase& c = paramInfo.param;
+        return "Width" + std::to_string(c.nWidth) + (c.bSortColumn ? "_SortColumn" : "") +
+               (c.bPressed ? "_Pressed" : "");
+    });
 } // namespace

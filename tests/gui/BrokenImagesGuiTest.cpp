@@ -22,25 +22,6 @@
 #include <vector>
 
 namespace {
-int SelectorOf(int nCommand) {
-    switch (nCommand) {
-    case kCmdViewFirstThunk:
-        return kDetailFirstThunk;
-    case kCmdViewOriginalFirstThunk:
-        return kDetailOriginalFirstThunk;
-    // A delay-loaded DLL's tables as an imported DLL's; the load
-    // configuration's handler table first, its Guard CF table second.
-    case kCmdViewDelayAddressTable:
-    case kCmdViewSafeSehHandlers:
-        return 1;
-    case kCmdViewDelayNameTable:
-    case kCmdViewGuardCfFunctions:
-        return 2;
-    default:
-        return kDetailOnlyList;
-    }
-}
-
 // Every node of the tree, parents before their children.
 std::vector<QModelIndex> AllNodes(CPeTreeCtrl& tree) {
     std::vector<QModelIndex> vecNodes;
@@ -134,12 +115,12 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
             m_dlg.m_strMenuChoice = QString::fromUtf8(item.m_pszText);
             ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index), Qt::RightButton);
             ASSERT_EQ(m_dlg.m_nMenus, ++nMenus) << item.m_pszText;
-            if (item.m_nCommand == kCmdShowResourcePicture) {
+            if (item.m_eAction == TreeMenuAction::Picture) {
                 EXPECT_EQ(m_dlg.StatusLine().text(), PictureStatus(nIndex)) << item.m_pszText;
                 continue;
             }
             ASSERT_NO_FATAL_FAILURE(
-                ExpectShown(m_reference.ShowDetailList(nKind, nIndex, SelectorOf(item.m_nCommand)),
+                ExpectShown(m_reference.ShowDetailList(nKind, nIndex, item.m_nSelector),
                             item.m_pszText, index));
         }
     }
@@ -147,7 +128,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenImageWindow, testing::ValuesIn(BrokenImages()),
-                         [](const testing::TestParamInfo<CBrokenImage>& info) {
-                             return info.param.m_strName;
+                         [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
+                             return paramInfo.param.m_strName;
                          });
 } // namespace

@@ -64,17 +64,6 @@ void ExpectCellsFit(CSortListView& view, const std::string& strWhat, int nFirstR
     }
 }
 
-int DetailSelectorOf(int nCommand) {
-    switch (nCommand) {
-    case kCmdViewFirstThunk:
-        return kDetailFirstThunk;
-    case kCmdViewOriginalFirstThunk:
-        return kDetailOriginalFirstThunk;
-    default:
-        return kDetailOnlyList;
-    }
-}
-
 std::vector<QModelIndex> AllNodes(CPeTreeCtrl& tree, const QModelIndex& parent = {}) {
     std::vector<QModelIndex> vecNodes;
     for (int nRow = 0; nRow < tree.Model().rowCount(parent); ++nRow) {
@@ -121,7 +110,7 @@ TEST_P(ColumnWidthFonts, EveryViewAndDetailListOfTheFixturesFits) {
                 continue;
             dlg.Tree().setCurrentIndex(node);
             for (const TreeMenuItem& item : pMenu->m_items) {
-                dlg.ShowSelectedDetail(DetailSelectorOf(item.m_nCommand));
+                dlg.ShowSelectedDetail(item.m_nSelector);
                 ExpectCellsFit(dlg.FieldListView(), strWhat + " " + item.m_pszText);
             }
         }

@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "listctrl/widget/DialogUnits.h"
+#include "ui/MainDlgLayout.h"
 
 #include <QTest>
 
@@ -106,22 +107,25 @@ TEST_F(DialogTest, ControlsSitAtTheirTemplatePlacesAndStayThere) {
     const struct {
         QWidget* m_pWidget;
         DialogRect m_rc;
-    } cases[] = {{&m_dlg.OpenButton(), {7, 5, 50, 14}},
-                 {&m_dlg.AnalyzeButton(), {234, 5, 50, 14}},
-                 {&m_dlg.TaskManagerButton(), {293, 5, 50, 14}},
-                 {&m_dlg.AboutButton(), {458, 5, 50, 14}},
-                 {&m_dlg.Tree(), {7, 26, 101, 242}},
-                 {&m_dlg.FieldListView(), {113, 26, 395, 241}},
-                 {&m_dlg.StatusLine(), {7, 270, 501, 12}}};
+    } cases[] = {{&m_dlg.OpenButton(), kOpenButtonRect},
+                 {&m_dlg.AnalyzeButton(), kAnalyzeButtonRect},
+                 {&m_dlg.TaskManagerButton(), kTaskManagerButtonRect},
+                 {&m_dlg.AboutButton(), kAboutButtonRect},
+                 {&m_dlg.Tree(), kTreeRect},
+                 {&m_dlg.FieldListView(), kListRect},
+                 {&m_dlg.StatusLine(), kStatusRect}};
     for (const auto& c : cases)
         EXPECT_EQ(c.m_pWidget->geometry(), DialogRectToPixels(c.m_rc, base))
             << c.m_pWidget->metaObject()->className();
     const QRect rcCombo = m_dlg.PathCombo().geometry();
-    EXPECT_EQ(rcCombo.left(), DialogUnitsToPixelsX(65, base));
-    EXPECT_EQ(rcCombo.width(), DialogUnitsToPixelsX(65 + 162, base) - rcCombo.left());
+    EXPECT_EQ(rcCombo.left(), DialogUnitsToPixelsX(kPathComboRect.m_nLeft, base));
+    EXPECT_EQ(rcCombo.width(),
+              DialogUnitsToPixelsX(kPathComboRect.m_nLeft + kPathComboRect.m_nWidth, base) -
+                  rcCombo.left());
 
     const QSize size = m_dlg.size();
-    EXPECT_EQ(size, QSize(DialogUnitsToPixelsX(515, base), DialogUnitsToPixelsY(285, base)));
+    EXPECT_EQ(size, QSize(DialogUnitsToPixelsX(kDialogWidthUnits, base),
+                          DialogUnitsToPixelsY(kDialogHeightUnits, base)));
     EXPECT_EQ(m_dlg.minimumSize(), m_dlg.maximumSize());
     // Whatever size the window manager forces on the window, nothing moves.
     const QRect rcList = m_dlg.FieldListView().geometry();

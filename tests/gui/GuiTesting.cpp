@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QHeaderView>
+
 #include <QTest>
+#include <gtest/gtest.h>
 
 void CTestLumvexDlg::ShowMessageBox(const QString& strText, const QString& strCaption) {
     m_vecMessages.push_back({strText, strCaption});
@@ -115,6 +117,27 @@ std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& v
     for (int nSpecWidth : vecSpecWidths)
         vecWidths.push_back(ScaledSpecWidth(view, nSpecWidth));
     return vecWidths;
+}
+
+QStringList ColumnTitles(const CSortListCtrl& list) {
+    QStringList listTitles;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        listTitles.append(QString::fromStdString(list.ColumnTitle(nColumn)));
+    return listTitles;
+}
+
+std::vector<int> ColumnWidths(const CSortListCtrl& list) {
+    std::vector<int> vecWidths;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        vecWidths.push_back(list.ColumnWidth(nColumn));
+    return vecWidths;
+}
+
+void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference) {
+    EXPECT_EQ(HeaderTitles(dlg.FieldListModel()), ColumnTitles(reference));
+    EXPECT_EQ(SectionWidths(dlg.FieldListView()),
+              ScaledSpecWidths(dlg.FieldListView(), ColumnWidths(reference)));
+    EXPECT_EQ(dlg.FieldListModel().rowCount(), reference.RowCount());
 }
 
 QStringList RowTexts(const CSortListModel& model, int nRow) {

@@ -69,5 +69,11 @@ std::vector<int> SectionWidths(CSortListView& view);
 // The column spec's widths as the view shows them in its font.
 std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths);
 int ScaledSpecWidth(CSortListView& view, int nSpecWidth);
+// The column titles and widths of a list of the core.
+QStringList ColumnTitles(const CSortListCtrl& list);
+std::vector<int> ColumnWidths(const CSortListCtrl& list);
+// The field list shows what the reference list holds: its columns with their
+// widths, and as many rows.
+void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference);
 // The texts of one row of the model.
 QStringList RowTexts(const CSortListModel& model, int nRow);

@@ -126,6 +126,13 @@ public:
     mutable long m_nCalls = 0;
 };
 
+// Every list, the field list and the task manager's two, looks like this.
+TEST(SortListViewTest, DrawsGridLinesAndSelectsWholeRows) {
+    const CSortListView view;
+    EXPECT_TRUE(view.showGrid());
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
 TEST(SortListViewTest, HundredThousandRowsAreAskedForOnlyWhereVisible) {
     constexpr int kRows = 100000;
     CSortListCtrl list;

@@ -383,7 +383,8 @@ TEST(SortHeaderFixtureTest, ExportFunctionListSortsByHeadingClicks) {
 
     QStringList listOrdinals;
     for (int i = 0; i < nRows; ++i)
-        listOrdinals.append(QString::asprintf("0x%04X", exports.m_dwBase + i));
+        listOrdinals.append(
+            QString::asprintf("0x%04X", exports.m_dwBase + static_cast<std::uint32_t>(i)));
     QStringList listNames;
     for (const CFixtureExportName& name : exports.m_names)
         listNames.append(QString::fromStdString(name.m_strName));

@@ -90,14 +90,13 @@ TEST_F(TaskDlgTest, LayoutIsTemplate105InDialogUnits) {
         EXPECT_EQ(pFound->isEnabled(), label.m_bEnabled);
     }
 
-    EXPECT_EQ(HeaderTitles(m_dlg.ProcessModel()),
-              QStringList({"进程名", " 进程ID", " 镜像基址", " 镜像大小", " 主文件路径"}));
+    // The columns are the core's (TaskManagerTest); here they must reach the views.
+    EXPECT_EQ(HeaderTitles(m_dlg.ProcessModel()), ColumnTitles(m_dlg.Task().ProcessList()));
     EXPECT_EQ(SectionWidths(m_dlg.ProcessView()),
-              ScaledSpecWidths(m_dlg.ProcessView(), {120, 60, 80, 80, 300}));
-    EXPECT_EQ(HeaderTitles(m_dlg.ModuleModel()),
-              QStringList({"模块名", " 镜像基址", " 镜像大小", " 模块路径"}));
+              ScaledSpecWidths(m_dlg.ProcessView(), ColumnWidths(m_dlg.Task().ProcessList())));
+    EXPECT_EQ(HeaderTitles(m_dlg.ModuleModel()), ColumnTitles(m_dlg.Task().ModuleList()));
     EXPECT_EQ(SectionWidths(m_dlg.ModuleView()),
-              ScaledSpecWidths(m_dlg.ModuleView(), {120, 80, 80, 300}));
+              ScaledSpecWidths(m_dlg.ModuleView(), ColumnWidths(m_dlg.Task().ModuleList())));
     EXPECT_EQ(m_dlg.ProcessView().selectionMode(), QAbstractItemView::SingleSelection);
 }
 

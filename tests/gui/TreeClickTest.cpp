@@ -3,6 +3,7 @@
 
 #include "GuiTesting.h"
 
+#include "FileBytes.h"
 #include "Fixtures.h"
 
 #include <QHeaderView>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList kFieldTitles{"地址(文件)", " 地址(内存)", " 字段定义", " 值", " 备注"};
-
 class TreeClickTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,18 +32,23 @@ protected:
 
 TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
     const CFixtureFacts& facts = FixtureFacts("exports.dll");
+    const ByteVector file = ReadFileBytes(FixturePath("exports.dll"));
+    CPeListCtrl reference;
+    ASSERT_EQ(reference.GetImage().LoadFileBytes(file.data(), file.size()), 0);
     const struct {
         std::initializer_list<const char*> m_path;
-        int m_nDefinitionWidth;
-        int m_nRows;
+        NodeKind m_eKind;
+        int m_nIndex;
     } cases[] = {
-        {{"头部", "DOS 头"}, 130, 19},
-        {{"头部", "NT 头"}, 230, 3},
-        {{"头部", "NT 头", "文件头"}, 200, 7},
-        {{"头部", "NT 头", "可选文件头"}, 230, 31},
-        {{"头部", "NT 头", "可选文件头", "数据目录"}, 150, 32},
-        {{"头部", "节头", facts.m_sections.at(1).m_strName.c_str()}, 200, 10},
-        {{"数据目录详细信息", "导出表", facts.m_exports.m_strModuleName.c_str()}, 200, 11},
+        {{"头部", "DOS 头"}, NodeKind::DosHeader, 0},
+        {{"头部", "NT 头"}, NodeKind::NtHeaders, 1},
+        {{"头部", "NT 头", "文件头"}, NodeKind::FileHeader, 0},
+        {{"头部", "NT 头", "可选文件头"}, NodeKind::OptionalHeader, 1},
+        {{"头部", "NT 头", "可选文件头", "数据目录"}, NodeKind::DataDirectories, 0},
+        {{"头部", "节头", facts.m_sections.at(1).m_strName.c_str()}, NodeKind::SectionHeader, 1},
+        {{"数据目录详细信息", "导出表", facts.m_exports.m_strModuleName.c_str()},
+         NodeKind::ExportDirectory,
+         0},
     };
     for (const auto& c : cases) {
         const QModelIndex index = Node(c.m_path);
@@ -52,13 +56,10 @@ TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
         m_dlg.Tree().scrollTo(index);
         Click(index);
         const std::string strWhat = index.data().toString().toStdString();
-        EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kFieldTitles) << strWhat;
-        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-                  ScaledSpecWidths(m_dlg.FieldListView(), {90, 90, c.m_nDefinitionWidth, 90, 400}))
-            << strWhat;
-        EXPECT_EQ(m_dlg.FieldListModel().rowCount(), c.m_nRows) << strWhat;
-        EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(c.m_nRows))
-            << strWhat;
+        SCOPED_TRACE(strWhat);
+        const int nRows = reference.ShowView(static_cast<int>(c.m_eKind), c.m_nIndex);
+        ExpectFieldListShows(m_dlg, reference);
+        EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
     }
 }
 
@@ -123,7 +124,8 @@ TEST_F(TreeClickTest, KeyboardNavigationLeavesTheListAlone) {
         QTest::keyClick(&m_dlg.Tree(), eKey);
     ASSERT_NE(m_dlg.Tree().currentIndex(), before);
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], ScaledSpecWidth(m_dlg.FieldListView(), 130));
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
+              ScaledSpecWidths(m_dlg.FieldListView(), ColumnWidths(m_dlg.FieldList())));
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 19"));
 }
 
@@ -131,9 +133,12 @@ TEST_F(TreeClickTest, ClickingAgainAfterSwitchingReplacesRowsAndWidths) {
     Click(Node({"头部", "DOS 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().index(0, 2).data().toString(),
               QStringLiteral("WORD  e_magic"));
+    const std::vector<int> vecDosWidths = SectionWidths(m_dlg.FieldListView());
     Click(Node({"头部", "NT 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 3);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView())[2], ScaledSpecWidth(m_dlg.FieldListView(), 230));
+    EXPECT_NE(SectionWidths(m_dlg.FieldListView()), vecDosWidths);
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
+              ScaledSpecWidths(m_dlg.FieldListView(), ColumnWidths(m_dlg.FieldList())));
     for (int nRow = 0; nRow < 3; ++nRow)
         EXPECT_NE(RowTexts(m_dlg.FieldListModel(), nRow).at(2), QStringLiteral("WORD  e_magic"));
 }

@@ -2,6 +2,7 @@
 
 #include "GuiTesting.h"
 
+#include "FileBytes.h"
 #include "Fixtures.h"
 
 #include <QItemSelectionModel>
@@ -10,16 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList kThunkTitles{"Thunk地址(文件)", " Thunk地址(内存)", " Thunk值", " 线索",
-                               " 函数名"};
-const QStringList kExportTitles{"函数地址(文件)", " 函数地址(内存)", " 序号(+Base)", " 名字序号",
-                                " 函数名"};
-const QStringList kRelocationTitles{
-    "序号", " 类型", " 项值", " 重定位地址(内存)", " 重定位地址(文件)", " 重定位地址处的值"};
-
 class TreeMenuTest : public ::testing::Test {
 protected:
     void Load(const char* pszFixture) {
+        m_file = ReadFileBytes(FixturePath(pszFixture));
+        ASSERT_EQ(m_reference.GetImage().LoadFileBytes(m_file.data(), m_file.size()), 0);
         m_dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
         m_dlg.LoadPeFile(QString::fromStdString(FixturePath(pszFixture)));
@@ -37,6 +33,8 @@ protected:
     }
 
     CTestLumvexDlg m_dlg;
+    ByteVector m_file;
+    CPeListCtrl m_reference; // the same file, for what the core shows
 };
 
 TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {
@@ -49,9 +47,10 @@ TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {
 
     const struct {
         const char* m_pszItem;
+        int m_nSelector;
         std::uint32_t m_dwArrayRva;
-    } cases[] = {{"查看 FirstThunk", dll.m_dwFirstThunk},
-                 {"查看 OriginalFirstThunk", dll.m_dwOriginalFirstThunk}};
+    } cases[] = {{"查看 FirstThunk", 1, dll.m_dwFirstThunk},
+                 {"查看 OriginalFirstThunk", 2, dll.m_dwOriginalFirstThunk}};
     for (const auto& c : cases) {
         // Another node's view first: the command acts on the node right-clicked.
         m_dlg.OnTreeClick(Node({"头部", "DOS 头"}));
@@ -59,9 +58,8 @@ TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {
         EXPECT_EQ(m_dlg.m_listMenuTexts,
                   (QStringList{"查看 OriginalFirstThunk", "查看 FirstThunk"}));
         EXPECT_EQ(m_dlg.Tree().SelectedNode(), node);
-        EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kThunkTitles);
-        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-                  ScaledSpecWidths(m_dlg.FieldListView(), {110, 110, 90, 80, 300}));
+        m_reference.ShowDetailList(static_cast<int>(NodeKind::ImportDescriptor), 1, c.m_nSelector);
+        ExpectFieldListShows(m_dlg, m_reference);
         const int nRows = static_cast<int>(dll.m_functions.size());
         ASSERT_EQ(m_dlg.FieldListModel().rowCount(), nRows) << c.m_pszItem;
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
@@ -80,9 +78,8 @@ TEST_F(TreeMenuTest, ExportMenuShowsTheFunctionArray) {
     ASSERT_TRUE(node.isValid());
     RightClick(node, QStringLiteral("查看导出的各项"));
     EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看导出的各项"});
-    EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kExportTitles);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-              ScaledSpecWidths(m_dlg.FieldListView(), {110, 110, 100, 90, 300}));
+    m_reference.ShowDetailList(static_cast<int>(NodeKind::ExportDirectory), 0, 0);
+    ExpectFieldListShows(m_dlg, m_reference);
     const int nRows = static_cast<int>(exports.m_functionRvas.size());
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nRows);
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
@@ -98,9 +95,9 @@ TEST_F(TreeMenuTest, RelocationMenuShowsTheBlocksEntries) {
         ASSERT_TRUE(node.isValid()) << strNumber;
         RightClick(node, QStringLiteral("查看重定位表各项"));
         EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看重定位表各项"});
-        EXPECT_EQ(HeaderTitles(m_dlg.FieldListModel()), kRelocationTitles);
-        EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-                  ScaledSpecWidths(m_dlg.FieldListView(), {60, 120, 70, 130, 130, 120}));
+        m_reference.ShowDetailList(static_cast<int>(NodeKind::RelocationBlock), static_cast<int>(i),
+                                   0);
+        ExpectFieldListShows(m_dlg, m_reference);
         const int nEntries = static_cast<int>(blocks[i].m_entries.size());
         EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nEntries) << strNumber;
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nEntries));

@@ -6,23 +6,39 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// support/win32/DumpRun.cpp runs the tool in a job object.
 struct CDumpRun {
     int m_nExit = -1; // -1 when the tool did not exit by itself
     std::string m_strOut;
     std::string m_strErr;
 };
 
-// Runs the tool with the arguments, its output and errors caught in files;
-// false, with run left as it was, when the tool cannot be started.
+// Runs the tool with the arguments; false, with run left as it was, when the
+// tool cannot be started.
 bool SpawnDump(const std::vector<std::string>& vecArgs, CDumpRun& run);
 
-// The run of the tool; the test fails when the tool cannot be started.
 inline CDumpRun RunDump(const std::vector<std::string>& vecArgs) {
     CDumpRun run;
     if (!SpawnDump(vecArgs, run))
         ADD_FAILURE() << "cannot start " << LUMVEX_DUMP_EXE;
     return run;
 }
+#else
+#include "ChildProcess.h"
+
+using CDumpRun = CChildRun;
+
+// The run of the tool as the call describes it, with the tool for its program;
+// the test fails when the tool cannot be started.
+CDumpRun RunDumpWith(CProgramCall call);
+
+inline CDumpRun RunDump(const std::vector<std::string>& vecArgs) {
+    CProgramCall call;
+    call.m_vecArgs = vecArgs;
+    return RunDumpWith(std::move(call));
+}
+#endif
 
 // Each argument list is refused as a usage error: exit 1, nothing on standard
 // output, the usage text on standard error.

@@ -34,7 +34,7 @@ void PutU16(ByteVector& bytes, std::uint64_t offset, std::uint16_t value) {
 
 void PutU32(ByteVector& bytes, std::uint64_t offset, std::uint32_t value) {
     Reserve(bytes, offset, 4);
-    for (int i = 0; i < 4; ++i)
+    for (unsigned i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
@@ -57,7 +57,7 @@ std::uint16_t GetU16(const ByteVector& bytes, std::uint64_t offset) {
 std::uint32_t GetU32(const ByteVector& bytes, std::uint64_t offset) {
     Require(bytes, offset, 4);
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
+    for (unsigned i = 4; i-- > 0;)
         value = (value << 8) | bytes[offset + i];
     return value;
 }

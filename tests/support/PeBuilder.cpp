@@ -119,7 +119,7 @@ CPeBuilder& CPeBuilder::SetDataDirectory(int nIndex, std::uint32_t dwVirtualAddr
                                          std::uint32_t dwSize) {
     if (nIndex < 0 || nIndex >= static_cast<int>(kDataDirectoryCount))
         throw std::out_of_range("data directory index " + std::to_string(nIndex));
-    m_dataDirectories[nIndex] = {dwVirtualAddress, dwSize};
+    m_dataDirectories[static_cast<std::size_t>(nIndex)] = {dwVirtualAddress, dwSize};
     return *this;
 }
 
@@ -298,7 +298,8 @@ void CPeBuilder::WriteSectionTable(ByteVector& file, const CPeLayout& layout) co
         const std::size_t cchName =
             std::min<std::size_t>(section.m_strName.size(), kSectionNameSize);
         PutBytes(file, qwHeader + section_header::kName,
-                 ByteVector(section.m_strName.begin(), section.m_strName.begin() + cchName));
+                 ByteVector(section.m_strName.begin(),
+                            section.m_strName.begin() + static_cast<std::ptrdiff_t>(cchName)));
         PutU32(file, qwHeader + section_header::kVirtualSize, VirtualSizeOf(section));
         PutU32(file, qwHeader + section_header::kVirtualAddress, section.m_dwVirtualAddress);
         PutU32(file, qwHeader + section_header::kSizeOfRawData, layout.m_rawDataSizes[i]);

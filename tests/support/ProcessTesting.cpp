@@ -1,9 +1,10 @@
 #include "ProcessTesting.h"
 
+#include "ChildProcess.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
 std::string RealPath(const std::string& strPath) {
@@ -15,8 +16,7 @@ std::uint32_t ExitedProcessId() {
     pid_t pid = fork();
     if (pid == 0)
         _exit(0);
-    int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
+    WaitForChild(pid);
     return static_cast<std::uint32_t>(pid);
 }
 

@@ -110,10 +110,10 @@ void CSortHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int nLogica
             fontMetrics().elidedText(option.text, Qt::ElideRight, rcLabel.width());
         painter.setFont(font());
         painter.setPen(palette.color(QPalette::ButtonText));
-        painter.drawText(rcLabel,
-                         LabelAlignment(option.textAlignment) | Qt::AlignVCenter |
-                             Qt::TextSingleLine | Qt::TextDontClip,
-                         strLabel);
+        const Qt::Alignment alignment = LabelAlignment(option.textAlignment) | Qt::AlignVCenter;
+        painter.drawText(
+            rcLabel, static_cast<int>(alignment.toInt()) | Qt::TextSingleLine | Qt::TextDontClip,
+            strLabel);
     }
 
     // Pixel by pixel: each line stops short of its end point, which the next

@@ -1,0 +1,11 @@
+# The warnings every target of this project compiles with. Only our own code is
+# compiled here: the libraries we use come as packages whose headers CMake
+# includes as system headers, where these warnings stay quiet.
+option(LUMVEX_WERROR "Treat warnings as errors (scripts/test turns this on)" OFF)
+
+set(LUMVEX_WARNING_FLAGS
+  -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic)
+if(LUMVEX_WERROR)
+  list(APPEND LUMVEX_WARNING_FLAGS -Werror)
+endif()
+add_compile_options(${LUMVEX_WARNING_FLAGS})
