@@ -21,9 +21,14 @@ struct GoldenCase {
 
 std::vector<GoldenCase> AllGoldenCases() {
     std::vector<GoldenCase> cases;
-    for (const CFixtureFacts& facts : AllFixtureFacts()) {
-        cases.push_back({facts.m_strFile, false});
-        cases.push_back({facts.m_strFile, true});
+    std::vector<std::string> vecFixtures;
+    for (const CFixtureFacts& facts : AllFixtureFacts())
+        vecFixtures.push_back(facts.m_strFile);
+    // Fixtures whose facts live in tests of their own.
+    vecFixtures.push_back("resources.exe");
+    for (const std::string& strFixture : vecFixtures) {
+        cases.push_back({strFixture, false});
+        cases.push_back({strFixture, true});
     }
     return cases;
 }
