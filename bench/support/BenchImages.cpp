@@ -100,17 +100,18 @@ ByteVector RelocationImage(int nEntries) {
     return builder.Build();
 }
 
-ByteVector BigDllImage(const CBigDllShape& shape) {
+namespace {
+// The directories of the shape, each in a section of its own behind the code
+// section (section 0), which holds cbCode bytes in memory.
+CPeBuilder BigDllBuilder(const CBigDllShape& shape, std::uint32_t cbCode) {
     CPseudoRandom random;
     CPeBuilder builder;
     builder.SetCharacteristics(kExecutableImage | k32BitMachine | kDll);
 
-    // Code only in memory: the relocations and exports point into it, the file
-    // holds none of it.
     CSectionSpec text;
     text.m_strName = ".text";
     text.m_dwVirtualAddress = kPageSize;
-    text.m_dwVirtualSize = static_cast<std::uint32_t>(shape.m_nRelocationBlocks) * kPageSize;
+    text.m_dwVirtualSize = cbCode;
     text.m_dwCharacteristics = kSectionCode | kSectionExecute | kSectionRead;
     const std::size_t nText = builder.AddSection(std::move(text));
 
@@ -137,13 +138,57 @@ ByteVector BigDllImage(const CBigDllShape& shape) {
     for (int b = 0; b < shape.m_nRelocationBlocks; ++b) {
         CRelocationBlock block{.m_dwVirtualAddress =
                                    kPageSize + static_cast<std::uint32_t>(b) * kPageSize};
+        std::vector<std::uint16_t> offsets;
         for (int e = 0; e < shape.m_nEntriesPerBlock; ++e)
-            block.m_entries.push_back(
-                RelocationEntry(kRelocationHighLow, RandomDwordOffset(random)));
+            offsets.push_back(RandomDwordOffset(random));
+        if (shape.m_bSortedEntries)
+            std::sort(offsets.begin(), offsets.end());
+        for (std::uint16_t wOffset : offsets)
+            block.m_entries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
         blocks.push_back(std::move(block));
     }
     builder.AddRelocationSection(NextFreeRva(builder, builder.SectionCount() - 1), blocks);
-    return builder.Build();
+    return builder;
+}
+} // namespace
+
+ByteVector BigDllImage(const CBigDllShape& shape) {
+    // Code only in memory: the relocations and exports point into it, the file
+    // holds none of it.
+    return BigDllBuilder(shape, static_cast<std::uint32_t>(shape.m_nRelocationBlocks) * kPageSize)
+        .Build();
+}
+
+std::uint64_t WriteBigDllFile(const std::string& strPath, const CBigDllShape& shape,
+                              std::uint32_t cbCode) {
+    cbCode = static_cast<std::uint32_t>(AlignUp(cbCode, kPageSize));
+    CPeBuilder builder = BigDllBuilder(shape, cbCode);
+    // The code's raw data follows all the others; the builder writes the rest
+    // and this function the code, which is beyond what the builder holds.
+    const std::uint32_t dwCodeOffset =
+        static_cast<std::uint32_t>(AlignUp(builder.Layout().m_cbFile, kPageSize));
+    builder.Section(0).m_dwPointerToRawData = dwCodeOffset;
+    builder.Section(0).m_dwSizeOfRawData = cbCode;
+    const ByteVector file = builder.Build();
+
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "open " + strPath);
+    CPseudoRandom random;
+    const ByteVector chunk = RandomBytes(1u << 20, random);
+    try {
+        WriteAt(fd, file.data(), file.size(), 0, strPath);
+        for (std::uint32_t dwDone = 0; dwDone < cbCode;) {
+            const std::size_t cb = std::min<std::size_t>(chunk.size(), cbCode - dwDone);
+            WriteAt(fd, chunk.data(), cb, std::uint64_t{dwCodeOffset} + dwDone, strPath);
+            dwDone += static_cast<std::uint32_t>(cb);
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return std::uint64_t{dwCodeOffset} + cbCode;
 }
 
 std::uint64_t WriteLargeImageFile(const std::string& strPath, int nSections,

@@ -25,8 +25,16 @@ struct CBigDllShape {
     int m_nImportsPerDll = 40;
     int m_nRelocationBlocks = 20000;
     int m_nEntriesPerBlock = 16;
+    // As linkers write them: each block's offsets in ascending order.
+    bool m_bSortedEntries = false;
 };
 ByteVector BigDllImage(const CBigDllShape& shape = {});
+
+// A DLL of the size users open with lumvex-dump: the directories of the shape,
+// and a code section of cbCode bytes of pseudo-random data in the file, which
+// the relocations patch. Written to strPath; returns the file's size.
+std::uint64_t WriteBigDllFile(const std::string& strPath, const CBigDllShape& shape,
+                              std::uint32_t cbCode);
 
 // Writes a file of nSections sections of cbSection bytes of data each, plus
 // the headers, to strPath; returns the file's size. Written here rather than

@@ -1,6 +1,7 @@
 // The list window on the offscreen platform: showing a detail list must cost
-// the same for 100 000 rows as for 1 000, because the view asks the model only
-// for the rows it paints; and one click on a heading sorts the whole list.
+// the same for 65 535 rows as for 1 000, because the view asks the model only
+// for the rows it paints; the menu command fills and shows the whole list, and
+// one click on a heading sorts it.
 #include "BenchImages.h"
 #include "listctrl/widget/SortListModel.h"
 #include "listctrl/widget/SortListView.h"
@@ -16,9 +17,9 @@
 #include <memory>
 
 namespace {
-constexpr int kRelocationKind = static_cast<int>(NodeKind::RelocationBlock);
-// The value at the relocated address: pseudo-random hex texts.
-constexpr int kValueColumn = 5;
+constexpr int kExportKind = static_cast<int>(NodeKind::ExportDirectory);
+// The function names: texts, the dearest kind of sort key.
+constexpr int kSortColumn = 4;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 600;
 
@@ -48,17 +49,18 @@ private:
     mutable int m_nHighestRow = -1;
 };
 
-// A relocation entry list of nRows rows and a model over it, as the main
-// window holds them.
+// An export function list of nRows rows and a model over it, as the main
+// window holds them. A list as long as the export list of a big DLL: a
+// relocation block stops at 0x10000 entries, an export list at 0x10000 too.
 struct CShownList {
-    explicit CShownList(int nRows) : m_file(RelocationImage(nRows)), m_model(m_list) {
+    explicit CShownList(int nRows) : m_file(ExportImage(nRows)), m_model(m_list) {
         m_bLoaded = m_list.GetImage().LoadFileBytes(m_file.data(), m_file.size()) == 0;
         Refill();
     }
     // Fills the list anew, entries in file order, as a click on the menu command does.
     int Refill() {
         CSortListBulkChange bulk(m_model);
-        return m_list.ShowDetailList(kRelocationKind, 0, 0);
+        return m_list.ShowDetailList(kExportKind, 0, 0);
     }
 
     ByteVector m_file;
@@ -99,7 +101,27 @@ void BM_WindowShowList(benchmark::State& state) {
     state.counters["data_calls"] = static_cast<double>(nDataCalls);
     state.counters["rows_asked"] = nRowsAsked;
 }
-BENCHMARK(BM_WindowShowList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowShowList)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+// The menu command on a shown list: the list filled anew and painted.
+void BM_WindowFillList(benchmark::State& state) {
+    CShownList shown(static_cast<int>(state.range(0)));
+    if (!shown.m_bLoaded || shown.m_list.RowCount() != state.range(0)) {
+        state.SkipWithError("the list was not filled");
+        return;
+    }
+    CSortListView view;
+    ShowView(view, shown.m_model);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(shown.Refill());
+        QApplication::processEvents();
+        view.viewport()->repaint();
+    }
+    if (shown.m_list.RowCount() != state.range(0))
+        state.SkipWithError("the list was not filled again");
+    state.counters["list_rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_WindowFillList)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 void ClickHeading(CSortListView& view, int nColumn) {
     QHeaderView* pHeader = view.horizontalHeader();
@@ -113,7 +135,7 @@ void ClickHeading(CSortListView& view, int nColumn) {
 // view already does so itself.
 void ConnectSortClick(CSortListView& view, CShownList& shown) {
     const int nBefore = shown.m_list.SortColumn();
-    ClickHeading(view, kValueColumn);
+    ClickHeading(view, kSortColumn);
     QApplication::processEvents();
     if (shown.m_list.SortColumn() == nBefore)
         QObject::connect(&view, &CSortListView::ColumnClicked, &view,
@@ -137,16 +159,16 @@ void BM_WindowSortClick(benchmark::State& state) {
         // A click on the sort column turns the direction round; one on another column
         // sorts ascending. Two sorts for one click would show in the direction.
         const bool bAscendingAfter =
-            shown.m_list.SortColumn() == kValueColumn ? !shown.m_list.IsSortAscending() : true;
+            shown.m_list.SortColumn() == kSortColumn ? !shown.m_list.IsSortAscending() : true;
         shown.m_model.ResetCounts();
         state.ResumeTiming();
 
-        ClickHeading(view, kValueColumn);
+        ClickHeading(view, kSortColumn);
         QApplication::processEvents();
         // The platform paints on its next frame; paint now, so the time holds it.
         view.viewport()->repaint();
         nDataCalls = shown.m_model.DataCalls();
-        if (shown.m_list.SortColumn() != kValueColumn ||
+        if (shown.m_list.SortColumn() != kSortColumn ||
             shown.m_list.IsSortAscending() != bAscendingAfter) {
             state.SkipWithError("the click did not sort the list exactly once");
             break;
@@ -155,7 +177,7 @@ void BM_WindowSortClick(benchmark::State& state) {
     state.counters["list_rows"] = static_cast<double>(state.range(0));
     state.counters["data_calls"] = static_cast<double>(nDataCalls);
 }
-BENCHMARK(BM_WindowSortClick)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSortClick)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {

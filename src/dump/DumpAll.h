@@ -2,6 +2,8 @@
 // What --all prints: the tree, then every view and every detail list of it,
 // as text or as one JSON object.
 
+#include "OutBuffer.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -9,7 +11,12 @@
 class CPeListCtrl;
 class CPeTreeContent;
 
-void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree);
+void WriteAllText(COutBuffer& out, CPeListCtrl& list, const CPeTreeContent& tree);
 // strFile names the source; for nLoad other than 0 only the head is filled.
+void WriteAllJson(COutBuffer& out, CPeListCtrl& list, const CPeTreeContent& tree,
+                  const std::string& strFile, std::int32_t nLoad);
+
+// The same into a stream.
+void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree);
 void WriteAllJson(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree,
                   const std::string& strFile, std::int32_t nLoad);

@@ -1,5 +1,11 @@
 #include "DumpJson.h"
 
+#include "ByteScan.h"
+
+#include "listctrl/SortListCtrl.h"
+
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -12,6 +18,45 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
             {"index", node.nViewIndex},
             {"children", std::move(children)}};
 }
+
+void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts) {
+    // The array copied whole into the buffer; only if a text needs the
+    // library's escaping is it written again, text by text.
+    std::size_t cbArray = texts.size() * 3 + 2;
+    for (std::string_view text : texts)
+        cbArray += text.size();
+    if (char* p = out.Reserve(cbArray)) {
+        bool bEscape = false;
+        *p++ = '[';
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                *p++ = ',';
+            *p++ = '"';
+            bEscape = bEscape || MayNeedJsonEscape(texts[i]);
+            std::memcpy(p, texts[i].data(), texts[i].size());
+            p += texts[i].size();
+            *p++ = '"';
+        }
+        *p++ = ']';
+        if (!bEscape) {
+            out.Commit(p);
+            return;
+        }
+    }
+    out.Put('[');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out.Put(',');
+        AppendJsonString(out, texts[i]);
+    }
+    out.Put(']');
+}
+
+void AppendMember(COutBuffer& out, const char* pszName, long long llValue) {
+    AppendJsonString(out, pszName);
+    out.Put(':');
+    out.AppendDecimal(llValue);
+}
 } // namespace
 
 nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree) {
@@ -21,54 +66,90 @@ nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree) {
     return nodes;
 }
 
-nlohmann::ordered_json ListToJson(const CDumpedList& list) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const std::vector<std::string>& vecRow : list.vecRows)
-        rows.push_back(vecRow);
-    return {{"kind", list.nKind},     {"index", list.nIndex},       {"selector", list.nSelector},
-            {"result", list.nResult}, {"columns", list.vecColumns}, {"rows", std::move(rows)}};
-}
-
 std::string JsonText(const nlohmann::ordered_json& value) {
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-CJsonAllWriter::CJsonAllWriter(std::ostream& out, const std::string& strFile, std::int32_t nLoad)
+void AppendJsonString(COutBuffer& out, std::string_view strText) {
+    // Printable ASCII but the quote and the backslash is its own JSON text;
+    // everything else takes the library's escaping, invalid UTF-8 included.
+    if (MayNeedJsonEscape(strText)) {
+        out.Append(JsonText(std::string(strText)));
+        return;
+    }
+    out.Put('"');
+    out.Append(strText);
+    out.Put('"');
+}
+
+void WriteListJson(COutBuffer& out, const CDumpedList& list) {
+    const CSortListCtrl& rows = *list.pList;
+    out.Put('{');
+    AppendMember(out, "kind", list.nKind);
+    out.Put(',');
+    AppendMember(out, "index", list.nIndex);
+    out.Put(',');
+    AppendMember(out, "selector", list.nSelector);
+    out.Put(',');
+    AppendMember(out, "result", list.nResult);
+    out.Append(",\"columns\":");
+    std::vector<std::string_view> vecTitles;
+    for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
+        vecTitles.emplace_back(rows.ColumnTitle(nColumn));
+    AppendJsonStrings(out, vecTitles);
+    out.Append(",\"rows\":[");
+    bool bFirst = true;
+    for (const RowRecord& row : rows.Rows()) {
+        if (!bFirst)
+            out.Put(',');
+        bFirst = false;
+        AppendJsonStrings(out, row.Texts());
+    }
+    out.Append("]}");
+}
+
+CJsonAllWriter::CJsonAllWriter(COutBuffer& out, const std::string& strFile, std::int32_t nLoad)
     : m_out(out) {
-    m_out << "{" << JsonText("file") << ":" << JsonText(strFile) << "," << JsonText("load") << ":"
-          << JsonText(nLoad);
+    m_out.Put('{');
+    AppendJsonString(m_out, "file");
+    m_out.Put(':');
+    AppendJsonString(m_out, strFile);
+    m_out.Put(',');
+    AppendMember(m_out, "load", nLoad);
 }
 
 void CJsonAllWriter::WriteTree(const CPeTreeContent& tree) {
     if (m_eStage >= Stage::Tree)
         return;
     m_eStage = Stage::Tree;
-    m_out << ",\n" << JsonText("tree") << ":" << JsonText(TreeToJson(tree));
+    m_out.Append(",\n\"tree\":");
+    m_out.Append(JsonText(TreeToJson(tree)));
 }
 
 void CJsonAllWriter::AddList(const CDumpedList& list) {
     if (m_eStage != Stage::Views && m_eStage != Stage::Details)
         return;
-    m_out << (m_bArrayEmpty ? "\n" : ",\n") << JsonText(ListToJson(list));
+    m_out.Append(m_bArrayEmpty ? "\n" : ",\n");
+    WriteListJson(m_out, list);
     m_bArrayEmpty = false;
 }
 
 void CJsonAllWriter::AdvanceTo(Stage eTarget) {
     while (m_eStage < eTarget) {
         if (m_eStage == Stage::Views || m_eStage == Stage::Details)
-            m_out << (m_bArrayEmpty ? "]" : "\n]");
+            m_out.Append(m_bArrayEmpty ? "]" : "\n]");
         m_eStage = static_cast<Stage>(static_cast<int>(m_eStage) + 1);
         switch (m_eStage) {
         case Stage::Tree:
-            m_out << ",\n" << JsonText("tree") << ":[]";
+            m_out.Append(",\n\"tree\":[]");
             break;
         case Stage::Views:
         case Stage::Details:
-            m_out << ",\n" << JsonText(m_eStage == Stage::Views ? "views" : "details") << ":[";
+            m_out.Append(m_eStage == Stage::Views ? ",\n\"views\":[" : ",\n\"details\":[");
             m_bArrayEmpty = true;
             break;
         case Stage::Done:
-            m_out << "}\n";
+            m_out.Append("}\n");
             break;
         case Stage::Head:
             break;

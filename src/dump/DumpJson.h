@@ -3,26 +3,31 @@
 // such bytes are written as U+FFFD, so the output is always valid UTF-8.
 
 #include "DumpList.h"
+#include "OutBuffer.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 // Objects keep their members in the order written, as the output lists them.
 nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree); // [NODE...]
-nlohmann::ordered_json ListToJson(const CDumpedList& list);    // LIST
 
 // Compact text of a value, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::ordered_json& value);
+// A text as a JSON string, exactly as JsonText writes it.
+void AppendJsonString(COutBuffer& out, std::string_view strText);
+// LIST: {"kind", "index", "selector", "result", "columns": [TEXT...],
+// "rows": [[TEXT...]...]}, compact, written row by row.
+void WriteListJson(COutBuffer& out, const CDumpedList& list);
 
 // Writes the --all object piece by piece, so that an image with a great many
 // lists never needs all of them in memory at once:
 // {"file", "load", "tree", "views": [LIST...], "details": [LIST...]}.
 class CJsonAllWriter {
 public:
-    CJsonAllWriter(std::ostream& out, const std::string& strFile, std::int32_t nLoad);
+    CJsonAllWriter(COutBuffer& out, const std::string& strFile, std::int32_t nLoad);
     // In this order; a member that is skipped is written empty.
     void WriteTree(const CPeTreeContent& tree);
     void BeginViews() { AdvanceTo(Stage::Views); }
@@ -34,7 +39,7 @@ private:
     enum class Stage { Head, Tree, Views, Details, Done };
     void AdvanceTo(Stage eTarget);
 
-    std::ostream& m_out;
+    COutBuffer& m_out;
     Stage m_eStage = Stage::Head;
     bool m_bArrayEmpty = true;
 };

@@ -1,14 +1,11 @@
 #pragma once
-// One list as the field list holds it after a Show... call, copied out for
-// printing.
+// One list as the field list holds it after a Show... call, for printing.
 
 #include "views/ListRequests.h"
 #include "views/PeTreeContent.h"
 
-#include <string>
-#include <vector>
-
 class CPeListCtrl;
+class CSortListCtrl;
 
 struct CDumpedList {
     bool bDetail = false;
@@ -16,8 +13,8 @@ struct CDumpedList {
     int nIndex = 0;
     int nSelector = 0; // 0 for a view
     int nResult = 0;   // what ShowView or ShowDetailList returned
-    std::vector<std::string> vecColumns;
-    std::vector<std::vector<std::string>> vecRows;
+    // Its columns and rows, read in place: valid until the list is filled again.
+    const CSortListCtrl* pList = nullptr;
 };
 
 CDumpedList DumpList(CPeListCtrl& list, const CListRequest& request);

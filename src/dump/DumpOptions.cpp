@@ -295,5 +295,6 @@ Exit status:
      -3 a page of the range cannot be read; -4 no PE image there).
      For --processes and --modules: the list could not be read (result -1);
      the column titles are still printed
+  3  the output could not be written whole (a full disk, a closed pipe)
 )";
 }

@@ -8,7 +8,6 @@
 #include "cmn/oxl_WholeNumber.h"
 #include "taskmgr/TaskManager.h"
 
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -21,13 +20,22 @@ bool ParseHexArg(std::string_view strText, std::uint64_t& qwValue) {
     return ParseWholeNumber(strText, 16, qwValue);
 }
 
-CDumpedList CopyList(const CSortListCtrl& list) {
-    CDumpedList dumped;
+nlohmann::ordered_json RowsToJson(const CSortListCtrl& list) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const RowRecord& row : list.Rows()) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (std::string_view text : row.Texts())
+            cells.push_back(std::string(text));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+nlohmann::ordered_json ColumnsToJson(const CSortListCtrl& list) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
     for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
-        dumped.vecColumns.push_back(list.ColumnTitle(nColumn));
-    for (const RowRecord& row : list.Rows())
-        dumped.vecRows.push_back(row.m_vecTexts);
-    return dumped;
+        columns.push_back(list.ColumnTitle(nColumn));
+    return columns;
 }
 } // namespace
 
@@ -78,17 +86,21 @@ int RunProcessList(const CDumpOptions& options) {
         task.FillProcessList();
         nResult = task.ProcessListResult();
     }
-    const CDumpedList dumped = CopyList(bModules ? task.ModuleList() : task.ProcessList());
+    const CSortListCtrl& list = bModules ? task.ModuleList() : task.ProcessList();
+    COutBuffer out(FileSink(stdout));
     if (options.bJson) {
         nlohmann::ordered_json value;
         if (bModules)
             value["pid"] = options.dwProcessId;
         value["result"] = nResult;
-        value["columns"] = dumped.vecColumns;
-        value["rows"] = dumped.vecRows;
-        std::cout << JsonText(value) << '\n';
+        value["columns"] = ColumnsToJson(list);
+        value["rows"] = RowsToJson(list);
+        out.Append(JsonText(value));
+        out.Put('\n');
     } else {
-        WriteListText(std::cout, dumped);
+        CDumpedList dumped;
+        dumped.pList = &list;
+        WriteListText(out, dumped);
     }
     // A process without mapped files lists nothing, and that is its answer.
     return nResult == kProcessListFailed ? kExitNotListed : kExitListed;

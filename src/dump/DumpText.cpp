@@ -1,15 +1,86 @@
 #include "DumpText.h"
 
+#include "ByteScan.h"
+
+#include "listctrl/SortListCtrl.h"
+
+#include <cstring>
 #include <vector>
 
 namespace {
-void WriteCells(std::ostream& out, const std::vector<std::string>& vecCells) {
-    for (std::size_t i = 0; i < vecCells.size(); ++i) {
-        if (i > 0)
-            out << '\t';
-        out << EscapeText(vecCells[i]);
+bool NeedsEscape(char ch) {
+    return ch == '\t' || ch == '\n' || ch == '\r' || ch == '\\';
+}
+
+const char* EscapeOf(char ch) {
+    switch (ch) {
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    default:
+        return "\\\\";
     }
-    out << '\n';
+}
+
+// Cells that lie back to back with one byte between them, as the list's cell
+// store keeps a row (that byte is each text's zero), are one piece of memory:
+// the line is that piece with a tab in each gap. Returns false, writing
+// nothing, for cells that do not lie so or that may need an escape.
+bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
+    if (cells.empty())
+        return false;
+    const char* pFirst = cells.front().data();
+    const char* pNext = pFirst;
+    for (std::string_view cell : cells) {
+        if (cell.data() != pNext)
+            return false;
+        pNext = cell.data() + cell.size() + 1;
+    }
+    // The cells and the gaps between them; the line feed takes the last gap's place.
+    const auto cbText = static_cast<std::size_t>(pNext - 1 - pFirst);
+    char* p = out.Reserve(cbText + 1);
+    if (p == nullptr || MayNeedTextEscape(std::string_view(pFirst, cbText)))
+        return false;
+    std::memcpy(p, pFirst, cbText);
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        p[cells[i].data() + cells[i].size() - pFirst] = '\t';
+    p[cbText] = '\n';
+    out.Commit(p + cbText + 1);
+    return true;
+}
+
+void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+    if (WriteBackToBack(out, cells))
+        return;
+    // The line copied whole into the buffer; only if a cell may hold a byte
+    // to escape is it written again, escaped.
+    std::size_t cbLine = cells.size() + 1;
+    for (std::string_view cell : cells)
+        cbLine += cell.size();
+    if (char* p = out.Reserve(cbLine)) {
+        bool bEscape = false;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                *p++ = '\t';
+            bEscape = bEscape || MayNeedTextEscape(cells[i]);
+            std::memcpy(p, cells[i].data(), cells[i].size());
+            p += cells[i].size();
+        }
+        *p++ = '\n';
+        if (!bEscape) {
+            out.Commit(p);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out.Put('\t');
+        AppendEscapedText(out, cells[i]);
+    }
+    out.Put('\n');
 }
 } // namespace
 
@@ -17,27 +88,32 @@ std::string EscapeText(std::string_view strText) {
     std::string strEscaped;
     strEscaped.reserve(strText.size());
     for (char ch : strText) {
-        switch (ch) {
-        case '\t':
-            strEscaped += "\\t";
-            break;
-        case '\n':
-            strEscaped += "\\n";
-            break;
-        case '\r':
-            strEscaped += "\\r";
-            break;
-        case '\\':
-            strEscaped += "\\\\";
-            break;
-        default:
+        if (NeedsEscape(ch))
+            strEscaped += EscapeOf(ch);
+        else
             strEscaped += ch;
-        }
     }
     return strEscaped;
 }
 
-void WriteTreeText(std::ostream& out, const CPeTreeContent& tree) {
+void AppendEscapedText(COutBuffer& out, std::string_view strText) {
+    if (!MayNeedTextEscape(strText)) {
+        out.Append(strText);
+        return;
+    }
+    // Runs without an escape go on whole.
+    std::size_t nRun = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        if (!NeedsEscape(strText[i]))
+            continue;
+        out.Append(strText.substr(nRun, i - nRun));
+        out.Append(EscapeOf(strText[i]));
+        nRun = i + 1;
+    }
+    out.Append(strText.substr(nRun));
+}
+
+void WriteTreeText(COutBuffer& out, const CPeTreeContent& tree) {
     // Iterative, with the depth beside each node, so no tree can exhaust the stack.
     std::vector<std::pair<const PeTreeNode*, int>> vecPending;
     const PeTreeNode* pRoot = tree.Root();
@@ -46,23 +122,39 @@ void WriteTreeText(std::ostream& out, const CPeTreeContent& tree) {
     while (!vecPending.empty()) {
         auto [pNode, nDepth] = vecPending.back();
         vecPending.pop_back();
-        out << std::string(static_cast<std::size_t>(nDepth) * 2, ' ') << EscapeText(pNode->strText)
-            << "  (kind " << static_cast<int>(pNode->nKind) << ", index " << pNode->nViewIndex
-            << ")\n";
+        for (int i = 0; i < nDepth; ++i)
+            out.Append("  ");
+        AppendEscapedText(out, pNode->strText);
+        out.Append("  (kind ");
+        out.AppendDecimal(static_cast<int>(pNode->nKind));
+        out.Append(", index ");
+        out.AppendDecimal(pNode->nViewIndex);
+        out.Append(")\n");
         for (int i = pNode->ChildCount() - 1; i >= 0; --i)
             vecPending.emplace_back(pNode->ChildAt(i), nDepth + 1);
     }
 }
 
-void WriteListText(std::ostream& out, const CDumpedList& list) {
-    WriteCells(out, list.vecColumns);
-    for (const std::vector<std::string>& vecRow : list.vecRows)
-        WriteCells(out, vecRow);
+void WriteListText(COutBuffer& out, const CDumpedList& list) {
+    const CSortListCtrl& rows = *list.pList;
+    std::vector<std::string_view> vecTitles;
+    for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
+        vecTitles.emplace_back(rows.ColumnTitle(nColumn));
+    WriteCells(out, vecTitles);
+    for (const RowRecord& row : rows.Rows())
+        WriteCells(out, row.Texts());
 }
 
-void WriteListCaption(std::ostream& out, const CDumpedList& list) {
-    out << (list.bDetail ? "## detail " : "## view ") << list.nKind << ':' << list.nIndex;
-    if (list.bDetail)
-        out << ':' << list.nSelector;
-    out << " result " << list.nResult << '\n';
+void WriteListCaption(COutBuffer& out, const CDumpedList& list) {
+    out.Append(list.bDetail ? "## detail " : "## view ");
+    out.AppendDecimal(list.nKind);
+    out.Put(':');
+    out.AppendDecimal(list.nIndex);
+    if (list.bDetail) {
+        out.Put(':');
+        out.AppendDecimal(list.nSelector);
+    }
+    out.Append(" result ");
+    out.AppendDecimal(list.nResult);
+    out.Put('\n');
 }

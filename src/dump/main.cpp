@@ -26,19 +26,32 @@ namespace {
 constexpr int kExitLoaded = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNotLoaded = 2;
+constexpr int kExitWriteFailed = 3;
 
-void WriteOneList(std::ostream& out, CPeListCtrl& list, const CDumpOptions& options) {
+// A full disk or a closed pipe must not pass for a complete dump.
+int WithWriteCheck(int nExit) {
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::cout.good())
+        return nExit;
+    std::fputs("lumvex-dump: the output could not be written\n", stderr);
+    return kExitWriteFailed;
+}
+
+void WriteOneList(COutBuffer& out, CPeListCtrl& list, const CDumpOptions& options) {
     CListRequest request{options.eCommand == DumpCommand::Detail, options.nKind, options.nIndex,
                          options.nSelector};
     CDumpedList dumped = DumpList(list, request);
-    if (options.bJson)
-        out << JsonText(ListToJson(dumped)) << '\n';
-    else
+    if (options.bJson) {
+        WriteListJson(out, dumped);
+        out.Put('\n');
+    } else {
         WriteListText(out, dumped);
+    }
 }
 
 int RunDump(const CDumpOptions& options) {
     CPeListCtrl list;
+    COutBuffer out(FileSink(stdout));
     CImageSource source = options.source;
     if (source.eKind == ImageSourceKind::ProcessMemory)
         source.strModuleName = ModuleFileNameAt(source.dwProcessId, source.qwBase);
@@ -46,7 +59,7 @@ int RunDump(const CDumpOptions& options) {
     if (!report.IsLoaded()) {
         std::fprintf(stderr, "%s\n", report.m_strStatus.c_str());
         if (options.eCommand == DumpCommand::All && options.bJson)
-            WriteAllJson(std::cout, list, CPeTreeContent(), report.m_strSource, report.m_nResult);
+            WriteAllJson(out, list, CPeTreeContent(), report.m_strSource, report.m_nResult);
         return kExitNotLoaded;
     }
 
@@ -54,20 +67,22 @@ int RunDump(const CDumpOptions& options) {
     BuildTree(tree, list.GetImage());
     switch (options.eCommand) {
     case DumpCommand::Tree:
-        if (options.bJson)
-            std::cout << JsonText(TreeToJson(tree)) << '\n';
-        else
-            WriteTreeText(std::cout, tree);
+        if (options.bJson) {
+            out.Append(JsonText(TreeToJson(tree)));
+            out.Put('\n');
+        } else {
+            WriteTreeText(out, tree);
+        }
         break;
     case DumpCommand::View:
     case DumpCommand::Detail:
-        WriteOneList(std::cout, list, options);
+        WriteOneList(out, list, options);
         break;
     case DumpCommand::All:
         if (options.bJson)
-            WriteAllJson(std::cout, list, tree, report.m_strSource, report.m_nResult);
+            WriteAllJson(out, list, tree, report.m_strSource, report.m_nResult);
         else
-            WriteAllText(std::cout, list, tree);
+            WriteAllText(out, list, tree);
         break;
     case DumpCommand::Help:
     case DumpCommand::Processes:
@@ -103,9 +118,8 @@ int main(int argc, char** argv) {
     }
     if (options.eCommand == DumpCommand::Help) {
         std::cout << DumpHelpText();
-        return kExitLoaded;
+        return WithWriteCheck(kExitLoaded);
     }
-    int nExit = IsProcessListCommand(options.eCommand) ? RunProcessList(options) : RunDump(options);
-    std::cout.flush();
-    return nExit;
+    return WithWriteCheck(IsProcessListCommand(options.eCommand) ? RunProcessList(options)
+                                                                 : RunDump(options));
 }

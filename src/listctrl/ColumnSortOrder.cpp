@@ -6,11 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 // Everything the comparison may read of a text in a column of mixed kinds.
 struct MixedKey {
-    std::string strText;
+    const char* pszText; // the row's own zero-terminated copy
     double dNumber = 0.0;
     CellDate date;
     std::uint64_t qwHex = 0;
@@ -19,13 +20,9 @@ struct MixedKey {
     bool bHexText = false;
 };
 
-MixedKey MakeMixedKey(const std::string& strText) {
-    return {strText,
-            LeadingDouble(strText),
-            ReadCellDate(strText),
-            HexTextValue(strText),
-            IsNumberText(strText),
-            IsDateText(strText),
+MixedKey MakeMixedKey(std::string_view strText) {
+    return {strText.data(),        LeadingDouble(strText.data()), ReadCellDate(strText),
+            HexTextValue(strText), IsNumberText(strText),         IsDateText(strText),
             IsHexText(strText)};
 }
 
@@ -39,7 +36,7 @@ int CompareMixedKeys(const MixedKey& key1, const MixedKey& key2, bool bAscending
         return CompareCellDates(keyA.date, keyB.date);
     if (key1.bHexText && key2.bHexText)
         return CompareHexValues(keyA.qwHex, keyB.qwHex);
-    return CompareTexts(keyA.strText, keyB.strText);
+    return CompareTexts(keyA.pszText, keyB.pszText);
 }
 
 // Keys side by side, as small as the column allows: the merge passes then walk
@@ -81,7 +78,7 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
     bool bAnyHex = false;
     bool bAllHex = true;
     for (const RowRecord& row : vecRows) {
-        const std::string& strText = row.Text(nColumn);
+        const std::string_view strText = row.Text(nColumn);
         if (IsNumberText(strText))
             bAnyNumber = true;
         else if (IsDateText(strText))
@@ -95,20 +92,23 @@ std::vector<int> ColumnSortOrder(const std::vector<RowRecord>& vecRows, int nCol
 
     if (!bAnyDate && !bAnyText)
         return OrderByKeys<double>(
-            vecRows, nColumn, [](const std::string& strText) { return LeadingDouble(strText); },
+            vecRows, nColumn,
+            [](std::string_view strText) { return LeadingDouble(strText.data()); },
             InDirection<double>(CompareNumbers, bAscending));
     if (!bAnyNumber && !bAnyText)
         return OrderByKeys<CellDate>(
-            vecRows, nColumn, [](const std::string& strText) { return ReadCellDate(strText); },
+            vecRows, nColumn, [](std::string_view strText) { return ReadCellDate(strText); },
             InDirection<CellDate>(CompareCellDates, bAscending));
     if (bAllHex)
         return OrderByKeys<std::uint64_t>(
-            vecRows, nColumn, [](const std::string& strText) { return HexTextValue(strText); },
+            vecRows, nColumn, [](std::string_view strText) { return HexTextValue(strText); },
             InDirection<std::uint64_t>(CompareHexValues, bAscending));
     if (!bAnyNumber && !bAnyDate && !bAnyHex)
-        return OrderByKeys<std::string>(
-            vecRows, nColumn, [](const std::string& strText) { return strText; },
-            InDirection<std::string>(CompareTexts, bAscending));
+        return OrderByKeys<const char*>(
+            vecRows, nColumn, [](std::string_view strText) { return strText.data(); },
+            InDirection<const char*>(
+                [](const char* pszA, const char* pszB) { return CompareTexts(pszA, pszB); },
+                bAscending));
     return OrderByKeys<MixedKey>(vecRows, nColumn, MakeMixedKey,
                                  [bAscending](const MixedKey& key1, const MixedKey& key2) {
                                      return CompareMixedKeys(key1, key2, bAscending);

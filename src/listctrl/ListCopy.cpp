@@ -25,5 +25,5 @@ std::string CopyRowsText(const std::vector<RowRecord>& vecRows, int nColumnCount
 std::string CopyCellText(const std::vector<RowRecord>& vecRows, int nRow, int nColumn) {
     if (nRow < 0 || static_cast<std::size_t>(nRow) >= vecRows.size())
         return std::string();
-    return vecRows[static_cast<std::size_t>(nRow)].Text(nColumn);
+    return std::string(vecRows[static_cast<std::size_t>(nRow)].Text(nColumn));
 }

@@ -82,7 +82,7 @@ bool IsDateText(std::string_view strText) {
 }
 
 int CompareNumberTexts(const std::string& strA, const std::string& strB) {
-    return CompareNumbers(LeadingDouble(strA), LeadingDouble(strB));
+    return CompareNumbers(LeadingDouble(strA.c_str()), LeadingDouble(strB.c_str()));
 }
 
 int CompareNumbers(double dA, double dB) {
@@ -115,12 +115,17 @@ int CompareHexValues(std::uint64_t qwA, std::uint64_t qwB) {
 }
 
 int CompareTexts(const std::string& strA, const std::string& strB) {
-    return Sign(std::strcoll(strA.c_str(), strB.c_str()));
+    return CompareTexts(strA.c_str(), strB.c_str());
 }
 
-int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bAscending) {
-    const std::string& strA = bAscending ? strT1 : strT2;
-    const std::string& strB = bAscending ? strT2 : strT1;
+int CompareTexts(const char* pszA, const char* pszB) {
+    return Sign(std::strcoll(pszA, pszB));
+}
+
+int CompareCellTexts(std::string_view strT1, std::string_view strT2, bool bAscending) {
+    // atof and strcoll read zero-terminated texts.
+    const std::string strA(bAscending ? strT1 : strT2);
+    const std::string strB(bAscending ? strT2 : strT1);
     if (IsNumberText(strT1))
         return CompareNumberTexts(strA, strB);
     if (IsDateText(strT1))

@@ -38,8 +38,9 @@ int CompareDateTexts(std::string_view strA, std::string_view strB);
 int CompareHexValues(std::uint64_t qwA, std::uint64_t qwB);
 // -1, 0 or 1 by strcoll in the current collation locale (case-sensitive).
 int CompareTexts(const std::string& strA, const std::string& strB);
+int CompareTexts(const char* pszA, const char* pszB);
 
 // The sort's comparison: t1 decides the kind; a descending sort swaps the operands.
 // Two hex texts compare by value, so 64-bit addresses of more than eight digits
 // sort among the 32-bit ones; a hex text against any other compares as text.
-int CompareCellTexts(const std::string& strT1, const std::string& strT2, bool bAscending);
+int CompareCellTexts(std::string_view strT1, std::string_view strT2, bool bAscending);

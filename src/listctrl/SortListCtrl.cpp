@@ -8,7 +8,11 @@
 bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
     if (!m_vecRows.empty())
         return false;
-    std::vector<ListColumn> vecNew = ParseColumnSpec(strSpec);
+    if (strSpec != m_strParsedSpec) {
+        m_vecParsedColumns = ParseColumnSpec(strSpec);
+        m_strParsedSpec = strSpec;
+    }
+    std::vector<ListColumn> vecNew = m_vecParsedColumns;
     if (vecNew.empty())
         return true;
 
@@ -23,21 +27,39 @@ bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
     return true;
 }
 
-int CSortListCtrl::AddRow(std::vector<std::string> vecTexts) {
-    return AddRowWithImage(kNoRowImage, std::move(vecTexts));
+int CSortListCtrl::AddRow(std::span<const std::string_view> texts) {
+    return AddRowWithImage(kNoRowImage, texts);
 }
 
-int CSortListCtrl::AddRowWithImage(int nImage, std::vector<std::string> vecTexts) {
+int CSortListCtrl::AddRow(std::initializer_list<std::string_view> texts) {
+    return AddRowWithImage(kNoRowImage, std::span<const std::string_view>(texts));
+}
+
+int CSortListCtrl::AddRow(const std::vector<std::string>& vecTexts) {
+    return AddRowWithImage(kNoRowImage, vecTexts);
+}
+
+int CSortListCtrl::AddRowWithImage(int nImage, const std::vector<std::string>& vecTexts) {
+    std::vector<std::string_view> vecViews(vecTexts.begin(), vecTexts.end());
+    return AddRowWithImage(nImage, std::span<const std::string_view>(vecViews));
+}
+
+int CSortListCtrl::AddRowWithImage(int nImage, std::span<const std::string_view> texts) {
     if (m_nColumnCount == 0)
         return -1;
     // Every record holds exactly one text per column, so no cell read can miss.
-    vecTexts.resize(static_cast<std::size_t>(m_nColumnCount));
+    const std::string_view* pTexts =
+        m_cellStore.AddTexts(texts, static_cast<std::size_t>(m_nColumnCount));
 
     const int nRow = RowCount();
     NotifyChanging(ListChangeKind::RowsInserted, nRow, nRow);
-    m_vecRows.push_back(RowRecord{std::move(vecTexts), nImage});
+    m_vecRows.push_back(RowRecord{pTexts, m_nColumnCount, nImage});
     NotifyChanged(ListChangeKind::RowsInserted, nRow, nRow);
     return nRow;
+}
+
+void CSortListCtrl::ReserveRows(std::size_t nRows) {
+    m_vecRows.reserve(m_vecRows.size() + nRows);
 }
 
 void CSortListCtrl::DeleteAllRows() {
@@ -46,6 +68,7 @@ void CSortListCtrl::DeleteAllRows() {
     const int nLast = RowCount() - 1;
     NotifyChanging(ListChangeKind::RowsRemoved, 0, nLast);
     m_vecRows.clear();
+    m_cellStore.Clear();
     m_vecLastSortOrder.clear();
     NotifyChanged(ListChangeKind::RowsRemoved, 0, nLast);
 }
@@ -122,10 +145,9 @@ ColumnAlign CSortListCtrl::ColumnAlignment(int nColumn) const {
     return pColumn != nullptr ? pColumn->m_eAlign : ColumnAlign::Left;
 }
 
-const std::string& CSortListCtrl::CellText(int nRow, int nColumn) const {
-    static const std::string s_strEmpty;
+CCellText CSortListCtrl::CellText(int nRow, int nColumn) const {
     if (nRow < 0 || nRow >= RowCount())
-        return s_strEmpty;
+        return CCellText();
     return m_vecRows[static_cast<std::size_t>(nRow)].Text(nColumn);
 }
 

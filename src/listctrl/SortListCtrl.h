@@ -4,11 +4,14 @@
 // click. A widget (a table model over it) shows rows by index and is told of
 // every change through a CListObserver.
 
+#include "listctrl/CellStore.h"
 #include "listctrl/ColumnSpec.h"
 #include "listctrl/ListObserver.h"
 #include "listctrl/RowRecord.h"
 #include "listctrl/SortHeaderState.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +28,16 @@ public:
     bool SetColumnSpec(std::string_view strSpec);
 
     // Appends a row and returns its index, or -1 without columns. The row keeps
-    // one text per column: missing texts are empty, surplus ones are dropped.
-    int AddRow(std::vector<std::string> vecTexts);
+    // its own copy of one text per column: missing texts are empty, surplus ones
+    // are dropped.
+    int AddRow(std::span<const std::string_view> texts);
+    int AddRow(std::initializer_list<std::string_view> texts);
+    int AddRow(const std::vector<std::string>& vecTexts);
     // The same, with the small-image index the row's first cell shows.
-    int AddRowWithImage(int nImage, std::vector<std::string> vecTexts);
+    int AddRowWithImage(int nImage, std::span<const std::string_view> texts);
+    int AddRowWithImage(int nImage, const std::vector<std::string>& vecTexts);
+    // Room for nRows more rows, when the caller knows how many follow.
+    void ReserveRows(std::size_t nRows);
 
     void DeleteAllRows();
     // Deletes the rows, then the columns. The sort column and direction remain.
@@ -51,8 +60,8 @@ public:
 
     int RowCount() const { return static_cast<int>(m_vecRows.size()); }
     const std::vector<RowRecord>& Rows() const { return m_vecRows; }
-    // The empty text for a cell outside the list.
-    const std::string& CellText(int nRow, int nColumn) const;
+    // The empty text for a cell outside the list. Valid until the rows are deleted.
+    CCellText CellText(int nRow, int nColumn) const;
     // kNoRowImage for a row without image or outside the list.
     int RowImage(int nRow) const;
 
@@ -78,7 +87,12 @@ private:
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     std::vector<ListColumn> m_vecColumns;
+    // The last spec text parsed and its columns: a list refilled again and
+    // again (a dump of every relocation block) sets the same spec each time.
+    std::string m_strParsedSpec;
+    std::vector<ListColumn> m_vecParsedColumns;
     std::vector<RowRecord> m_vecRows;
+    CCellStore m_cellStore; // the texts of m_vecRows
     std::vector<int> m_vecLastSortOrder;
     CListObserver* m_pObserver = nullptr;
 };

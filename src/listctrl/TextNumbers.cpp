@@ -33,6 +33,6 @@ int LeadingInt(std::string_view strText) {
     return llValue > INT_MAX ? INT_MAX : static_cast<int>(llValue);
 }
 
-double LeadingDouble(const std::string& strText) {
-    return ParseCDouble(strText.c_str());
+double LeadingDouble(const char* pszText) {
+    return ParseCDouble(pszText);
 }

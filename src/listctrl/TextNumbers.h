@@ -12,4 +12,4 @@ int LeadingInt(std::string_view strText);
 
 // atof in the "C" locale, so "1.5" is one and a half whatever LC_NUMERIC says
 // (the GUI sets the user's locale at start-up). Text without a number gives 0.
-double LeadingDouble(const std::string& strText);
+double LeadingDouble(const char* pszText);

@@ -7,7 +7,7 @@
 
 namespace {
 // The process id of a row's text; 0 for an empty text or one that is no id.
-std::uint32_t ProcessIdOfText(const std::string& strText) {
+std::uint32_t ProcessIdOfText(std::string_view strText) {
     std::uint32_t dwProcessId = 0;
     return ParseWholeNumber(strText, 10, dwProcessId) ? dwProcessId : 0;
 }
@@ -118,10 +118,10 @@ void CTaskManager::OnAnalyzeMemory() {
     const bool bModules = m_nMenuList == kModuleMenuList;
     const CSortListCtrl& list = MenuListCtrl();
     m_result.m_strModuleName = list.CellText(m_nMenuItem, 0);
-    const std::string& strBase =
-        list.CellText(m_nMenuItem, bModules ? kModuleBaseColumn : kProcessBaseColumn);
-    const std::string& strSize =
-        list.CellText(m_nMenuItem, bModules ? kModuleSizeColumn : kProcessSizeColumn);
+    const std::string strBase(
+        list.CellText(m_nMenuItem, bModules ? kModuleBaseColumn : kProcessBaseColumn));
+    const std::string strSize(
+        list.CellText(m_nMenuItem, bModules ? kModuleSizeColumn : kProcessSizeColumn));
     m_result.m_qwImageBase = HexTextToNumber64(strBase.c_str());
     m_result.m_dwImageSize = HexTextToNumber(strSize.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+inline constexpr int kTaskMenuId = 137;
 inline constexpr int kCmdRefresh = 32782;
 inline constexpr int kCmdAnalyzeFile = 32785;
 inline constexpr int kCmdAnalyzeMemory = 32786;

@@ -93,4 +93,6 @@ void CPeListCtrl::SetDetailColumns(int nKind) {
         return;
     }
     SetColumnSpec(pszSpec);
+    // Exactly these two: setting the style replaces any other extended style.
+    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }

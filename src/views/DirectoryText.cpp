@@ -13,8 +13,18 @@ std::string FormatImageText(const CImageText& text) {
 }
 
 std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule) {
-    if (auto text = image.Text(qwPos, rule.cchMax))
-        return FormatImageText(*text);
+    std::string strOwned;
+    return std::string(NameTextView(image, qwPos, rule, strOwned));
+}
+
+std::string_view NameTextView(const CImageReader& image, std::uint64_t qwPos, CNameRule rule,
+                              std::string& strOwned) {
+    if (auto text = image.Text(qwPos, rule.cchMax)) {
+        if (!text->bCut)
+            return text->strText;
+        strOwned = FormatImageText(*text);
+        return strOwned;
+    }
     if (rule.eCut == NameCut::Unreadable)
         return kUnreadableCell;
     // No zero up to the buffer's end: what there is, as far as the cap goes.
@@ -23,11 +33,15 @@ std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRu
     auto bytes = image.Bytes(qwPos, cchKept);
     if (!bytes)
         return {};
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva) {
+    return FileAddressText(image, qwRva).ToString();
+}
+
+CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva) {
     if (qwRva > std::numeric_limits<std::uint32_t>::max())
-        return FormatAddress(qwRva);
-    return FormatAddress(image.RvaToOffset(static_cast<std::uint32_t>(qwRva)));
+        return AddressText(qwRva);
+    return AddressText(image.RvaToOffset(static_cast<std::uint32_t>(qwRva)));
 }

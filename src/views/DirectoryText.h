@@ -3,10 +3,12 @@
 // address of an RVA that may lie past what 32 bits can hold.
 
 #include "image/PeImage.h"
+#include "views/ShortText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Longest import, export or DLL name read. Decorated C++ names reach a few
 // thousand characters; a longer run without a zero is garbage, and the cap
@@ -34,7 +36,13 @@ inline constexpr CNameRule kSymbolName{kMaxSymbolNameLength, NameCut::Unreadable
 
 // The name at qwPos: its bytes up to the first zero, by the rule.
 std::string ReadNameText(const CImageReader& image, std::uint64_t qwPos, CNameRule rule);
+// The same as a view, valid while the image stays loaded: into the image
+// buffer, or into strOwned for a name cut at its cap, which is no run of the
+// buffer's bytes.
+std::string_view NameTextView(const CImageReader& image, std::uint64_t qwPos, CNameRule rule,
+                              std::string& strOwned);
 
 // "0x%08X" of the file offset the section table gives for qwRva. A position
 // beyond 32 bits lies in no section and is shown as it is.
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva);
+CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva);

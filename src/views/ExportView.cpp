@@ -83,18 +83,22 @@ int CPeListCtrl::ShowExportFunctionList() {
 
     const std::vector<std::int64_t> firstName =
         FirstNameOfFunctions(functionRvas.size(), nameOrdinals);
+    ReserveRows(functionRvas.size() + 1);
+    std::string strCutName;
     for (std::size_t i = 0; i < functionRvas.size(); ++i) {
         const std::uint32_t dwIndex = static_cast<std::uint32_t>(i);
-        std::string strNameOrdinal = kNoName;
-        std::string strName = kNoName;
+        CShortText nameOrdinal;
+        std::string_view name = kNoName;
         const std::int64_t j = firstName[i];
         if (j >= 0 && static_cast<std::size_t>(j) < nameRvas.size()) {
-            strNameOrdinal = FormatHex(dwIndex, 2);
-            strName =
-                ReadNameText(image.Reader(), nameRvas[static_cast<std::size_t>(j)], kSymbolName);
+            nameOrdinal = HexText(dwIndex, 2);
+            name = NameTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)], kSymbolName,
+                                strCutName);
+        } else {
+            nameOrdinal.Append(kNoName);
         }
-        AddRow({FormatFileAddress(image, functionRvas[i]), FormatAddress(functionRvas[i]),
-                FormatHex(dwIndex + *base, 2), std::move(strNameOrdinal), std::move(strName)});
+        AddRow({FileAddressText(image, functionRvas[i]), AddressText(functionRvas[i]),
+                HexText(dwIndex + *base, 2), nameOrdinal, name});
     }
     AddWalkCutRow(cut);
     return static_cast<int>(functionRvas.size());

@@ -7,33 +7,23 @@
 #include <ctime>
 
 std::string FormatHex(std::uint32_t dwValue, int nWidth) {
-    const char* pszFormat = "0x%X";
-    switch (nWidth) {
-    case 1:
-        pszFormat = "0x%02X";
-        break;
-    case 2:
-        pszFormat = "0x%04X";
-        break;
-    case 4:
-        pszFormat = "0x%08X";
-        break;
-    default:
-        break;
-    }
-    char szText[16];
-    std::snprintf(szText, sizeof szText, pszFormat, static_cast<unsigned>(dwValue));
-    return szText;
+    return HexText(dwValue, nWidth).ToString();
 }
 
 std::string FormatHexOrUnreadable(std::optional<std::uint32_t> value, int nWidth) {
     return value ? FormatHex(*value, nWidth) : kUnreadableCell;
 }
 
+CShortText HexTextOrUnreadable(std::optional<std::uint32_t> value, int nWidth) {
+    if (value)
+        return HexText(*value, nWidth);
+    CShortText text;
+    text.Append(kUnreadableCell);
+    return text;
+}
+
 std::string FormatAddress(std::uint64_t qwAddress) {
-    char szText[24];
-    std::snprintf(szText, sizeof szText, "0x%08llX", static_cast<unsigned long long>(qwAddress));
-    return szText;
+    return AddressText(qwAddress).ToString();
 }
 
 std::string FormatBytes(const std::uint8_t* pBytes, std::size_t nCount) {

@@ -2,6 +2,8 @@
 // The texts every view writes into its cells: hex values by field width, byte
 // arrays, flag lists, notes with a decoded detail, and timestamps.
 
+#include "views/ShortText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,8 @@ std::string FormatHex(std::uint32_t dwValue, int nWidth);
 std::string FormatHexOrUnreadable(std::optional<std::uint32_t> value, int nWidth);
 // An address column: 0x%08X.
 std::string FormatAddress(std::uint64_t qwAddress);
+// FormatHexOrUnreadable on the stack, for the detail lists.
+CShortText HexTextOrUnreadable(std::optional<std::uint32_t> value, int nWidth);
 
 // "%02X " per byte, in memory order; empty for no bytes.
 std::string FormatBytes(const std::uint8_t* pBytes, std::size_t nCount);

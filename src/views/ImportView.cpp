@@ -45,20 +45,37 @@ std::string OrdinalText(std::uint32_t dwThunk) {
     return szText;
 }
 
+// The name is a view into the image buffer or into strOwned, so the record is
+// filled in place and never copied.
 struct HintAndName {
-    std::string strHint;
-    std::string strName;
+    HintAndName() = default;
+    HintAndName(const HintAndName&) = delete;
+    HintAndName& operator=(const HintAndName&) = delete;
+
+    CShortText hint;
+    std::string_view name;
+    std::string strOwned; // an ordinal's text, or a name cut at its cap
 };
 
-HintAndName DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector) {
-    if (IsOrdinalThunk(dwThunk))
-        return {kNoHintName, OrdinalText(dwThunk)};
+void DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector,
+                 HintAndName& decoded) {
+    decoded.hint = CShortText();
+    if (IsOrdinalThunk(dwThunk)) {
+        decoded.hint.Append(kNoHintName);
+        decoded.strOwned = OrdinalText(dwThunk);
+        decoded.name = decoded.strOwned;
+        return;
+    }
     // A filled IAT holds addresses in other modules, not RVAs of this one.
-    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk))
-        return {kNoHintName, kNoHintName};
+    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk)) {
+        decoded.hint.Append(kNoHintName);
+        decoded.name = kNoHintName;
+        return;
+    }
     const CImageReader& reader = image.Reader();
-    return {FormatHexOrUnreadable(reader.Field(dwThunk, hint_name::kHint), 2),
-            ReadNameText(reader, std::uint64_t{dwThunk} + hint_name::kNameOffset, kSymbolName)};
+    decoded.hint = HexTextOrUnreadable(reader.Field(dwThunk, hint_name::kHint), 2);
+    decoded.name = NameTextView(reader, std::uint64_t{dwThunk} + hint_name::kNameOffset,
+                                kSymbolName, decoded.strOwned);
 }
 } // namespace
 
@@ -84,11 +101,13 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
     std::vector<std::uint32_t> thunks;
     WalkCut cut;
     image.GetThunkValues(array, thunks, &cut);
+    ReserveRows(thunks.size() + 1);
+    HintAndName decoded;
     for (std::size_t i = 0; i < thunks.size(); ++i) {
         const std::uint64_t qwPos = *array + std::uint64_t{thunk::kSize} * i;
-        HintAndName decoded = DecodeThunk(image, thunks[i], eSelector);
-        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
-                std::move(decoded.strHint), std::move(decoded.strName)});
+        DecodeThunk(image, thunks[i], eSelector, decoded);
+        AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
+                decoded.hint, decoded.name});
     }
     AddWalkCutRow(cut);
     return static_cast<int>(thunks.size());

@@ -93,9 +93,9 @@ void CPeListCtrl::InitFieldColumns(int nVar) {
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
                   kAddressColumnWidth, kAddressColumnWidth, nDefinitionWidth, kValueColumnWidth,
                   kNoteColumnWidth);
-    // Grid lines and whole-row selection are the list view's own look
-    // (CSortListView), the same for every list.
     SetColumnSpec(szSpec);
+    // Exactly these two: setting the style replaces any other extended style.
+    m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }
 
 void CPeListCtrl::AddFieldRow(const FieldRow& row) {

@@ -38,6 +38,10 @@ enum class NodeKind : int {
     ComDescriptor = 19,
 };
 
+// The list-view extended styles the field list sets (grid lines, full-row select).
+inline constexpr std::uint32_t kListExStyleGridLines = 0x01;
+inline constexpr std::uint32_t kListExStyleFullRowSelect = 0x20;
+
 class CPeListCtrl : public CSortListCtrl {
 public:
     CPeListCtrl() = default;
@@ -60,6 +64,10 @@ public:
     // Empties the list, sets the detail columns of nKind and fills its list.
     int ShowDetailList(int nKind, int nIndex, int nSelector);
     void SetDetailColumns(int nKind);
+
+    // The extended style the Win32 list view takes after each view; the Qt view
+    // draws the same look by itself.
+    std::uint32_t GetExtendedStyle() const { return m_dwExStyle; }
 
     // One view per node kind; each returns its row count.
     int ShowDosHeader();
@@ -100,4 +108,5 @@ public:
 
 private:
     CPeImage m_peImage;
+    std::uint32_t m_dwExStyle = 0;
 };

@@ -47,17 +47,27 @@ constexpr std::array<FieldDef, 3> kBlockFields = {{
      ItemCountDetail},
 }};
 
-std::string TypeText(std::uint16_t wType) {
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "%s(%d)", kRelocationTypeNames[wType & 0xF],
-                  static_cast<int>(wType));
-    return szText;
+// "%s(%d)" of the type's name and number, for each of the 16 types.
+const std::array<std::string, 16>& TypeTexts() {
+    static const std::array<std::string, 16> s_texts = [] {
+        std::array<std::string, 16> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            CShortText text;
+            text.Append(kRelocationTypeNames[i])
+                .Append("(")
+                .AppendDecimal(static_cast<std::int64_t>(i));
+            texts[i] = text.Append(")").ToString();
+        }
+        return texts;
+    }();
+    return s_texts;
 }
 
-std::string EntryOffsetText(std::uint16_t wOffset) {
-    char szText[16];
-    std::snprintf(szText, sizeof szText, "0x%06X", static_cast<unsigned>(wOffset));
-    return szText;
+// "0x%06X".
+CShortText EntryOffsetText(std::uint16_t wOffset) {
+    CShortText text;
+    text.Append("0x").AppendHex(wOffset, 6);
+    return text;
 }
 } // namespace
 
@@ -81,20 +91,19 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
     std::vector<std::uint16_t> types;
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
+    ReserveRows(types.size() + 1);
     for (std::size_t i = 0; i < types.size(); ++i) {
-        std::vector<std::string> vecTexts = {std::to_string(i + 1), TypeText(types[i])};
+        const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
+        const std::string_view type = TypeTexts()[types[i] & 0xF];
         if (types[i] == 0) {
             // A filler entry patches nothing.
-            vecTexts.insert(vecTexts.end(), 4, kNoValue);
-        } else {
-            // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
-            const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-            vecTexts.push_back(EntryOffsetText(offsets[i]));
-            vecTexts.push_back(FormatAddress(qwTarget));
-            vecTexts.push_back(FormatFileAddress(image, qwTarget));
-            vecTexts.push_back(FormatHexOrUnreadable(reader.U32(qwTarget), 4));
+            AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});
+            continue;
         }
-        AddRow(std::move(vecTexts));
+        // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
+        const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+        AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
+                FileAddressText(image, qwTarget), HexTextOrUnreadable(reader.U32(qwTarget), 4)});
     }
     AddWalkCutRow(cut);
     return static_cast<int>(types.size());

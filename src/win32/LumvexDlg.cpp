@@ -4,6 +4,7 @@
 #include "app/MainDlgText.h"
 #include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
+#include "app/TreeMenus.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
 #include "win32/AboutDlg.h"
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace {
+
+// The selector of a command of the tree's menus; 0 for no command of theirs.
+int SelectorOfCommand(int nCommand) {
+    for (int nKind = 0; nKind <= static_cast<int>(NodeKind::RichHeader); ++nKind)
+        if (const TreeMenu* pMenu = FindTreeMenu(nKind))
+            for (const TreeMenuItem& item : pMenu->m_items)
+                if (item.m_nCommand == nCommand)
+                    return item.m_nSelector;
+    return 0;
+}
 // Long enough for any path Windows opens (\\?\ paths included).
 constexpr int kArgBufferSize = 32768;
 // The About command of a system menu, when one is appended.
@@ -164,6 +175,14 @@ bool CLumvexDlg::OnCommand(int nId) {
     case ID_VIEW_EXPORT_ITEMS:
     case ID_VIEW_RELOCATION_ITEMS:
         OnViewItems();
+        return true;
+    // The further directories' menus: each item's selector from the core's table.
+    case ID_VIEW_DELAY_NAME_TABLE:
+    case ID_VIEW_DELAY_ADDRESS_TABLE:
+    case ID_VIEW_TLS_CALLBACKS:
+    case ID_VIEW_SAFE_SEH_HANDLERS:
+    case ID_VIEW_GUARD_CF_FUNCTIONS:
+        ShowSelectedDetail(SelectorOfCommand(nId));
         return true;
     case IDCANCEL:
         // Escape ends the dialog without writing the settings file.

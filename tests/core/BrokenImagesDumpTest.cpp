@@ -4,11 +4,13 @@
 // The one image whose output runs to 170 MB has its lists counted in process.
 
 #include "BrokenImages.h"
+#include "DumpDigests.h"
 #include "DumpRun.h"
 #include "HangLimit.h"
 #include "LogCapture.h"
 #include "TempFile.h"
 
+#include "dump/DumpAll.h"
 #include "dump/DumpList.h"
 #include "image/WalkLimits.h"
 #include "views/PeListCtrl.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,9 @@ TEST_P(BrokenImageDump, AllAsTextAndAsJsonEndAsTheLoaderDecides) {
     const CDumpRun json = RunDumpInTime({file.Path(), "--all", "--json"});
     ExpectEndedAsItShould(json, image);
 
+    // Byte for byte what the tool wrote when the digests were kept.
+    ExpectKnownDumpBytes(image.m_strName, text.m_strOut, JsonWithoutPath(json.m_strOut));
+
     // Names from the file are no UTF-8; the JSON must still parse.
     CAllShape all;
     ASSERT_TRUE(nlohmann::json::sax_parse(json.m_strOut, &all)) << all.m_strError;
@@ -174,19 +180,35 @@ TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithIts
     for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
         for (const CListRequest& request : vecRequests) {
             const CDumpedList dumped = DumpList(list, request);
-            ASSERT_EQ(static_cast<std::size_t>(dumped.nResult), dumped.vecRows.size());
+            ASSERT_EQ(dumped.nResult, dumped.pList->RowCount());
             if (request.nKind != static_cast<int>(NodeKind::ImportDescriptor))
                 continue;
             if (!request.bDetail) {
                 ++dwDescriptorViews;
             } else {
                 ++dwThunkLists;
-                qwThunkRows += dumped.vecRows.size();
+                qwThunkRows += static_cast<std::uint64_t>(dumped.pList->RowCount());
             }
         }
     // Each DLL imports one function by ordinal: one row in each thunk array.
     EXPECT_EQ(dwDescriptorViews, walk_limits::kMaxImportDescriptors);
     EXPECT_EQ(dwThunkLists, 2 * walk_limits::kMaxImportDescriptors);
     EXPECT_EQ(qwThunkRows, 2u * walk_limits::kMaxImportDescriptors);
+}
+// Its --all, written in process as the tool writes it, byte for byte as kept.
+TEST(BrokenImageDumpLists, DescriptorsPastTheLimitWriteTheBytesKept) {
+    const CBrokenImage& image = FindImage(kCountedInProcess);
+    CPeListCtrl list;
+    ASSERT_EQ(list.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
+    CPeTreeContent tree;
+    BuildTree(tree, list.GetImage());
+    const CLogCapture log;
+    CDigestBuffer text;
+    std::ostream textOut(&text);
+    WriteAllText(textOut, list, tree);
+    CDigestBuffer json;
+    std::ostream jsonOut(&json);
+    WriteAllJson(jsonOut, list, tree, "FILE", 0);
+    ExpectKnownDumpDigests(image.m_strName, text.Digest(), json.Digest());
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "listctrl/RowSort.h"
 #include "listctrl/SortListCtrl.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -26,19 +28,17 @@ const std::vector<std::string> kHexTexts = {"0x00000000",     "0x7D000000",     
                                             "0x55E95A3C1000", "0x7FFF12340000",    "0x0A",
                                             "0xffffffff",     "0xFFFFFFFFFFFFFFFF"};
 
-std::vector<RowRecord> PseudoRandomRows(const std::vector<std::vector<std::string>>& kinds,
-                                        int nRows) {
+CRowTexts PseudoRandomRows(const std::vector<std::vector<std::string>>& kinds, int nRows) {
     std::vector<std::string> vecPool;
     for (const std::vector<std::string>& kind : kinds)
         vecPool.insert(vecPool.end(), kind.begin(), kind.end());
-    std::vector<RowRecord> vecRows;
+    std::vector<std::vector<std::string>> vecRows;
     unsigned int nSeed = 777;
     for (int i = 0; i < nRows; ++i) {
         nSeed = nSeed * 1103515245u + 12345u;
-        vecRows.push_back(
-            RowRecord{{"id" + std::to_string(i), vecPool[(nSeed >> 16) % vecPool.size()]}});
+        vecRows.push_back({"id" + std::to_string(i), vecPool[(nSeed >> 16) % vecPool.size()]});
     }
-    return vecRows;
+    return CRowTexts(vecRows);
 }
 
 // The merge sort comparing the texts themselves at every step.
@@ -77,7 +77,8 @@ private:
 // Parsing once per row must not change a single place, in any direction, even
 // where a column of mixed kinds has no consistent order.
 TEST_P(ColumnSortOrderKinds, MatchesTheMergeSortOfTheTexts) {
-    const std::vector<RowRecord> vecRows = PseudoRandomRows(GetParam().kinds, 1500);
+    const CRowTexts rows = PseudoRandomRows(GetParam().kinds, 1500);
+    const std::vector<RowRecord>& vecRows = rows.Rows();
     for (bool bAscending : {true, false})
         EXPECT_EQ(ColumnSortOrder(vecRows, 1, bAscending), OrderByTexts(vecRows, 1, bAscending))
             << "ascending " << bAscending;
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ColumnCase>& paramInfo) { return paramInfo.param.pszName; });
 
 TEST(ColumnSortOrder, AColumnOutsideTheRowsSortsEmptyTextsInPlace) {
-    const std::vector<RowRecord> vecRows = PseudoRandomRows({kOtherTexts}, 20);
+    const CRowTexts rows = PseudoRandomRows({kOtherTexts}, 20);
+    const std::vector<RowRecord>& vecRows = rows.Rows();
     const std::vector<int> vecOrder = ColumnSortOrder(vecRows, 7, true);
     for (std::size_t i = 0; i < vecOrder.size(); ++i)
         EXPECT_EQ(vecOrder[i], static_cast<int>(i));
@@ -106,8 +108,9 @@ TEST(ColumnSortOrder, ColumnClickOrdersAsCompareRows) {
     std::setlocale(LC_COLLATE, "C");
     CSortListCtrl list;
     ASSERT_TRUE(list.SetColumnSpec("id, 10; mixed, 10"));
-    for (const RowRecord& row : PseudoRandomRows({kNumberTexts, kDateTexts, kOtherTexts}, 800))
-        list.AddRow(row.m_vecTexts);
+    const CRowTexts rows = PseudoRandomRows({kNumberTexts, kDateTexts, kOtherTexts}, 800);
+    for (const RowRecord& row : rows.Rows())
+        list.AddRow(row.Texts());
     for (int nClick = 0; nClick < 2; ++nClick) {
         std::vector<RowRecord> vecExpected = list.Rows();
         list.OnColumnClick(1);

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,22 @@ TEST(SortListCtrlColumns, ColumnsAreRefusedOnceRowsExist) {
     EXPECT_TRUE(list.SetColumnSpec("b, 20;"));
     EXPECT_EQ(list.ColumnCount(), 2);
     EXPECT_EQ(list.ColumnTitle(1), "b");
+}
+// A list refilled with the same spec again and again takes its columns from the
+// last parse; a different spec in between must not leave its columns behind.
+TEST(SortListCtrlColumns, EachSpecGivesItsOwnColumnsWhenSpecsAlternate) {
+    CSortListCtrl list;
+    for (const char* pszSpec : {"a, 10; b, 20", "a, 10; b, 20", "c, 30", "a, 10; b, 20"}) {
+        list.ResetList();
+        ASSERT_TRUE(list.SetColumnSpec(pszSpec));
+        const bool bAb = std::string_view(pszSpec).starts_with("a");
+        ASSERT_EQ(list.ColumnCount(), bAb ? 2 : 1) << pszSpec;
+        EXPECT_EQ(list.ColumnTitle(0), bAb ? "a" : "c");
+        EXPECT_EQ(list.ColumnWidth(0), bAb ? 10 : 30);
+        if (bAb) {
+            EXPECT_EQ(list.ColumnTitle(1), " b");
+        }
+    }
 }
 } // namespace
 

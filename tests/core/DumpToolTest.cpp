@@ -103,11 +103,27 @@ TEST(DumpTool, BadArgumentsExitWithOneAndTheUsage) {
 TEST(DumpTool, HelpExplainsEveryOptionAndTheExitStatus) {
     CDumpRun run = RunDump({"--help"});
     EXPECT_EQ(run.m_nExit, 0);
-    for (const char* pszWord :
-         {"--view KIND[:INDEX]", "--detail KIND:INDEX[:SELECTOR]", "--all", "--json", "\\t",
-          "\"load\"", "Exit status", "0  the file loaded", "1  bad arguments", "2  the file"})
+    for (const char* pszWord : {"--view KIND[:INDEX]", "--detail KIND:INDEX[:SELECTOR]", "--all",
+                                "--json", "\\t", "\"load\"", "Exit status", "0  the file loaded",
+                                "1  bad arguments", "2  the file", "3  the output"})
         EXPECT_THAT(run.m_strOut, HasSubstr(pszWord));
 }
+
+#ifndef _WIN32
+TEST(DumpTool, OutputThatCannotBeWrittenExitsWithThree) {
+    // /dev/full takes no byte: every write fails as on a full disk.
+    for (const char* pszArgs : {"--all", "--all --json", "--help"}) {
+        CProgramCall call;
+        call.m_strExe = "/bin/sh";
+        call.m_vecArgs = {"-c", std::string("exec \"$0\" \"$1\" ") + pszArgs + " >/dev/full",
+                          LUMVEX_DUMP_EXE, FixturePath("exports.dll")};
+        CChildRun run;
+        ASSERT_TRUE(RunProgram(call, run));
+        EXPECT_EQ(run.m_nExit, 3) << pszArgs;
+        EXPECT_THAT(run.m_strErr, HasSubstr("the output could not be written")) << pszArgs;
+    }
+}
+#endif
 
 TEST(DumpTool, FileThatDoesNotLoadExitsWithTwoAndTheStatusText) {
     CTempDir dir;

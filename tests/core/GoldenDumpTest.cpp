@@ -21,14 +21,15 @@ struct GoldenCase {
 
 std::vector<GoldenCase> AllGoldenCases() {
     std::vector<GoldenCase> cases;
-    std::vector<std::string> vecFixtures;
+    std::vector<std::string> vecFiles;
     for (const CFixtureFacts& facts : AllFixtureFacts())
-        vecFixtures.push_back(facts.m_strFile);
-    // Fixtures whose facts live in tests of their own.
-    vecFixtures.push_back("resources.exe");
-    for (const std::string& strFixture : vecFixtures) {
-        cases.push_back({strFixture, false});
-        cases.push_back({strFixture, true});
+        vecFiles.push_back(facts.m_strFile);
+    // Their facts are checked against pefile's listings, not kept in AllFixtureFacts.
+    vecFiles.push_back("startup.exe");
+    vecFiles.push_back("resources.exe");
+    for (const std::string& strFile : vecFiles) {
+        cases.push_back({strFile, false});
+        cases.push_back({strFile, true});
     }
     return cases;
 }

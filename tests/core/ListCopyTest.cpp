@@ -1,20 +1,27 @@
 #include "listctrl/ListCopy.h"
 #include "listctrl/ListCommandTexts.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-std::vector<RowRecord> FiveColumnRows() {
-    std::vector<RowRecord> vecRows;
+std::vector<std::vector<std::string>> FiveColumnTexts() {
+    std::vector<std::vector<std::string>> vecRows;
     for (int i = 0; i < 7; ++i) {
         const std::string strRow = std::to_string(i);
-        vecRows.push_back(RowRecord{
-            {"f" + strRow, "m" + strRow, "def" + strRow, "", "备注" + strRow}, kNoRowImage});
+        vecRows.push_back({"f" + strRow, "m" + strRow, "def" + strRow, "", "备注" + strRow});
     }
     return vecRows;
+}
+
+// Seven rows f0 ... f6 of five columns.
+const std::vector<RowRecord>& FiveColumnRows() {
+    static const CRowTexts s_rows(FiveColumnTexts());
+    return s_rows.Rows();
 }
 
 TEST(ListCopyRows, SelectedRowsInRowOrderEachCellTabbedEachLineCrLf) {
@@ -35,7 +42,7 @@ TEST(ListCopyRows, RowsOutsideTheListAreSkipped) {
 }
 
 TEST(ListCopyCell, TextOfTheCellOrEmptyOutsideTheList) {
-    const std::vector<RowRecord> vecRows = FiveColumnRows();
+    const std::vector<RowRecord>& vecRows = FiveColumnRows();
     EXPECT_EQ(CopyCellText(vecRows, 3, 4), "备注3");
     EXPECT_EQ(CopyCellText(vecRows, -1, 0), "");
     EXPECT_EQ(CopyCellText(vecRows, 7, 0), "");

@@ -3,6 +3,8 @@
 
 #include "cmn/oxl_Log.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,15 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A five-column list where "entry" sits in rows 1, 3 (twice) and 5.
-std::vector<RowRecord> FieldRows() {
+CRowTexts FieldRows() {
     auto row = [](std::string strDef, std::string strNote) {
-        return RowRecord{
-            {"0x00000000", "0x00000000", std::move(strDef), "0x0000", std::move(strNote)},
-            kNoRowImage};
+        return std::vector<std::string>{"0x00000000", "0x00000000", std::move(strDef), "0x0000",
+                                        std::move(strNote)};
     };
-    return {row("WORD  e_magic", "MZ"),   row("DWORD  AddressOfEntryPoint", "程序入口"),
-            row("DWORD  BaseOfCode", ""), row("entry point", "see the entry"),
-            row("DWORD  ImageBase", ""),  row("Entry", "")};
+    return CRowTexts({row("WORD  e_magic", "MZ"), row("DWORD  AddressOfEntryPoint", "程序入口"),
+                      row("DWORD  BaseOfCode", ""), row("entry point", "see the entry"),
+                      row("DWORD  ImageBase", ""), row("Entry", "")});
 }
 
 class ListFindSequence : public testing::Test {
@@ -79,7 +80,8 @@ protected:
 
     std::optional<ListCell> Next() { return FindNext(m_state, m_vecRows, 5); }
 
-    std::vector<RowRecord> m_vecRows = FieldRows();
+    CRowTexts m_rows = FieldRows();
+    const std::vector<RowRecord>& m_vecRows = m_rows.Rows();
     CListFindState m_state;
     std::vector<std::string> m_vecLog;
 };

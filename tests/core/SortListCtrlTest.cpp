@@ -1,5 +1,7 @@
 #include "listctrl/SortListCtrl.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,8 +156,8 @@ TEST(SortListCtrlRows, AddRowKeepsOneTextPerColumn) {
     ASSERT_TRUE(list.SetColumnSpec("a, 1; b, 1; c, 1"));
     EXPECT_EQ(list.AddRow({"only"}), 0);
     EXPECT_EQ(list.AddRow({"1", "2", "3", "surplus"}), 1);
-    EXPECT_EQ(list.Rows()[0].m_vecTexts, (std::vector<std::string>{"only", "", ""}));
-    EXPECT_EQ(list.Rows()[1].m_vecTexts, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(TextsOf(list.Rows()[0]), (std::vector<std::string>{"only", "", ""}));
+    EXPECT_EQ(TextsOf(list.Rows()[1]), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(list.RowImage(0), kNoRowImage);
     EXPECT_EQ(list.CellText(5, 0), "");
     EXPECT_EQ(list.RowImage(-1), kNoRowImage);

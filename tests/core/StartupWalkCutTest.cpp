@@ -28,7 +28,9 @@ protected:
     std::pair<int, std::string> ShowDetail(NodeKind eKind, int nIndex, int nSelector) {
         const int nResult = m_list.ShowDetailList(static_cast<int>(eKind), nIndex, nSelector);
         const int nRows = m_list.RowCount();
-        return {nResult, nRows == 0 ? "" : m_list.CellText(nRows - 1, m_list.ColumnCount() - 1)};
+        return {nResult, nRows == 0
+                             ? std::string()
+                             : std::string(m_list.CellText(nRows - 1, m_list.ColumnCount() - 1))};
     }
     std::vector<std::string> GroupChildren(const char* pszGroup) {
         CPeTreeContent tree;

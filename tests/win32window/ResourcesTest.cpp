@@ -73,7 +73,7 @@ std::string VersionText(const wchar_t* pszName) {
 } // namespace
 
 TEST(ResourcesTest, TreeListAndTaskMenusHoldTheCoresTextsAndCommands) {
-    for (const int nKind : {7, 8, 9}) {
+    for (const int nKind : {7, 8, 9, 10, 12, 14}) {
         const TreeMenu* pMenu = FindTreeMenu(nKind);
         ASSERT_NE(pMenu, nullptr);
         MenuItemList expected;

@@ -37,8 +37,10 @@ QVariant CSortListModel::data(const QModelIndex& index, int nRole) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (nRole) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(m_list.CellText(index.row(), index.column()));
+    case Qt::DisplayRole: {
+        const std::string_view text = m_list.CellText(index.row(), index.column());
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(ToQtAlignment(m_list.ColumnAlignment(index.column())));
     case Qt::DecorationRole:

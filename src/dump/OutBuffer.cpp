@@ -1,0 +1,45 @@
+#include "OutBuffer.h"
+
+#include <charconv>
+#include <utility>
+
+COutBuffer::COutBuffer(Sink sink)
+    : m_sink(std::move(sink)), m_pBuffer(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
+
+COutBuffer::~COutBuffer() {
+    Flush();
+}
+
+void COutBuffer::AppendDecimal(long long llValue) {
+    char szDigits[24];
+    const auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, llValue);
+    Append(std::string_view(szDigits, static_cast<std::size_t>(result.ptr - szDigits)));
+}
+
+void COutBuffer::Flush() {
+    if (m_cbUsed == 0)
+        return;
+    m_sink(std::string_view(m_pBuffer.get(), m_cbUsed));
+    m_cbUsed = 0;
+}
+
+void COutBuffer::AppendLarge(std::string_view text) {
+    Flush();
+    // A text larger than the buffer goes straight on.
+    if (text.size() >= kBufferBytes) {
+        m_sink(text);
+        return;
+    }
+    std::memcpy(m_pBuffer.get(), text.data(), text.size());
+    m_cbUsed = text.size();
+}
+
+COutBuffer::Sink FileSink(std::FILE* pFile) {
+    return [pFile](std::string_view text) { std::fwrite(text.data(), 1, text.size(), pFile); };
+}
+
+COutBuffer::Sink StreamSink(std::ostream& out) {
+    return [&out](std::string_view text) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A short cell text built on the stack: the fixed formats of the lists
+// ("0x%08X", "0x%04X", "0x%02X", decimal counts) without printf and without a
+// heap allocation; the list copies it into its own store at once.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// HexWord lays its digits out for a little-endian store.
+static_assert(std::endian::native == std::endian::little);
+
+class CShortText {
+public:
+    static constexpr std::size_t kCapacity = 48;
+
+    CShortText() = default;
+    std::string_view View() const { return {m_szText, m_nLength}; }
+    operator std::string_view() const { return View(); }
+    std::string ToString() const { return std::string(View()); }
+
+    // Each cuts what would pass kCapacity; no fixed format comes near it.
+    CShortText& Append(std::string_view text) {
+        const std::size_t cb =
+            text.size() < kCapacity - m_nLength ? text.size() : kCapacity - m_nLength;
+        std::memcpy(m_szText + m_nLength, text.data(), cb);
+        m_nLength += cb;
+        return *this;
+    }
+    // Upper-case hexadecimal digits, at least nMinDigits of them, no prefix.
+    CShortText& AppendHex(std::uint64_t qwValue, int nMinDigits);
+    CShortText& AppendDecimal(std::int64_t llValue);
+    // "0x%08X", the commonest cell of all.
+    CShortText& AppendHexDword(std::uint32_t dwValue) {
+        if (kCapacity - m_nLength < 10)
+            return Append("0x").AppendHex(dwValue, 8);
+        m_szText[m_nLength] = '0';
+        m_szText[m_nLength + 1] = 'x';
+        const std::uint64_t qwText = HexWord(dwValue);
+        std::memcpy(m_szText + m_nLength + 2, &qwText, sizeof qwText);
+        m_nLength += 10;
+        return *this;
+    }
+    // The eight upper-case hex digits of a 32-bit value as the bytes of one
+    // word, most significant first in memory: each nibble spread to a byte of
+    // its own, then turned into '0'..'9' or 'A'..'F' at once.
+    static std::uint64_t HexWord(std::uint32_t dwValue) {
+        std::uint64_t qwSpread = dwValue;
+        qwSpread = ((qwSpread & 0xFFFF0000ULL) << 16) | (qwSpread & 0x0000FFFFULL);
+        qwSpread = ((qwSpread & 0x0000FF000000FF00ULL) << 8) | (qwSpread & 0x000000FF000000FFULL);
+        qwSpread = ((qwSpread & 0x00F000F000F000F0ULL) << 4) | (qwSpread & 0x000F000F000F000FULL);
+        // 1 in each byte whose nibble is 10 or more: those go on from 'A', not ':'.
+        const std::uint64_t qwLetters =
+            ((qwSpread + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+        const std::uint64_t qwDigits = qwSpread + 0x3030303030303030ULL + qwLetters * 7;
+        // Byte k holds nibble k; the text starts with the most significant one.
+        return __builtin_bswap64(qwDigits);
+    }
+
+private:
+    char m_szText[kCapacity];
+    std::size_t m_nLength = 0;
+};
+
+// As FormatHex: "0x" and 2, 4 or 8 digits for widths 1, 2 and 4, else as many as needed.
+inline CShortText HexText(std::uint32_t dwValue, int nWidth) {
+    CShortText text;
+    if (nWidth == 4) {
+        text.AppendHexDword(dwValue);
+    } else {
+        const int nDigits = nWidth == 1 || nWidth == 2 ? 2 * nWidth : 1;
+        text.Append("0x").AppendHex(dwValue, nDigits);
+    }
+    return text;
+}
+// As FormatAddress: "0x" and at least eight digits.
+inline CShortText AddressText(std::uint64_t qwAddress) {
+    CShortText text;
+    if (qwAddress <= 0xFFFFFFFF)
+        text.AppendHexDword(static_cast<std::uint32_t>(qwAddress));
+    else
+        text.Append("0x").AppendHex(qwAddress, 8);
+    return text;
+}
+// "%d" of a count.
+CShortText DecimalText(std::int64_t llValue);
