@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
+#include "ResourceImages.h"
 #include "StartupImages.h"
 
 #include "cmn/oxl_Log.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     images.emplace_back("fixture-startup.exe", ReadFileBytes(FixturePath("startup.exe")));
     images.emplace_back("built-full", BuiltFullImage());
     images.emplace_back("built-startup", BuildStartupImage(DefaultStartupSample()).Build());
+    images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
+    images.emplace_back("built-resources", BuildSignedResourceSample());
     for (const CBrokenImage& image : BrokenImages())
         images.emplace_back("broken-" + image.m_strName, image.Bytes());
 

@@ -32,14 +32,23 @@ constexpr std::array<TreeMenuItem, 2> kLoadConfigItems{{
     {"查看 Guard CF 函数表", kCmdViewGuardCfFunctions,
      static_cast<int>(LoadConfigTable::GuardCfFunctions)},
 }};
+constexpr std::array<TreeMenuItem, 2> kResourceDataItems{{
+    {"查看资源内容", kCmdViewResourceContent, kNoDetailSelector},
+    {"显示图片", kCmdShowResourcePicture, kNoDetailSelector, TreeMenuAction::Picture},
+}};
+constexpr std::array<TreeMenuItem, 1> kComDescriptorItems{{
+    {"查看元数据头", kCmdViewMetadataRoot, kNoDetailSelector},
+}};
 
-const std::array<TreeMenu, 6> kTreeMenus{{
+const std::array<TreeMenu, 8> kTreeMenus{{
     {134, static_cast<int>(NodeKind::ImportDescriptor), kImportItems},
     {133, static_cast<int>(NodeKind::ExportDirectory), kExportItems},
     {131, static_cast<int>(NodeKind::RelocationBlock), kRelocationItems},
     {138, static_cast<int>(NodeKind::DelayImportDescriptor), kDelayImportItems},
     {139, static_cast<int>(NodeKind::TlsDirectory), kTlsItems},
     {140, static_cast<int>(NodeKind::LoadConfigDirectory), kLoadConfigItems},
+    {141, static_cast<int>(NodeKind::ResourceData), kResourceDataItems},
+    {142, static_cast<int>(NodeKind::ComDescriptor), kComDescriptorItems},
 }};
 } // namespace
 

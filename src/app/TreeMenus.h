@@ -16,6 +16,10 @@ inline constexpr int kCmdViewDelayAddressTable = 32791;
 inline constexpr int kCmdViewTlsCallbacks = 32792;
 inline constexpr int kCmdViewSafeSehHandlers = 32793;
 inline constexpr int kCmdViewGuardCfFunctions = 32794;
+// Of the resource and .NET menus.
+inline constexpr int kCmdViewResourceContent = 32795;
+inline constexpr int kCmdShowResourcePicture = 32796;
+inline constexpr int kCmdViewMetadataRoot = 32797;
 
 // Detail selectors: which thunk array a DLL's list shows; 0 for the lists
 // that have only one.
@@ -23,10 +27,15 @@ inline constexpr int kDetailFirstThunk = 1;
 inline constexpr int kDetailOriginalFirstThunk = 2;
 inline constexpr int kDetailOnlyList = 0;
 
+// What an item does: a detail list in the field list, or, for a picture
+// resource, the picture in a dialog of its own.
+enum class TreeMenuAction { DetailList, Picture };
+
 struct TreeMenuItem {
     const char* m_pszText;
     int m_nCommand;  // the command of the item in the menu resource
     int m_nSelector; // what the command passes to ShowDetailList
+    TreeMenuAction m_eAction = TreeMenuAction::DetailList;
 };
 
 struct TreeMenu {

@@ -72,6 +72,10 @@ inline constexpr CField kDirectorySize{4, 4}; // the field named Size
 inline constexpr int kExport = 0;
 inline constexpr int kImport = 1;
 inline constexpr int kBaseReloc = 5;
+inline constexpr int kResource = 2;
+// Its VirtualAddress is a file offset: the table is not mapped.
+inline constexpr int kSecurity = 4;
+inline constexpr int kComDescriptor = 14;
 inline constexpr int kDebug = 6;
 inline constexpr int kTls = 9;
 inline constexpr int kLoadConfig = 10;
@@ -343,4 +347,202 @@ inline constexpr CField kCompId{0, 4}; // product id in the high 16 bits, build 
 inline constexpr CField kCount{4, 4};
 inline constexpr CField kKey{4, 4}; // behind "Rich"
 } // namespace rich
+
+namespace resource_directory {
+inline constexpr std::uint32_t kSize = 16;
+inline constexpr CField kCharacteristics{0, 4};
+inline constexpr CField kTimeDateStamp{4, 4};
+inline constexpr CField kMajorVersion{8, 2};
+inline constexpr CField kMinorVersion{10, 2};
+inline constexpr CField kNumberOfNamedEntries{12, 2};
+inline constexpr CField kNumberOfIdEntries{14, 2};
+static_assert(FieldEnd(kNumberOfIdEntries) == kSize);
+} // namespace resource_directory
+
+// The entries follow their directory; named ones come first.
+namespace resource_entry {
+inline constexpr std::uint32_t kSize = 8;
+inline constexpr CField kName{0, 4};
+inline constexpr CField kOffsetToData{4, 4};
+static_assert(FieldEnd(kOffsetToData) == kSize);
+// High bit of Name: the rest is the offset of a counted UTF-16 name; else an id.
+inline constexpr std::uint32_t kNameIsString = 0x80000000u;
+// High bit of OffsetToData: the rest is the offset of a subdirectory.
+inline constexpr std::uint32_t kDataIsDirectory = 0x80000000u;
+// Offsets are counted from the root directory's first byte.
+inline constexpr std::uint32_t kOffsetMask = 0x7FFFFFFFu;
+} // namespace resource_entry
+
+// IMAGE_RESOURCE_DIR_STRING_U: a count of UTF-16 units, then the units.
+namespace resource_name {
+inline constexpr CField kLength{0, 2};
+inline constexpr std::uint32_t kTextOffset = FieldEnd(kLength);
+} // namespace resource_name
+
+namespace resource_data_entry {
+inline constexpr std::uint32_t kSize = 16;
+inline constexpr CField kOffsetToData{0, 4}; // an RVA, unlike the directory's offsets
+inline constexpr CField kDataSize{4, 4};     // the field named Size
+inline constexpr CField kCodePage{8, 4};
+inline constexpr CField kReserved{12, 4};
+static_assert(FieldEnd(kReserved) == kSize);
+} // namespace resource_data_entry
+
+// A block of VS_VERSIONINFO: its length, its value's length, its type, a
+// zero-terminated UTF-16 key, then the value and the children, each on a
+// 4-byte boundary.
+namespace version_block {
+inline constexpr CField kLength{0, 2};
+inline constexpr CField kValueLength{2, 2};
+inline constexpr CField kType{4, 2}; // 1: the value is text, counted in UTF-16 units
+inline constexpr std::uint32_t kKeyOffset = FieldEnd(kType);
+inline constexpr std::uint32_t kAlignment = 4;
+} // namespace version_block
+
+namespace fixed_file_info { // VS_FIXEDFILEINFO
+inline constexpr std::uint32_t kSize = 52;
+inline constexpr std::uint32_t kSignatureValue = 0xFEEF04BDu;
+inline constexpr CField kSignature{0, 4};
+inline constexpr CField kStrucVersion{4, 4};
+inline constexpr CField kFileVersionMS{8, 4};
+inline constexpr CField kFileVersionLS{12, 4};
+inline constexpr CField kProductVersionMS{16, 4};
+inline constexpr CField kProductVersionLS{20, 4};
+inline constexpr CField kFileFlagsMask{24, 4};
+inline constexpr CField kFileFlags{28, 4};
+inline constexpr CField kFileOS{32, 4};
+inline constexpr CField kFileType{36, 4};
+inline constexpr CField kFileSubtype{40, 4};
+inline constexpr CField kFileDateMS{44, 4};
+inline constexpr CField kFileDateLS{48, 4};
+static_assert(FieldEnd(kFileDateLS) == kSize);
+} // namespace fixed_file_info
+
+namespace bitmap_info_header { // BITMAPINFOHEADER
+inline constexpr std::uint32_t kSize = 40;
+inline constexpr CField kBiSize{0, 4};
+inline constexpr CField kBiWidth{4, 4};
+inline constexpr CField kBiHeight{8, 4};
+inline constexpr CField kBiPlanes{12, 2};
+inline constexpr CField kBiBitCount{14, 2};
+inline constexpr CField kBiCompression{16, 4};
+inline constexpr CField kBiSizeImage{20, 4};
+inline constexpr CField kBiXPelsPerMeter{24, 4};
+inline constexpr CField kBiYPelsPerMeter{28, 4};
+inline constexpr CField kBiClrUsed{32, 4};
+inline constexpr CField kBiClrImportant{36, 4};
+static_assert(FieldEnd(kBiClrImportant) == kSize);
+inline constexpr std::uint32_t kBitFields = 3; // three colour masks follow the header
+inline constexpr std::uint32_t kPaletteEntrySize = 4;
+} // namespace bitmap_info_header
+
+// A cursor resource: its hot spot, then the bitmap.
+namespace cursor_resource {
+inline constexpr CField kHotSpotX{0, 2};
+inline constexpr CField kHotSpotY{2, 2};
+inline constexpr std::uint32_t kBitmapOffset = FieldEnd(kHotSpotY);
+} // namespace cursor_resource
+
+// The header of an icon or cursor group and of an .ico file.
+namespace icon_dir {
+inline constexpr std::uint32_t kSize = 6;
+inline constexpr CField kReserved{0, 2};
+inline constexpr CField kType{2, 2}; // 1 icon, 2 cursor
+inline constexpr CField kCount{4, 2};
+static_assert(FieldEnd(kCount) == kSize);
+} // namespace icon_dir
+
+// An entry of an icon group: the picture's size and the id of its icon resource.
+namespace group_icon_entry {
+inline constexpr std::uint32_t kSize = 14;
+inline constexpr CField kWidth{0, 1};
+inline constexpr CField kHeight{1, 1};
+inline constexpr CField kColorCount{2, 1};
+inline constexpr CField kReserved{3, 1};
+inline constexpr CField kPlanes{4, 2};
+inline constexpr CField kBitCount{6, 2};
+inline constexpr CField kBytesInRes{8, 4};
+inline constexpr CField kId{12, 2};
+static_assert(FieldEnd(kId) == kSize);
+} // namespace group_icon_entry
+
+// An entry of an .ico file: a group entry whose id became the picture's offset.
+namespace ico_file_entry {
+inline constexpr std::uint32_t kSize = 16;
+inline constexpr CField kWidth{0, 1};
+inline constexpr CField kHeight{1, 1};
+inline constexpr CField kPlanes{4, 2};
+inline constexpr CField kBitCount{6, 2};
+inline constexpr CField kBytesInRes{8, 4};
+inline constexpr CField kImageOffset{12, 4};
+static_assert(FieldEnd(kImageOffset) == kSize);
+} // namespace ico_file_entry
+
+namespace bitmap_file_header { // BITMAPFILEHEADER
+inline constexpr std::uint32_t kSize = 14;
+inline constexpr CField kType{0, 2}; // "BM"
+inline constexpr CField kFileSize{2, 4};
+inline constexpr CField kOffBits{10, 4};
+inline constexpr std::uint16_t kTypeValue = 0x4D42;
+} // namespace bitmap_file_header
+
+// The certificate table: WIN_CERTIFICATE records, each on an 8-byte boundary.
+namespace win_certificate {
+inline constexpr std::uint32_t kHeaderSize = 8;
+inline constexpr CField kLength{0, 4};
+inline constexpr CField kRevision{4, 2};
+inline constexpr CField kCertificateType{6, 2};
+inline constexpr std::uint32_t kAlignment = 8;
+inline constexpr std::uint16_t kTypePkcsSignedData = 2;
+} // namespace win_certificate
+
+namespace cor20_header { // IMAGE_COR20_HEADER
+inline constexpr std::uint32_t kSize = 72;
+inline constexpr CField kCb{0, 4};
+inline constexpr CField kMajorRuntimeVersion{4, 2};
+inline constexpr CField kMinorRuntimeVersion{6, 2};
+inline constexpr CField kMetaDataRva{8, 4};
+inline constexpr CField kMetaDataSize{12, 4};
+inline constexpr CField kFlags{16, 4};
+inline constexpr CField kEntryPoint{20, 4}; // a token, or an RVA with NATIVE_ENTRYPOINT
+inline constexpr CField kResourcesRva{24, 4};
+inline constexpr CField kResourcesSize{28, 4};
+inline constexpr CField kStrongNameSignatureRva{32, 4};
+inline constexpr CField kStrongNameSignatureSize{36, 4};
+inline constexpr CField kCodeManagerTableRva{40, 4};
+inline constexpr CField kCodeManagerTableSize{44, 4};
+inline constexpr CField kVTableFixupsRva{48, 4};
+inline constexpr CField kVTableFixupsSize{52, 4};
+inline constexpr CField kExportAddressTableJumpsRva{56, 4};
+inline constexpr CField kExportAddressTableJumpsSize{60, 4};
+inline constexpr CField kManagedNativeHeaderRva{64, 4};
+inline constexpr CField kManagedNativeHeaderSize{68, 4};
+static_assert(FieldEnd(kManagedNativeHeaderSize) == kSize);
+inline constexpr std::uint32_t kFlagNativeEntryPoint = 0x10;
+} // namespace cor20_header
+
+// The metadata root: a fixed head, the version text of Length bytes, then the
+// flags, the stream count and the stream headers.
+namespace metadata_root {
+inline constexpr std::uint32_t kSignatureValue = 0x424A5342u; // "BSJB"
+inline constexpr CField kSignature{0, 4};
+inline constexpr CField kMajorVersion{4, 2};
+inline constexpr CField kMinorVersion{6, 2};
+inline constexpr CField kReserved{8, 4};
+inline constexpr CField kLength{12, 4};
+inline constexpr std::uint32_t kVersionOffset = FieldEnd(kLength);
+// Behind the version text.
+inline constexpr CField kFlags{0, 2};
+inline constexpr CField kStreams{2, 2};
+inline constexpr std::uint32_t kStreamHeadersOffset = FieldEnd(kStreams);
+} // namespace metadata_root
+
+// A stream header: offset and size, then a zero-terminated name padded to 4 bytes.
+namespace stream_header {
+inline constexpr CField kOffset{0, 4};
+inline constexpr CField kStreamSize{4, 4};
+inline constexpr std::uint32_t kNameOffset = FieldEnd(kStreamSize);
+inline constexpr std::uint32_t kMaxNameLength = 32;
+inline constexpr std::uint32_t kAlignment = 4;
+} // namespace stream_header
 } // namespace pe

@@ -15,7 +15,7 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
         children.push_back(NodeToJson(*pChild));
     return {{"text", node.strText},
             {"kind", static_cast<int>(node.nKind)},
-            {"index", node.nIndex},
+            {"index", node.nViewIndex},
             {"children", std::move(children)}};
 }
 

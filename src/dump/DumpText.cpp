@@ -128,7 +128,7 @@ void WriteTreeText(COutBuffer& out, const CPeTreeContent& tree) {
         out.Append("  (kind ");
         out.AppendDecimal(static_cast<int>(pNode->nKind));
         out.Append(", index ");
-        out.AppendDecimal(pNode->nIndex);
+        out.AppendDecimal(pNode->nViewIndex);
         out.Append(")\n");
         for (int i = pNode->ChildCount() - 1; i >= 0; --i)
             vecPending.emplace_back(pNode->ChildAt(i), nDepth + 1);

@@ -1,6 +1,7 @@
 #include "image/PeImage.h"
 
 #include "image/ImageLayout.h"
+#include "image/ResourceWalk.h"
 
 #include "cmn/platform/FileRead.h"
 #include "cmn/platform/ImageMemory.h"
@@ -52,6 +53,9 @@ void CPeImage::Release() {
     m_importDescriptors.shrink_to_fit();
     m_importDescriptorsCut.reset();
     m_sectionLookup.reset();
+    m_pResourceTree.reset();
+    m_certificateTable.clear();
+    m_certificateTable.shrink_to_fit();
 }
 
 std::int32_t CPeImage::LoadFile(const char* pszPath) {
@@ -92,7 +96,10 @@ std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFil
         FreeBuffer(pBuffer, cbImage);
         return -2;
     }
-    return AdoptBuffer(pBuffer, cbImage, ImageMode::FileMapping);
+    const std::int32_t nResult = AdoptBuffer(pBuffer, cbImage, ImageMode::FileMapping);
+    if (nResult == 0)
+        ReadCertificateTable(readAt, cbFile);
+    return nResult;
 }
 
 // --- headers -----------------------------------------------------------------
@@ -164,6 +171,10 @@ std::string CPeImage::GetSectionNameOfRva(std::uint32_t rva) const {
         return "UnKnown";
     ImagePos section = SectionLookup().Find(rva);
     return section ? ReadSectionName(m_reader, *section) : "UnKnown";
+}
+
+ImagePos CPeImage::GetSectionOfRva(std::uint32_t rva) const {
+    return IsLoaded() ? SectionLookup().Find(rva) : std::nullopt;
 }
 
 std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva) const {

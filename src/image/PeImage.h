@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct CResourceTree;
 
 enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2 };
 
@@ -57,6 +60,8 @@ public:
     std::int32_t GetSectionNames(std::vector<std::string>& names) const;
     std::string GetSectionNameOfRva(std::uint32_t rva) const;
     std::uint32_t RvaToOffset(std::uint32_t rva) const;
+    // The header of the first section that holds the RVA.
+    ImagePos GetSectionOfRva(std::uint32_t rva) const;
     // 1 when the position lies inside SizeOfImage rounded up to SectionAlignment.
     int IsPtrInImage(std::uint64_t pos) const;
 
@@ -106,6 +111,15 @@ public:
                                         std::vector<std::uint16_t>& types,
                                         WalkCut* pCut = nullptr) const;
 
+    // --- resources and certificates ----------------------------------------------
+    // The resource directory, walked on the first question (ResourceWalk.h).
+    const CResourceTree& GetResourceTree() const;
+    // The certificate table as the file holds it: it is not mapped, so only a
+    // file load reads it, bounded by the file's size and
+    // walk_limits::kMaxCertificateTableSize. Empty for a process copy, without
+    // a table, or when the entry leaves the file.
+    const std::vector<std::uint8_t>& GetCertificateTable() const { return m_certificateTable; }
+
 private:
     // Takes a read-write block of cb bytes for a new image (cmn/platform/ImageMemory.h);
     // null on failure.
@@ -136,6 +150,12 @@ private:
     // The section table as ranges, for the file offset and section name of an
     // RVA; made on the first question.
     mutable std::optional<CSectionLookup> m_sectionLookup;
+    // Shared only so the type may stay incomplete here.
+    mutable std::shared_ptr<const CResourceTree> m_pResourceTree;
+    std::vector<std::uint8_t> m_certificateTable;
+    void ReadCertificateTable(
+        const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,
+        std::uint64_t cbFile);
 
     const CSectionLookup& SectionLookup() const;
     // The block chain as the views list it, and the limit that cut it, if any.

@@ -47,4 +47,25 @@ inline constexpr std::uint32_t kMaxGuardCfFunctions = 0x40000;
 // The linker writes its signature right behind a DOS stub of some hundred
 // bytes; the search for it stops this far behind the DOS header.
 inline constexpr std::uint32_t kMaxRichHeaderSearch = 0x10000;
+// Resource directories: a real image holds some thousands of entries at
+// most. Entries of a forged directory may all point at one subdirectory, so
+// without a cap over the whole walk three levels of 0x20000 entries each
+// would list 2^51 nodes.
+inline constexpr std::uint32_t kMaxResourceEntries = 0x10000;
+// A resource's name is a UTF-16 count of up to 65535 units; real ones are
+// short words.
+inline constexpr std::uint32_t kMaxResourceNameUnits = 0x400;
+// Rows of a decoded resource: lines of a manifest, keys of a version block.
+inline constexpr std::uint32_t kMaxResourceTextRows = 0x10000;
+// The hex dump of a resource is a preview of its first bytes, 16 per row;
+// its last row says how many more there are.
+inline constexpr std::uint32_t kMaxResourceDumpRows = 0x100;
+// Signatures are a few kilobytes each; a table claiming more entries is garbage.
+inline constexpr std::uint32_t kMaxCertificates = 0x100;
+// The certificate table kept from the file: real ones are some tens of kilobytes.
+inline constexpr std::uint32_t kMaxCertificateTableSize = 0x1000000;
+// Metadata roots list five streams; the count is 16 bits wide.
+inline constexpr std::uint32_t kMaxMetadataStreams = 0x100;
+// The metadata version text is padded to a multiple of 4; real ones are "v4.0.30319".
+inline constexpr std::uint32_t kMaxMetadataVersionLength = 0x100;
 } // namespace walk_limits

@@ -29,6 +29,8 @@ class QMenu;
 // The open dialog's two filters and options.
 void ConfigureOpenFileDialog(QFileDialog& dlg);
 
+class CPictureDlg;
+
 class CLumvexDlg : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ public:
 
     void OnTreeClick(const QModelIndex& index);
     void OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal);
+    // Shows the selected icon, cursor or bitmap resource in a dialog.
+    void OnShowResourcePicture();
     void ShowSelectedDetail(int nSelector);
 
     // True copies the controls into the members, false the members into the controls.
@@ -90,6 +94,7 @@ protected:
     virtual QString AskOpenFileName();
     virtual void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal);
     virtual void RunAboutBox();
+    virtual void RunPictureDlg(CPictureDlg& dlg);
     // The task manager for one modal run.
     virtual std::unique_ptr<CTaskDlg> CreateTaskDlg();
 

@@ -3,8 +3,17 @@
 #include "app/MainDlgText.h"
 #include "app/TreeMenus.h"
 #include "ui/LumvexDlg.h"
+#include "ui/PictureDlg.h"
+#include "views/ResourcePicture.h"
 
 #include <QMenu>
+
+#include <climits>
+
+namespace {
+const char* const kPictureSizeText = "图片 : %1 x %2";
+const char* const kNoPictureText = "这个资源不是可以显示的图片";
+} // namespace
 
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
     int nIndex = -1;
@@ -29,9 +38,13 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
     QMenu menu(this);
     for (const TreeMenuItem& item : pMenu->m_items) {
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
-        const int nSelector = item.m_nSelector;
-        connect(pAction, &QAction::triggered, this,
-                [this, nSelector] { ShowSelectedDetail(nSelector); });
+        const TreeMenuItem* pItem = &item;
+        connect(pAction, &QAction::triggered, this, [this, pItem] {
+            if (pItem->m_eAction == TreeMenuAction::Picture)
+                OnShowResourcePicture();
+            else
+                ShowSelectedDetail(pItem->m_nSelector);
+        });
     }
     RunTreeMenu(menu, ptGlobal);
 }
@@ -50,4 +63,28 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     }
     m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
+}
+
+void CLumvexDlg::OnShowResourcePicture() {
+    int nIndex = -1;
+    const QModelIndex selected = m_treePe.SelectedNode();
+    const int nKind = m_treePe.GetNodeKind(selected, nIndex);
+    std::optional<std::vector<std::uint8_t>> file;
+    if (nKind == static_cast<int>(NodeKind::ResourceData))
+        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+    QImage image;
+    if (!file || file->size() > static_cast<std::size_t>(INT_MAX) ||
+        !image.loadFromData(file->data(), static_cast<int>(file->size()))) {
+        m_strStatus = QString::fromUtf8(kNoPictureText);
+        UpdateData(false);
+        return;
+    }
+    m_strStatus = QString::fromUtf8(kPictureSizeText).arg(image.width()).arg(image.height());
+    UpdateData(false);
+    CPictureDlg dlg(image, selected.data().toString(), this);
+    RunPictureDlg(dlg);
+}
+
+void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
+    dlg.exec();
 }

@@ -24,6 +24,10 @@ constexpr const char* kTlsCallbackListColumns =
     "回调地址(文件), 110; 回调地址(内存), 110; 回调函数(VA), 100; 回调函数(RVA), 100; 所在节, 100;";
 constexpr const char* kLoadConfigTableColumns =
     "表项地址(文件), 110; 表项地址(内存), 110; 函数(RVA), 90; 标志, 200; 所在节, 100;";
+// A resource's content and the metadata root: rows of what they hold, with
+// the field list's two addresses.
+constexpr const char* kContentListColumns =
+    "地址(文件), 90; 地址(内存), 90; 项, 200; 值, 300; 备注, 300;";
 } // namespace
 
 int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
@@ -42,6 +46,10 @@ int CPeListCtrl::ShowDetailList(int nKind, int nIndex, int nSelector) {
         return ShowTlsCallbackList();
     case NodeKind::LoadConfigDirectory:
         return ShowLoadConfigTableList(nSelector);
+    case NodeKind::ResourceData:
+        return ShowResourceContentList(nIndex);
+    case NodeKind::ComDescriptor:
+        return ShowMetadataRootList();
     default:
         break;
     }
@@ -75,6 +83,10 @@ void CPeListCtrl::SetDetailColumns(int nKind) {
         break;
     case NodeKind::RelocationBlock:
         pszSpec = kRelocationEntryListColumns;
+        break;
+    case NodeKind::ResourceData:
+    case NodeKind::ComDescriptor:
+        pszSpec = kContentListColumns;
         break;
     default:
         LogError(kLogSource, kLogLineSetDetailColumns, kWrongKindMessage, nKind);

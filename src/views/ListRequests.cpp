@@ -6,7 +6,8 @@
 #include <functional>
 
 namespace {
-// The tree is four levels deep at most, so recursion is safe here.
+// The tree is seven levels deep at most (resources: group, root, type, name,
+// language), so recursion is safe here.
 void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTreeNode&)>& visit) {
     for (const std::unique_ptr<PeTreeNode>& pChild : node.vecChildren) {
         visit(*pChild);
@@ -15,7 +16,8 @@ void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTr
 }
 
 bool HasView(NodeKind nKind) {
-    return nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader;
+    return (nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader) ||
+           (nKind >= NodeKind::ResourceDirectory && nKind <= NodeKind::ComDescriptor);
 }
 } // namespace
 
@@ -23,7 +25,7 @@ std::vector<CListRequest> ViewRequests(const CPeTreeContent& tree) {
     std::vector<CListRequest> vecRequests;
     VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
         if (HasView(node.nKind))
-            vecRequests.push_back({false, static_cast<int>(node.nKind), node.nIndex, 0});
+            vecRequests.push_back({false, static_cast<int>(node.nKind), node.nViewIndex, 0});
     });
     return vecRequests;
 }
@@ -36,20 +38,22 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
         case NodeKind::ImportDescriptor:
         case NodeKind::DelayImportDescriptor:
             vecRequests.push_back(
-                {true, nKind, node.nIndex, static_cast<int>(ThunkSelector::FirstThunk)});
-            vecRequests.push_back(
-                {true, nKind, node.nIndex, static_cast<int>(ThunkSelector::OriginalFirstThunk)});
+                {true, nKind, node.nViewIndex, static_cast<int>(ThunkSelector::FirstThunk)});
+            vecRequests.push_back({true, nKind, node.nViewIndex,
+                                   static_cast<int>(ThunkSelector::OriginalFirstThunk)});
             break;
         case NodeKind::ExportDirectory:
         case NodeKind::RelocationBlock:
         case NodeKind::TlsDirectory:
-            vecRequests.push_back({true, nKind, node.nIndex, kNoDetailSelector});
+        case NodeKind::ResourceData:
+        case NodeKind::ComDescriptor:
+            vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
             break;
         case NodeKind::LoadConfigDirectory:
             vecRequests.push_back(
-                {true, nKind, node.nIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
-            vecRequests.push_back(
-                {true, nKind, node.nIndex, static_cast<int>(LoadConfigTable::GuardCfFunctions)});
+                {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
+            vecRequests.push_back({true, nKind, node.nViewIndex,
+                                   static_cast<int>(LoadConfigTable::GuardCfFunctions)});
             break;
         default:
             break;

@@ -15,14 +15,17 @@ constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
 constexpr int kAddressColumnWidth = 90;
 constexpr int kValueColumnWidth = 90;
 constexpr int kNoteColumnWidth = 400;
-// Width of the definition column for kinds 1 to 15.
-constexpr std::array<int, 15> kDefinitionColumnWidths = {130, 230, 200, 230, 150, 200, 170, 200,
-                                                         170, 260, 230, 230, 200, 290, 200};
+// Width of the definition column for kinds 1 to 19.
+constexpr std::array<int, 19> kDefinitionColumnWidths = {
+    130, 230, 200, 230, 150, 200, 170, 200, 170, 260, 230, 230, 200, 290, 200, 230, 200, 200, 290};
 
-// Kinds are compared unsigned, so negative ones are invalid as well.
-bool IsViewKind(int nVar) {
+// Kinds are compared unsigned, so negative ones are invalid as well. 0 for
+// a kind without a view.
+int DefinitionColumnWidth(int nVar) {
     unsigned uKind = static_cast<unsigned>(nVar);
-    return uKind >= 1 && uKind <= kDefinitionColumnWidths.size();
+    if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
+        return kDefinitionColumnWidths[uKind - 1];
+    return 0;
 }
 } // namespace
 
@@ -64,6 +67,14 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowLoadConfigDirectory();
     case NodeKind::RichHeader:
         return ShowRichHeader();
+    case NodeKind::ResourceDirectory:
+        return ShowResourceDirectory(nIndex);
+    case NodeKind::ResourceData:
+        return ShowResourceData(nIndex);
+    case NodeKind::Certificate:
+        return ShowCertificate(nIndex);
+    case NodeKind::ComDescriptor:
+        return ShowComDescriptor();
     case NodeKind::Group:
         break;
     }
@@ -72,15 +83,15 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
 }
 
 void CPeListCtrl::InitFieldColumns(int nVar) {
-    if (!IsViewKind(nVar)) {
+    const int nDefinitionWidth = DefinitionColumnWidth(nVar);
+    if (nDefinitionWidth == 0) {
         LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, nVar);
         return;
     }
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
-                  kAddressColumnWidth, kAddressColumnWidth,
-                  kDefinitionColumnWidths[static_cast<std::size_t>(nVar - 1)], kValueColumnWidth,
+                  kAddressColumnWidth, kAddressColumnWidth, nDefinitionWidth, kValueColumnWidth,
                   kNoteColumnWidth);
     SetColumnSpec(szSpec);
     // Exactly these two: setting the style replaces any other extended style.

@@ -31,6 +31,11 @@ enum class NodeKind : int {
     DebugDirectory = 13,
     LoadConfigDirectory = 14,
     RichHeader = 15,
+    // Resources, certificates and the .NET header, after the further directories.
+    ResourceDirectory = 16, // index: the node's place in the resource walk
+    ResourceData = 17,      // index: as for ResourceDirectory
+    Certificate = 18,       // index: the record's place in the table
+    ComDescriptor = 19,
 };
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
@@ -80,6 +85,10 @@ public:
     int ShowDebugDirectory(int nIndex);
     int ShowLoadConfigDirectory();
     int ShowRichHeader();
+    int ShowResourceDirectory(int nIndex);
+    int ShowResourceData(int nIndex);
+    int ShowCertificate(int nIndex);
+    int ShowComDescriptor();
 
     // Detail lists.
     int ShowThunkList(int nIndex, int nSelector);
@@ -88,6 +97,8 @@ public:
     int ShowDelayThunkList(int nIndex, int nSelector);
     int ShowTlsCallbackList();
     int ShowLoadConfigTableList(int nSelector);
+    int ShowResourceContentList(int nIndex);
+    int ShowMetadataRootList();
     // A detail list that a limit cut ends in a row saying so: its last cell
     // holds the text, the others are empty. It counts as no entry.
     void AddWalkCutRow(const WalkCut& cut);

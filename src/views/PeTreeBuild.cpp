@@ -2,6 +2,7 @@
 #include "views/DirectoryText.h"
 #include "views/PeTreeContent.h"
 #include "views/PeTreeMoreNodes.h"
+#include "views/PeTreeResourceNodes.h"
 
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     const TreeItem hHeaders = AddHeaderNodes(tree, image);
     AddRichHeaderNode(tree, image, hHeaders);
     const TreeItem hDetails = AddDirectoryNodes(tree, image);
+    // Further directories in data directory order: resources (2) and
+    // certificates (4) before those of AddMoreDirectoryNodes (6 to 13), the
+    // .NET header (14) after them.
+    AddResourceNodes(tree, image, hDetails);
+    AddCertificateNodes(tree, image, hDetails);
     AddMoreDirectoryNodes(tree, image, hDetails);
+    AddComDescriptorNodes(tree, image, hDetails);
     tree.ExpandDefault();
 }

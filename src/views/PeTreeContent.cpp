@@ -11,6 +11,13 @@ CPeTreeContent::CPeTreeContent() : m_pRoot(std::make_unique<PeTreeNode>()) {
 }
 
 TreeItem CPeTreeContent::InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent) {
+    const PeTreeNode* pParent = FindNode(hParent);
+    return pParent == nullptr ? kTreeNoItem
+                              : InsertNode(nKind, strText, hParent, pParent->ChildCount());
+}
+
+TreeItem CPeTreeContent::InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent,
+                                    int nViewIndex) {
     PeTreeNode* pParent = FindMutable(hParent);
     if (pParent == nullptr)
         return kTreeNoItem;
@@ -22,6 +29,7 @@ TreeItem CPeTreeContent::InsertNode(NodeKind nKind, std::string_view strText, Tr
     pNode->hItem = hItem;
     pNode->nKind = nKind;
     pNode->nIndex = pParent->ChildCount();
+    pNode->nViewIndex = nViewIndex;
     pNode->strText = strText;
     pNode->pParent = pParent;
     m_vecNodes.push_back(pNode.get());
@@ -46,7 +54,7 @@ int CPeTreeContent::GetNodeKind(TreeItem hItem, int& nIndex) const {
     const PeTreeNode* pNode = FindNode(hItem);
     if (pNode == nullptr)
         return -1;
-    nIndex = pNode->nIndex;
+    nIndex = pNode->nViewIndex;
     return static_cast<int>(pNode->nKind);
 }
 

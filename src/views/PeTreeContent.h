@@ -25,7 +25,10 @@ inline constexpr TreeItem kTreeRoot = 0xFFFF0000;
 struct PeTreeNode {
     TreeItem hItem = kTreeNoItem; // kTreeRoot for the invisible root
     NodeKind nKind = NodeKind::Group;
-    int nIndex = -1;               // 0-based position among its siblings; -1 only for the root
+    int nIndex = -1; // 0-based position among its siblings; -1 only for the root
+    // The index the views take: nIndex, but for a resource node, whose
+    // siblings' positions repeat under every directory, its place in the walk.
+    int nViewIndex = -1;
     std::string strText;           // bytes as read from the image, not necessarily UTF-8
     bool bExpanded = false;        // the view opens it when it shows the tree
     PeTreeNode* pParent = nullptr; // null only for the root
@@ -45,9 +48,11 @@ public:
     // Appends a node as the last child of hParent (kTreeRoot for a top-level
     // node). kTreeNoItem, adding nothing, when hParent is no node of this tree.
     TreeItem InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent);
+    // The same with the index the node's view takes, where that is not its position.
+    TreeItem InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent, int nViewIndex);
     // Frees every node; the root stays, without children.
     void DeleteAllNodes();
-    // The node's kind, and its index through nIndex; -1 for both when hItem is
+    // The node's kind, and its view index through nIndex; -1 for both when hItem is
     // no node of this tree (kTreeRoot included: the root is no item).
     int GetNodeKind(TreeItem hItem, int& nIndex) const;
 
@@ -102,4 +107,10 @@ inline constexpr const char* kLoadConfigDirectory = "IMAGE_LOAD_CONFIG_DIRECTORY
 inline constexpr const char* kBoundImportTable = "绑定输入表";
 inline constexpr const char* kBoundImportDirectory = "IMAGE_BOUND_IMPORT_DESCRIPTOR";
 inline constexpr const char* kDelayImportTable = "延迟导入表";
+// Resources, certificates and the .NET header.
+inline constexpr const char* kResourceTable = "资源表";
+inline constexpr const char* kSecurityData = "安全数据";
+inline constexpr const char* kWinCertificate = "WIN_CERTIFICATE";
+inline constexpr const char* kComDescriptor = "COM描述符";
+inline constexpr const char* kCor20Header = "IMAGE_COR20_HEADER";
 } // namespace tree_text

@@ -24,8 +24,9 @@ std::vector<GoldenCase> AllGoldenCases() {
     std::vector<std::string> vecFiles;
     for (const CFixtureFacts& facts : AllFixtureFacts())
         vecFiles.push_back(facts.m_strFile);
-    // Its facts are checked against pefile's listing, not kept in AllFixtureFacts.
+    // Their facts are checked against pefile's listings, not kept in AllFixtureFacts.
     vecFiles.push_back("startup.exe");
+    vecFiles.push_back("resources.exe");
     for (const std::string& strFile : vecFiles) {
         cases.push_back({strFile, false});
         cases.push_back({strFile, true});

@@ -273,7 +273,9 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "RelocationSizeOfBlockMaxInImageOf4GiB",
                                              "DelayDescriptorsPastTheLimit",
                                              "TlsCallbacksPastTheLimit",
-                                             "LoadConfigTableCountsMaxInImageOf4GiB"};
+                                             "LoadConfigTableCountsMaxInImageOf4GiB",
+                                             "ResourceEntriesFanOut",
+                                             "MetadataStreamCountMax"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
             std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end() ||

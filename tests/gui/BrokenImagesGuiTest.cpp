@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "views/ResourcePicture.h"
+
+#include <QImage>
+
 #include <vector>
 
 namespace {
@@ -67,6 +71,16 @@ protected:
         }
     }
 
+    // The picture command's status line: the picture's size when Qt reads
+    // the file the core makes of the resource, else that there is none.
+    QString PictureStatus(int nIndex) {
+        auto file = PictureFileBytes(m_reference.GetImage(), nIndex);
+        QImage image;
+        if (file && image.loadFromData(file->data(), static_cast<int>(file->size())))
+            return QStringLiteral("图片 : %1 x %2").arg(image.width()).arg(image.height());
+        return QStringLiteral("这个资源不是可以显示的图片");
+    }
+
     CTestLumvexDlg m_dlg;
     CPeListCtrl m_reference;
 };
@@ -101,6 +115,10 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
             m_dlg.m_strMenuChoice = QString::fromUtf8(item.m_pszText);
             ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index), Qt::RightButton);
             ASSERT_EQ(m_dlg.m_nMenus, ++nMenus) << item.m_pszText;
+            if (item.m_eAction == TreeMenuAction::Picture) {
+                EXPECT_EQ(m_dlg.StatusLine().text(), PictureStatus(nIndex)) << item.m_pszText;
+                continue;
+            }
             ASSERT_NO_FATAL_FAILURE(
                 ExpectShown(m_reference.ShowDetailList(nKind, nIndex, item.m_nSelector),
                             item.m_pszText, index));

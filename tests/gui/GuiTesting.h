@@ -3,7 +3,9 @@
 // helpers to find tree nodes and click them as the mouse does.
 
 #include "ui/LumvexDlg.h"
+#include "ui/PictureDlg.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QModelIndex>
 #include <QPoint>
@@ -32,12 +34,14 @@ public:
     int m_nHistorySaves = 0;
     QString m_strModuleDirAtHistoryLoad;
     QStringList m_listHistoryAdds;
+    std::vector<QImage> m_vecPictures; // the pictures the picture dialog would show
 
 protected:
     void ShowMessageBox(const QString& strText, const QString& strCaption) override;
     QString AskOpenFileName() override;
     void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) override;
     void RunAboutBox() override { ++m_nAboutBoxes; }
+    void RunPictureDlg(CPictureDlg& dlg) override { m_vecPictures.push_back(dlg.Picture()); }
     void LoadPathHistory() override;
     void SavePathHistory() override { ++m_nHistorySaves; }
     void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }

@@ -1,5 +1,6 @@
 #include "BrokenImages.h"
 
+#include "BrokenResourceImages.h"
 #include "BrokenStartupImages.h"
 #include "MappedImages.h"
 #include "PeBuilder.h"
@@ -613,6 +614,8 @@ std::vector<CBrokenImage> BuildTable() {
     AddImageMappingCases(table);
     std::vector<CBrokenImage> vecImages = table.Take();
     for (CBrokenImage& image : BrokenStartupImages())
+        vecImages.push_back(std::move(image));
+    for (CBrokenImage& image : BrokenResourceImages())
         vecImages.push_back(std::move(image));
     return vecImages;
 }

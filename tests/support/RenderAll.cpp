@@ -13,8 +13,8 @@
 #include <vector>
 
 namespace {
-// One past the last kind, NodeKind::RichHeader.
-constexpr int kKindsEnd = 16;
+// One past the last kind, NodeKind::ComDescriptor.
+constexpr int kKindsEnd = 20;
 
 // Texts the views write often ("0x", the unreadable cell, a section name's
 // stand-in) and one that needs whole-word and case handling.
@@ -40,18 +40,27 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
     std::vector<CListRequest> vecProbes;
     for (int nKind = -1; nKind <= kKindsEnd; ++nKind)
         vecProbes.push_back({false, nKind, -1, 0});
+    // Resource nodes of both kinds share one numbering: the walk's.
+    const int nResourceNodes = counts[static_cast<std::size_t>(NodeKind::ResourceDirectory)] +
+                               counts[static_cast<std::size_t>(NodeKind::ResourceData)];
     for (NodeKind eKind :
          {NodeKind::SectionHeader, NodeKind::ImportDescriptor, NodeKind::RelocationBlock,
-          NodeKind::DelayImportDescriptor, NodeKind::DebugDirectory}) {
+          NodeKind::DelayImportDescriptor, NodeKind::DebugDirectory, NodeKind::ResourceDirectory,
+          NodeKind::ResourceData, NodeKind::Certificate}) {
         const int nKind = static_cast<int>(eKind);
-        for (int nIndex : {counts[static_cast<std::size_t>(nKind)], INT_MAX}) {
+        const int nPastLast =
+            eKind == NodeKind::ResourceDirectory || eKind == NodeKind::ResourceData
+                ? nResourceNodes
+                : counts[static_cast<std::size_t>(nKind)];
+        for (int nIndex : {nPastLast, INT_MAX}) {
             vecProbes.push_back({false, nKind, nIndex, 0});
             vecProbes.push_back({true, nKind, nIndex, 1});
         }
         vecProbes.push_back({true, nKind, -1, 0});
     }
-    for (NodeKind eKind : {NodeKind::ImportDescriptor, NodeKind::DelayImportDescriptor,
-                           NodeKind::LoadConfigDirectory})
+    for (NodeKind eKind :
+         {NodeKind::ImportDescriptor, NodeKind::DelayImportDescriptor,
+          NodeKind::LoadConfigDirectory, NodeKind::ResourceData, NodeKind::ComDescriptor})
         for (int nSelector : {-1, 0, 3})
             vecProbes.push_back({true, static_cast<int>(eKind), 0, nSelector});
     for (int nKind : {-1, 0, 1, 6, 11, kKindsEnd})

@@ -1,0 +1,153 @@
+#include "image/ResourceWalk.h"
+
+#include "cmn/Utf16Text.h"
+#include "image/DirectoryEntry.h"
+#include "image/WalkLimits.h"
+
+using namespace pe;
+
+namespace {
+// The section that holds the root bounds every offset; an image whose root
+// lies in no section (the headers, a builder's bare image) takes the
+// directory's own Size.
+CResourceRange ResourceRange(const CPeImage& image, std::uint32_t dwRoot, std::uint32_t dwSize) {
+    std::uint64_t qwEnd = std::uint64_t{dwRoot} + dwSize;
+    if (ImagePos section = image.GetSectionOfRva(dwRoot)) {
+        auto header = CImageRecord::At(image.Reader(), *section, section_header::kSize);
+        if (header)
+            qwEnd = std::uint64_t{(*header)[section_header::kVirtualAddress]} +
+                    (*header)[section_header::kVirtualSize];
+    }
+    if (qwEnd > image.GetSize())
+        qwEnd = image.GetSize();
+    return {dwRoot, static_cast<std::uint32_t>(qwEnd)};
+}
+
+class CResourceWalker {
+public:
+    CResourceWalker(const CPeImage& image, CResourceTree& tree) : m_image(image), m_tree(tree) {}
+
+    // Appends the entries of the directory at dwDirectory, each followed by
+    // what it holds, as children of nParent.
+    void WalkDirectory(std::uint32_t dwDirectory, int nParent, ResourceLevel eLevel) {
+        auto directory = CImageRecord::At(m_image.Reader(), dwDirectory, resource_directory::kSize);
+        if (!directory)
+            return;
+        const std::uint64_t qwCount =
+            std::uint64_t{(*directory)[resource_directory::kNumberOfNamedEntries]} +
+            (*directory)[resource_directory::kNumberOfIdEntries];
+        const std::uint64_t qwFirst = std::uint64_t{dwDirectory} + resource_directory::kSize;
+        for (std::uint64_t i = 0; i < qwCount; ++i) {
+            const std::uint64_t qwEntry = qwFirst + i * resource_entry::kSize;
+            if (!m_tree.range.Holds(qwEntry, resource_entry::kSize))
+                return;
+            if (m_tree.vecNodes.size() >= walk_limits::kMaxResourceEntries) {
+                m_tree.cut = CWalkCut{"kMaxResourceEntries",
+                                      static_cast<std::uint32_t>(m_tree.vecNodes.size()),
+                                      m_tree.vecNodes.size() + (qwCount - i)};
+                return;
+            }
+            AddEntry(static_cast<std::uint32_t>(qwEntry), nParent, eLevel);
+        }
+    }
+
+private:
+    void AddEntry(std::uint32_t dwEntry, int nParent, ResourceLevel eLevel) {
+        auto entry = CImageRecord::At(m_image.Reader(), dwEntry, resource_entry::kSize);
+        CResourceNode node;
+        node.eLevel = eLevel;
+        node.nParent = nParent;
+        node.dwEntry = dwEntry;
+        node.dwName = (*entry)[resource_entry::kName];
+        node.dwOffset = (*entry)[resource_entry::kOffsetToData];
+        const std::uint64_t qwTarget =
+            std::uint64_t{m_tree.range.dwRoot} + (node.dwOffset & resource_entry::kOffsetMask);
+        const std::uint32_t cbTarget =
+            node.IsDirectory() ? resource_directory::kSize : resource_data_entry::kSize;
+        if (m_tree.range.Holds(qwTarget, cbTarget))
+            node.target = static_cast<std::uint32_t>(qwTarget);
+        const int nSelf = static_cast<int>(m_tree.vecNodes.size());
+        m_tree.vecNodes[static_cast<std::size_t>(nParent)].vecChildren.push_back(nSelf);
+        m_tree.vecNodes.push_back(node);
+        // Languages are the last level: a directory below them is not followed,
+        // which is what ends a directory that points back at itself.
+        if (node.target && node.IsDirectory() && eLevel != ResourceLevel::Language)
+            WalkDirectory(*node.target, nSelf,
+                          static_cast<ResourceLevel>(static_cast<int>(eLevel) + 1));
+    }
+
+    const CPeImage& m_image;
+    CResourceTree& m_tree;
+};
+} // namespace
+
+bool CResourceNode::IsDirectory() const {
+    return eLevel == ResourceLevel::Root || (dwOffset & resource_entry::kDataIsDirectory) != 0;
+}
+
+bool CResourceRange::Holds(std::uint64_t qwRva, std::uint64_t cb) const {
+    return qwRva >= dwRoot && qwRva <= dwEnd && cb <= dwEnd - qwRva;
+}
+
+CResourceTree WalkResources(const CPeImage& image) {
+    CResourceTree tree;
+    auto entry = GetDirectoryEntry(image.Reader(), data_directory::kResource);
+    if (!image.IsLoaded() || !entry || entry->dwVirtualAddress == 0)
+        return tree;
+    tree.range = ResourceRange(image, entry->dwVirtualAddress, entry->dwSize);
+    CResourceNode root;
+    if (tree.range.Holds(entry->dwVirtualAddress, resource_directory::kSize))
+        root.target = entry->dwVirtualAddress;
+    tree.vecNodes.push_back(root);
+    if (root.target)
+        CResourceWalker(image, tree).WalkDirectory(*root.target, 0, ResourceLevel::Type);
+    if (tree.cut)
+        TraceWalkCut("资源表", *tree.cut);
+    return tree;
+}
+
+std::optional<std::uint16_t> ResourceId(std::uint32_t dwName) {
+    if ((dwName & resource_entry::kNameIsString) != 0)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(dwName);
+}
+
+std::optional<std::string> ResourceNameText(const CPeImage& image, const CResourceRange& range,
+                                            std::uint32_t dwName) {
+    if ((dwName & resource_entry::kNameIsString) == 0)
+        return std::nullopt;
+    const std::uint64_t qwName =
+        std::uint64_t{range.dwRoot} + (dwName & resource_entry::kOffsetMask);
+    if (!range.Holds(qwName, resource_name::kTextOffset))
+        return std::string(kUnreadableName);
+    const std::uint32_t cUnits = image.Reader().Field(qwName, resource_name::kLength).value_or(0);
+    const std::uint32_t cShown =
+        cUnits < walk_limits::kMaxResourceNameUnits ? cUnits : walk_limits::kMaxResourceNameUnits;
+    const std::uint64_t qwText = qwName + resource_name::kTextOffset;
+    if (!range.Holds(qwText, std::uint64_t{cShown} * 2))
+        return std::string(kUnreadableName);
+    std::string strName = Utf16ToUtf8(*image.Reader().Bytes(qwText, std::uint64_t{cShown} * 2));
+    if (cShown < cUnits)
+        strName += "…";
+    return strName;
+}
+
+std::optional<CResourceBytes> ResourceData(const CPeImage& image, std::uint32_t dwDataEntry) {
+    auto entry = CImageRecord::At(image.Reader(), dwDataEntry, resource_data_entry::kSize);
+    if (!entry)
+        return std::nullopt;
+    const std::uint32_t dwRva = (*entry)[resource_data_entry::kOffsetToData];
+    const std::uint32_t cbClaimed = (*entry)[resource_data_entry::kDataSize];
+    const std::uint64_t cbFits = image.Reader().ItemsThatFit(dwRva, 1);
+    const std::uint64_t cb = cbClaimed < cbFits ? cbClaimed : cbFits;
+    auto bytes = image.Reader().Bytes(dwRva, cb);
+    if (!bytes)
+        return std::nullopt;
+    return CResourceBytes{dwRva, *bytes, cb < cbClaimed};
+}
+
+const CResourceTree& CPeImage::GetResourceTree() const {
+    if (!m_pResourceTree)
+        m_pResourceTree = std::make_shared<const CResourceTree>(WalkResources(*this));
+    return *m_pResourceTree;
+}

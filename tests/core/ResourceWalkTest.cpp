@@ -1,0 +1,182 @@
+// The resource walk over built sections: levels, order, names and languages,
+// and forged directories that loop, fan out, point outside the section or
+// name texts that run off it.
+
+#include "image/ResourceWalk.h"
+#include "PeBuilder.h"
+#include "ResourceBuilder.h"
+#include "image/WalkLimits.h"
+#include "views/PeTreeContent.h"
+#include "views/ResourceText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+constexpr std::uint32_t kResourceRva = 0x3000;
+constexpr std::uint32_t kHighBit = 0x80000000u;
+
+struct CLoaded {
+    ByteVector bytes;
+    CPeImage image;
+};
+
+void Load(CLoaded& loaded, const CPeBuilder& builder) {
+    loaded.bytes = builder.Build();
+    ASSERT_EQ(loaded.image.LoadFileBytes(loaded.bytes.data(), loaded.bytes.size()), 0);
+}
+
+std::vector<std::string> NodeTexts(const CPeImage& image) {
+    const CResourceTree& tree = image.GetResourceTree();
+    std::vector<std::string> texts;
+    for (const CResourceNode& node : tree.vecNodes)
+        texts.push_back(std::string(static_cast<std::size_t>(node.eLevel) * 2, ' ') +
+                        ResourceNodeText(image, tree, node));
+    return texts;
+}
+
+// A directory with one id entry whose OffsetToData is dwOffset, then whatever follows.
+ByteVector OneEntryDirectory(std::uint32_t dwOffset, std::uint16_t cIdEntries = 1) {
+    ByteVector bytes(16);
+    PutU16(bytes, 14, cIdEntries);
+    PutU32(bytes, 16, 3);
+    PutU32(bytes, 20, dwOffset);
+    return bytes;
+}
+} // namespace
+
+TEST(ResourceWalk, ListsTypesNamesAndLanguagesInTreeOrderNamedEntriesFirst) {
+    CPeBuilder builder;
+    AddResourceSection(builder, kResourceRva,
+                       {{std::uint16_t{3}, std::uint16_t{1}, 0x0409, {1, 2, 3}},
+                        {std::uint16_t{3}, std::uint16_t{1}, 0x0804, {4}},
+                        {std::uint16_t{16}, std::uint16_t{1}, 0x0000, {5}},
+                        {std::u16string(u"ÄDATA"), Utf16("GREETING"), 0x0407, {6}}});
+    CLoaded loaded;
+    Load(loaded, builder);
+    EXPECT_EQ(
+        NodeTexts(loaded.image),
+        (std::vector<std::string>{"IMAGE_RESOURCE_DIRECTORY", "  ÄDATA", "    GREETING",
+                                  "      Deutsch (Deutschland) 0x0407", "  图标", "    1",
+                                  "      English (United States) 0x0409", "      中文(简体) 0x0804",
+                                  "  版本信息", "    1", "      中性语言 0x0000"}));
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    EXPECT_FALSE(tree.cut);
+    EXPECT_EQ(ResourceTypeOf(tree, 7), std::optional<std::uint16_t>(3));
+    EXPECT_EQ(ResourceNameIdOf(tree, 7), std::optional<std::uint16_t>(1));
+    EXPECT_EQ(ResourceTypeOf(tree, 3), std::nullopt); // a named type has no id
+}
+
+TEST(ResourceWalk, UnknownTypesAndLanguagesShowTheirNumbers) {
+    EXPECT_EQ(ResourceTypeName(0x4242), "16962");
+    EXPECT_EQ(ResourceTypeName(24), "清单");
+    EXPECT_EQ(ResourceLanguageText(0x0436), "0x0436");
+}
+
+TEST(ResourceWalk, AbsentWithoutADirectoryEntry) {
+    CLoaded loaded;
+    Load(loaded, CPeBuilder());
+    EXPECT_TRUE(loaded.image.GetResourceTree().vecNodes.empty());
+}
+
+// Every level pointing back at the root: the walk stops below the languages.
+TEST(ResourceWalk, ADirectoryThatPointsAtItselfEndsAfterThreeLevels) {
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, OneEntryDirectory(kHighBit | 0));
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    ASSERT_EQ(tree.vecNodes.size(), 4u);
+    EXPECT_EQ(tree.vecNodes[3].eLevel, ResourceLevel::Language);
+    EXPECT_TRUE(tree.vecNodes[3].IsDirectory());
+    EXPECT_TRUE(tree.vecNodes[3].vecChildren.empty());
+    EXPECT_FALSE(tree.cut);
+}
+
+// 0xFFFF entries at each level, all naming the root: without the cap over the
+// whole walk this lists 2^48 nodes.
+TEST(ResourceWalk, EntriesThatFanOutAreCutAtTheLimitAndSaySo) {
+    ByteVector bytes(16 + 8 * 0xFFFF);
+    PutU16(bytes, 14, 0xFFFF);
+    for (std::uint32_t i = 0; i < 0xFFFF; ++i) {
+        PutU32(bytes, 16 + 8 * i, i);
+        PutU32(bytes, 20 + 8 * i, kHighBit);
+    }
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, bytes);
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    EXPECT_EQ(tree.vecNodes.size(), walk_limits::kMaxResourceEntries);
+    ASSERT_TRUE(tree.cut);
+    EXPECT_STREQ(tree.cut->pszLimit, "kMaxResourceEntries");
+    EXPECT_EQ(tree.cut->dwListed, walk_limits::kMaxResourceEntries);
+
+    CPeTreeContent content;
+    BuildTree(content, loaded.image);
+    bool bCutNode = false;
+    for (const PeTreeNode* pNode = content.Root(); pNode != nullptr;) {
+        // The cut notice is the resource group's last child.
+        if (pNode->strText == tree_text::kResourceTable) {
+            bCutNode = pNode->vecChildren.back()->strText == WalkCutText(*tree.cut);
+            break;
+        }
+        pNode = pNode->ChildCount() > 0 ? pNode->vecChildren.back().get() : nullptr;
+    }
+    EXPECT_TRUE(bCutNode);
+}
+
+struct CForgedCase {
+    const char* pszName;
+    ByteVector bytes;
+    std::size_t cNodes;
+    bool bTargetOfFirstEntry;
+};
+
+class ResourceWalkForged : public testing::TestWithParam<CForgedCase> {};
+
+TEST_P(ResourceWalkForged, StaysInsideTheSection) {
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, GetParam().bytes);
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    ASSERT_EQ(tree.vecNodes.size(), GetParam().cNodes);
+    if (tree.vecNodes.size() > 1) {
+        EXPECT_EQ(tree.vecNodes[1].target.has_value(), GetParam().bTargetOfFirstEntry);
+    }
+    for (const CResourceNode& node : tree.vecNodes)
+        ResourceNodeText(loaded.image, tree, node); // reads names; must stay inside
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourceWalkForged,
+    testing::Values(
+        // A subdirectory beyond the section is listed but not read.
+        CForgedCase{"SubdirectoryBeyondSection", OneEntryDirectory(kHighBit | 0x7FFF0000), 2,
+                    false},
+        // A data entry whose 16 bytes would cross the section's end.
+        CForgedCase{"DataEntryCrossingTheEnd", OneEntryDirectory(0x14), 2, false},
+        // The directory claims 0xFFFF entries; only the one in the section is taken.
+        CForgedCase{"CountBeyondTheSection", OneEntryDirectory(0x10, 0xFFFF), 2, false},
+        // No room for even the root's header.
+        CForgedCase{"RootCutShort", ByteVector(8), 1, false}),
+    [](const testing::TestParamInfo<CForgedCase>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
+    });
+
+TEST(ResourceWalk, ANameThatRunsOffTheSectionReadsAsUnreadable) {
+    ByteVector bytes = OneEntryDirectory(0x18);
+    PutU32(bytes, 16, kHighBit | 0x28); // the name's count at the last two bytes
+    bytes.resize(0x2A);
+    PutU16(bytes, 0x28, 0xFFFF);
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, bytes);
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    ASSERT_EQ(tree.vecNodes.size(), 2u);
+    EXPECT_EQ(ResourceNodeText(loaded.image, tree, tree.vecNodes[1]), kUnreadableName);
+}
