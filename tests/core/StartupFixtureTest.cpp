@@ -42,7 +42,7 @@ TEST_F(StartupFixture, TreeHasTheDebugTlsAndDelayImportGroups) {
               (std::vector<std::string>{"导入表", "重定位表", "调试数据", "TLS表", "延迟导入表"}));
     EXPECT_EQ(pDetails->ChildAt(2)->ChildAt(0)->strText, "CODEVIEW");
     EXPECT_EQ(pDetails->ChildAt(4)->ChildAt(0)->strText, "exports.dll");
-    // mingw writes no Rich signature: "头部" keeps the Parts' three children.
+    // mingw writes no Rich signature: "头部" keeps its three children.
     EXPECT_EQ(tree.Root()->ChildAt(0)->ChildCount(), 3);
 }
 
