@@ -35,9 +35,10 @@ CResourceContent DecodeHexDump(const CPeImage& image, const CResourceBytes& data
         }
         const std::size_t cbAt = static_cast<std::size_t>(i * kDumpRowBytes);
         auto row = data.bytes.substr(cbAt, kDumpRowBytes);
-        content.vecRows.push_back(ContentRow(image, std::uint64_t{data.dwRva} + cbAt,
-                                             "+" + FormatHex(static_cast<std::uint32_t>(cbAt), 2),
-                                             FormatBytes(row), PrintableText(row)));
+        content.vecRows.push_back(
+            ContentRow(image, std::uint64_t{data.dwRva} + cbAt,
+                       std::string("+").append(FormatHex(static_cast<std::uint32_t>(cbAt), 2)),
+                       FormatBytes(row), PrintableText(row)));
     }
     return content;
 }

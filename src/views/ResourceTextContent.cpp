@@ -22,14 +22,14 @@ bool StartsWith(std::basic_string_view<std::uint8_t> bytes, std::string_view str
 CResourceContent DecodeManifest(const CPeImage& image, const CResourceBytes& data) {
     CResourceContent content;
     std::basic_string_view<std::uint8_t> bytes = data.bytes;
-    std::uint64_t qwSkip = 0;
+    std::size_t cbSkip = 0;
     std::string strText;
     if (StartsWith(bytes, "\xFF\xFE")) {
         strText = Utf16ToUtf8(bytes.substr(2));
     } else {
         if (StartsWith(bytes, "\xEF\xBB\xBF"))
-            qwSkip = 3;
-        strText.assign(reinterpret_cast<const char*>(bytes.data() + qwSkip), bytes.size() - qwSkip);
+            cbSkip = 3;
+        strText.assign(reinterpret_cast<const char*>(bytes.data() + cbSkip), bytes.size() - cbSkip);
     }
     // Addresses are those of UTF-8 text; a UTF-16 manifest gives its lines'
     // numbers but not their places.
@@ -48,7 +48,7 @@ CResourceContent DecodeManifest(const CPeImage& image, const CResourceBytes& dat
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
         ++nLine;
-        const std::uint64_t qwAt = data.dwRva + (bPlaces ? qwSkip + cbLine : 0);
+        const std::uint64_t qwAt = data.dwRva + (bPlaces ? cbSkip + cbLine : 0);
         content.vecRows.push_back(ContentRow(image, qwAt, std::to_string(nLine), std::move(strLine),
                                              "第 " + std::to_string(nLine) + " 行"));
         cbLine = cbEnd + 1;
@@ -73,9 +73,9 @@ CResourceContent DecodeStringTable(const CPeImage& image, const CResourceBytes& 
             Utf16ToUtf8(reader.Bytes(qwText, cb).value_or(std::basic_string_view<std::uint8_t>()));
         std::string strItem =
             wNameId && *wNameId > 0
-                ? "ID " + std::to_string(
-                              (static_cast<std::uint32_t>(*wNameId) - 1) * kStringsPerBlock + i)
-                : "#" + std::to_string(i);
+                ? std::string("ID ").append(std::to_string(
+                      (static_cast<std::uint32_t>(*wNameId) - 1) * kStringsPerBlock + i))
+                : std::string("#").append(std::to_string(i));
         std::string strNote = std::to_string(*cUnits) + " 个字符";
         if (cb < cbWanted)
             strNote += "，超出资源数据，只显示其中的部分";

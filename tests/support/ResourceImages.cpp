@@ -43,7 +43,7 @@ ByteVector Record(std::uint16_t wType, std::size_t cbData) {
     PutU32(bytes, 0, static_cast<std::uint32_t>(bytes.size()));
     PutU16(bytes, 4, 0x0200);
     PutU16(bytes, 6, wType);
-    bytes.resize(AlignUp(bytes.size(), 8));
+    bytes.resize(static_cast<std::size_t>(AlignUp(bytes.size(), 8)));
     return bytes;
 }
 } // namespace
@@ -88,7 +88,7 @@ ByteVector BuildSignedResourceSample() {
     PutU16(table, 4, 0x0200);
     PutU16(table, 6, 2);
     table.insert(table.end(), der.begin(), der.end());
-    table.resize(AlignUp(table.size(), 8));
+    table.resize(static_cast<std::size_t>(AlignUp(table.size(), 8)));
     ByteVector second = Record(1, 8);
     table.insert(table.end(), second.begin(), second.end());
     return AppendCertificateTable(BuildResourceSampleImage(), table);

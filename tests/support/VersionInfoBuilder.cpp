@@ -4,7 +4,7 @@ namespace {
 constexpr std::uint32_t kFixedSignature = 0xFEEF04BDu;
 
 void AppendAligned(ByteVector& bytes, const ByteVector& data) {
-    bytes.resize(AlignUp(bytes.size(), 4));
+    bytes.resize(static_cast<std::size_t>(AlignUp(bytes.size(), 4)));
     bytes.insert(bytes.end(), data.begin(), data.end());
 }
 
@@ -37,7 +37,7 @@ ByteVector VersionBlock(const std::string& strKey, const ByteVector& value, bool
     ByteVector bytes(6);
     ByteVector key = Utf16Z(std::u16string(strKey.begin(), strKey.end()));
     bytes.insert(bytes.end(), key.begin(), key.end());
-    bytes.resize(AlignUp(bytes.size(), 4));
+    bytes.resize(static_cast<std::size_t>(AlignUp(bytes.size(), 4)));
     bytes.insert(bytes.end(), value.begin(), value.end());
     for (const ByteVector& child : children)
         AppendAligned(bytes, child);
