@@ -98,8 +98,7 @@ void BM_ReadFileIntoWarmBuffer(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(buffer.get());
     }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(files.LargeImageSize()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.LargeImageSize()));
 }
 BENCHMARK(BM_ReadFileIntoWarmBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 

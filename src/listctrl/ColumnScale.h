@@ -13,6 +13,6 @@ inline constexpr std::string_view kColumnScaleSample =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 inline constexpr int kTemplateSampleWidth = 6 * static_cast<int>(kColumnScaleSample.size());
 
-// The spec width times nSampleWidth / kTemplateSampleWidth, rounded to the
-// nearest pixel; the spec width itself when the sample has no width.
+// The column spec's width times nSampleWidth / kTemplateSampleWidth, rounded to the
+// nearest pixel; the column spec's width itself when the sample has no width.
 int ScaleColumnWidth(int nSpecWidth, int nSampleWidth);

@@ -1,8 +1,8 @@
 #include "ui/AboutDlg.h"
 
+#include "app/ProductInfo.h"
 #include "app/ShellAddress.h"
 #include "listctrl/widget/DialogUnits.h"
-#include "app/ProductInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -7,7 +7,6 @@
 #include "taskmgr/widget/TaskDlg.h"
 #include "ui/PathQString.h"
 
-
 std::unique_ptr<CTaskDlg> CLumvexDlg::CreateTaskDlg() {
     return std::make_unique<CTaskDlg>(this);
 }

@@ -127,7 +127,7 @@ TEST(ColumnScaleTest, WidthsGrowByTheRatioOfTheSampleWidths) {
         {230, 385, 284},                         // 230 * 385 / 312 = 283.8
         {90, 312 + 2, 91},                       // 90.58 rounds up
         {0, 500, 0},
-        {80, 0, 80}, // a font without width leaves the spec's pixels
+        {80, 0, 80}, // a font without width leaves the column spec's pixels
         {2000000000, 100000, 2147483647},
     };
     for (const CCase& c : cases)

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
 #include "app/PathHistory.h"
+#include "app/IniFile.h"
 
 #include "SettingsTestFiles.h"
 #include "TempFile.h"

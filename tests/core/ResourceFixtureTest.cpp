@@ -104,7 +104,7 @@ TEST_F(ResourceFixtureTest, VersionInformationReadsAsPefileReadsIt) {
     EXPECT_EQ(expected.size(), 4u);
 }
 
-TEST_F(ResourceFixtureTest, TreeNamesTypesAndLanguagesAfterTheParts) {
+TEST_F(ResourceFixtureTest, TreeNamesTypesAndLanguagesAfterTheFirstGroups) {
     CPeTreeContent tree;
     BuildTree(tree, m_list.GetImage());
     std::vector<std::string> groups;

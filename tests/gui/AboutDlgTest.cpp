@@ -1,8 +1,8 @@
 // The About box's texts and the addresses its buttons open.
 
 #include "ui/AboutDlg.h"
-#include "app/ShellAddress.h"
 #include "app/ProductInfo.h"
+#include "app/ShellAddress.h"
 
 #include <QTest>
 #include <QUrl>

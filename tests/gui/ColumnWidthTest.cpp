@@ -1,4 +1,4 @@
-// Column widths in the fonts people have: the spec widths scaled so that every
+// Column widths in the fonts people have: the column spec's widths scaled so that every
 // text the views and the task manager write fits its column, and a width the
 // user gave a column kept until the columns themselves change.
 
@@ -186,7 +186,7 @@ TEST_F(ColumnWidthKept, AWidthTheUserChoseStaysUntilTheColumnsChange) {
     EXPECT_EQ(m_list.SortColumn(), 0);
     EXPECT_EQ(Width(1), 333);
 
-    // New columns, in one reset as a tree click makes them, start from the spec.
+    // New columns, in one reset as a tree click makes them, start from the column spec.
     {
         CSortListBulkChange bulk(m_model);
         m_list.ResetList();
@@ -195,7 +195,7 @@ TEST_F(ColumnWidthKept, AWidthTheUserChoseStaysUntilTheColumnsChange) {
     EXPECT_EQ(Width(1), ScaledSpecWidth(m_view, 80));
 }
 
-// Scaling keeps the columns' proportions: twice the spec, twice the pixels.
+// Scaling keeps the columns' proportions: twice the column spec's width, twice the pixels.
 TEST_F(ColumnWidthKept, ABiggerFontScalesEveryColumnAlike) {
     QFont font = m_view.font();
     font.setPointSize(font.pointSize() * 2);

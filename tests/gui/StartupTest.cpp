@@ -5,8 +5,8 @@
 
 #include "Fixtures.h"
 #include "app/ModuleDir.h"
-#include "cmn/oxl_Log.h"
 #include "app/ProductInfo.h"
+#include "cmn/oxl_Log.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,8 @@ bool HasEffectiveCapability(std::string_view statusText, int nCapability) {
 bool AdjustProcPrivilege(std::uint32_t dwProcessId, const char* pszPrivilege, bool /*bEnable*/) {
     std::string strStatus;
     if (!ReadProcFile(ProcPath(dwProcessId, "status"), kMaxStatusBytes, strStatus)) {
-        LogError(kSourceFile, kOpenProcessFailedLine, "In AdjustProcPrivilege. GetOpenProcess failed! pid : %d",
+        LogError(kSourceFile, kOpenProcessFailedLine,
+                 "In AdjustProcPrivilege. GetOpenProcess failed! pid : %d",
                  static_cast<int>(dwProcessId));
         return false;
     }

@@ -38,11 +38,11 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
-    // A new font scales the spec widths anew.
+    // A new font scales the column spec's widths anew.
     void changeEvent(QEvent* pEvent) override;
 
 private:
-    // The spec widths scaled to the font; only when the columns are new, so
+    // The column spec's widths scaled to the font; only when the columns are new, so
     // a width the user chose stays while rows come and go.
     void ApplyNewColumnWidths();
     void ApplyColumnWidths();
