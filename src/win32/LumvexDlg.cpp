@@ -184,6 +184,9 @@ bool CLumvexDlg::OnCommand(int nId) {
     case ID_VIEW_GUARD_CF_FUNCTIONS:
         ShowSelectedDetail(SelectorOfCommand(nId));
         return true;
+    case ID_SHOW_RESOURCE_PICTURE:
+        OnShowResourcePicture();
+        return true;
     case IDCANCEL:
         // Escape ends the dialog without writing the settings file.
         End(IDCANCEL);

@@ -8,6 +8,7 @@
 #include "win32/DialogBase.h"
 #include "win32/ListCommandView.h"
 #include "win32/PeTreeCtrl.h"
+#include "win32/PictureDlg.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,7 @@ public:
     void OnViewOriginalFirstThunk();
     void OnViewItems();
     void ShowSelectedDetail(int nSelector);
+    void OnShowResourcePicture();
 
     // True copies the controls into the members, false the members into the controls.
     void UpdateData(bool bSaveAndValidate);
@@ -68,6 +70,7 @@ protected:
     // The command chosen from a context menu, 0 for none.
     virtual int RunPopupMenu(HMENU hPopup, POINT ptScreen);
     virtual void RunAboutBox();
+    virtual void RunPictureDlg(CPictureDlg& dlg);
     // The task manager's choice after OK; nothing when it was cancelled.
     virtual std::optional<TaskResult> RunTaskDlg();
 

@@ -4,7 +4,13 @@
 
 #include "app/MainDlgText.h"
 #include "app/TreeMenus.h"
+#include "cmn/platform/WideText_win32.h"
+#include "views/ResourcePicture.h"
 #include "win32/DialogBase.h"
+
+#include <iterator>
+#include <string>
+#include <utility>
 
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     int nIndex = -1;
@@ -69,4 +75,55 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     ApplyListStyle();
     m_strStatus = ListCountText(nCount);
     UpdateData(false);
+}
+
+namespace {
+const char* const kPictureSizeText = "图片 : %1 x %2";
+const char* const kNoPictureText = "这个资源不是可以显示的图片";
+
+std::string PictureSizeText(int nWidth, int nHeight) {
+    std::string strText = kPictureSizeText;
+    strText.replace(strText.find("%1"), 2, std::to_string(nWidth));
+    strText.replace(strText.find("%2"), 2, std::to_string(nHeight));
+    return strText;
+}
+
+std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
+    wchar_t szText[260] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = szText;
+    item.cchTextMax = static_cast<int>(std::size(szText));
+    if (!TreeView_GetItem(hTree, &item))
+        return {};
+    return Utf8FromWide(szText);
+}
+} // namespace
+
+void CLumvexDlg::OnShowResourcePicture() {
+    int nIndex = -1;
+    const HTREEITEM hItem = m_treePe.GetSelectedItem();
+    const int nKind = m_treePe.GetNodeKind(hItem, nIndex);
+    std::optional<std::vector<std::uint8_t>> file;
+    if (nKind == static_cast<int>(NodeKind::ResourceData))
+        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+    if (!file) {
+        m_strStatus = kNoPictureText;
+        UpdateData(false);
+        return;
+    }
+    CPictureDlg dlg(std::move(*file), TreeItemText(m_treePe.GetSafeHwnd(), hItem));
+    if (!dlg.Load()) {
+        m_strStatus = kNoPictureText;
+        UpdateData(false);
+        return;
+    }
+    m_strStatus = PictureSizeText(dlg.Width(), dlg.Height());
+    UpdateData(false);
+    RunPictureDlg(dlg);
+}
+
+void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
+    dlg.DoModal(GetSafeHwnd());
 }

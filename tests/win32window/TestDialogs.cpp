@@ -2,6 +2,8 @@
 
 #include "WindowTesting.h"
 
+#include "win32/WindowText.h"
+
 void CTestLumvexDlg::ShowMessageBox(const std::string& strText, const std::string& strCaption) {
     m_vecBoxes.push_back({strText, strCaption});
 }
@@ -9,6 +11,16 @@ void CTestLumvexDlg::ShowMessageBox(const std::string& strText, const std::strin
 int CTestLumvexDlg::RunPopupMenu(HMENU hPopup, POINT) {
     m_vecMenus.push_back(MenuItems(hPopup));
     return m_nMenuAnswer;
+}
+
+void CTestLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
+    HWND hWnd = dlg.Create(GetSafeHwnd());
+    if (hWnd == nullptr)
+        return;
+    RECT rc{};
+    ::GetClientRect(hWnd, &rc);
+    m_vecPictures.push_back({rc.right - rc.left, rc.bottom - rc.top, GetWindowTextUtf8(hWnd)});
+    dlg.End(IDCANCEL);
 }
 
 int CTestTaskDlg::RunPopupMenu(HMENU hPopup, POINT) {

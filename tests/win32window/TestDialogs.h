@@ -27,6 +27,13 @@ public:
     int m_nMenuAnswer = 0;
     std::vector<MenuItemList> m_vecMenus;
     int m_nAboutRuns = 0;
+    // The pictures the picture dialog opened with: client size and caption.
+    struct CShownPicture {
+        int m_nWidth;
+        int m_nHeight;
+        std::string m_strCaption;
+    };
+    std::vector<CShownPicture> m_vecPictures;
     std::optional<TaskResult> m_taskAnswer;
     int m_nHistoryLoads = 0;
     int m_nHistorySaves = 0;
@@ -36,6 +43,8 @@ protected:
     std::optional<std::string> AskOpenFileName() override { return m_strOpenAnswer; }
     int RunPopupMenu(HMENU hPopup, POINT ptScreen) override;
     void RunAboutBox() override { ++m_nAboutRuns; }
+    // Created modeless, measured and closed again.
+    void RunPictureDlg(CPictureDlg& dlg) override;
     std::optional<TaskResult> RunTaskDlg() override { return m_taskAnswer; }
     // The settings file beside the test program stays untouched.
     void LoadPathHistory() override { ++m_nHistoryLoads; }

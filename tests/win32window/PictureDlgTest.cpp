@@ -1,0 +1,75 @@
+// The picture command of the resource nodes' menu: icons and bitmaps open at
+// their real size, and other resources say they are no picture.
+
+#include "MainDlgFixture.h"
+
+#include "app/TreeMenus.h"
+
+namespace {
+class PictureDlgTest : public MainDlgFixture {
+protected:
+    // The language node of a resource of the fixture, found by its texts.
+    HTREEITEM Language(const char* pszType, const char* pszName) const {
+        const std::vector<std::string> path{"数据目录详细信息",
+                                            "资源表",
+                                            "IMAGE_RESOURCE_DIRECTORY",
+                                            pszType,
+                                            pszName,
+                                            "English (United States) 0x0409"};
+        for (HTREEITEM hItem : TreeItems(TreeWnd())) {
+            HTREEITEM hNode = hItem;
+            bool bMatch = true;
+            for (auto it = path.rbegin(); it != path.rend(); ++it) {
+                if (hNode == nullptr || TreeItemText(TreeWnd(), hNode) != *it) {
+                    bMatch = false;
+                    break;
+                }
+                hNode = TreeView_GetParent(TreeWnd(), hNode);
+            }
+            if (bMatch && hNode == nullptr)
+                return hItem;
+        }
+        return nullptr;
+    }
+    void ChoosePicture(HTREEITEM hItem) {
+        m_dlg.m_nMenuAnswer = kCmdShowResourcePicture;
+        RightClickItem(hItem);
+    }
+};
+} // namespace
+
+TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
+    ASSERT_TRUE(LoadFixture("resources.exe"));
+    const struct {
+        const char* pszType;
+        const char* pszName;
+        int nWidth;
+        int nHeight;
+    } cases[] = {{"图标", "1", 16, 16}, {"图标组", "1", 16, 16}, {"位图", "2", 8, 4}};
+    for (const auto& c : cases) {
+        HTREEITEM hItem = Language(c.pszType, c.pszName);
+        ASSERT_NE(hItem, nullptr) << c.pszType;
+        m_dlg.m_vecPictures.clear();
+        m_dlg.m_vecMenus.clear();
+        ChoosePicture(hItem);
+        ASSERT_EQ(m_dlg.m_vecMenus.size(), 1u);
+        const MenuItemList menu{{"查看资源内容", kCmdViewResourceContent},
+                                {"显示图片", kCmdShowResourcePicture}};
+        EXPECT_EQ(m_dlg.m_vecMenus[0], menu);
+        ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u) << c.pszType;
+        EXPECT_EQ(m_dlg.m_vecPictures[0].m_nWidth, c.nWidth) << c.pszType;
+        EXPECT_EQ(m_dlg.m_vecPictures[0].m_nHeight, c.nHeight) << c.pszType;
+        EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption, "English (United States) 0x0409");
+        EXPECT_EQ(StatusLine(),
+                  "图片 : " + std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
+    }
+}
+
+TEST_F(PictureDlgTest, ResourcesThatAreNoPictureSaySo) {
+    ASSERT_TRUE(LoadFixture("resources.exe"));
+    HTREEITEM hItem = Language("清单", "1");
+    ASSERT_NE(hItem, nullptr);
+    ChoosePicture(hItem);
+    EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+    EXPECT_EQ(StatusLine(), "这个资源不是可以显示的图片");
+}
