@@ -10,3 +10,7 @@ std::string BaseTitle();
 std::string WelcomeText();
 // "列表个数 : %d" with the rows a view or a detail list put into the list.
 std::string ListCountText(int nCount);
+// The status line after the picture command: the picture's size, or that the
+// resource is no picture that can be shown.
+std::string PictureSizeText(int nWidth, int nHeight);
+inline constexpr const char* kNoPictureText = "这个资源不是可以显示的图片";

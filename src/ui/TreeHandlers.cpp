@@ -10,11 +10,6 @@
 
 #include <climits>
 
-namespace {
-const char* const kPictureSizeText = "图片 : %1 x %2";
-const char* const kNoPictureText = "这个资源不是可以显示的图片";
-} // namespace
-
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
     int nIndex = -1;
     const int nKind = m_treePe.GetNodeKind(index, nIndex);
@@ -79,7 +74,7 @@ void CLumvexDlg::OnShowResourcePicture() {
         UpdateData(false);
         return;
     }
-    m_strStatus = QString::fromUtf8(kPictureSizeText).arg(image.width()).arg(image.height());
+    m_strStatus = QString::fromStdString(PictureSizeText(image.width(), image.height()));
     UpdateData(false);
     CPictureDlg dlg(image, selected.data().toString(), this);
     RunPictureDlg(dlg);

@@ -78,16 +78,6 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
 }
 
 namespace {
-const char* const kPictureSizeText = "图片 : %1 x %2";
-const char* const kNoPictureText = "这个资源不是可以显示的图片";
-
-std::string PictureSizeText(int nWidth, int nHeight) {
-    std::string strText = kPictureSizeText;
-    strText.replace(strText.find("%1"), 2, std::to_string(nWidth));
-    strText.replace(strText.find("%2"), 2, std::to_string(nHeight));
-    return strText;
-}
-
 std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
     wchar_t szText[260] = {};
     TVITEMW item{};
