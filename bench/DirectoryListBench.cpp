@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kExportKind = static_cast<int>(NodeKind::ExportDirectory);
-constexpr int kImportKind = static_cast<int>(NodeKind::ImportDescriptor);
-constexpr int kRelocationKind = static_cast<int>(NodeKind::RelocationBlock);
+constexpr NodeKind kExportKind = NodeKind::ExportDirectory;
+constexpr NodeKind kImportKind = NodeKind::ImportDescriptor;
+constexpr NodeKind kRelocationKind = NodeKind::RelocationBlock;
 constexpr int kOriginalFirstThunk = 2;
 
 // Fills the list as a click on the menu command does, again and again.
-void RunDetailList(benchmark::State& state, const ByteVector& file, int nKind, int nSelector) {
+void RunDetailList(benchmark::State& state, const ByteVector& file, NodeKind nKind, int nSelector) {
     CPeListCtrl list;
     if (list.GetImage().LoadFileBytes(file.data(), file.size()) != 0) {
         state.SkipWithError("image did not load");
@@ -20,7 +20,8 @@ void RunDetailList(benchmark::State& state, const ByteVector& file, int nKind, i
     }
     int nRows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(nRows = list.ShowDetailList(nKind, 0, nSelector));
+        benchmark::DoNotOptimize(
+            nRows = list.ShowDetailList(static_cast<NodeKind>(nKind), 0, nSelector));
     if (nRows != state.range(0))
         state.SkipWithError("the list does not hold one row per entry");
     state.counters["rows"] = nRows;

@@ -18,8 +18,7 @@ void RunList(benchmark::State& state, const ByteVector& file, NodeKind eKind, in
     }
     int nRows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(nRows =
-                                     list.ShowDetailList(static_cast<int>(eKind), 0, nSelector));
+        benchmark::DoNotOptimize(nRows = list.ShowDetailList(eKind, 0, nSelector));
     if (nRows != state.range(0))
         state.SkipWithError("the list does not hold one row per entry");
     state.counters["rows"] = nRows;

@@ -17,7 +17,7 @@
 #include <memory>
 
 namespace {
-constexpr int kExportKind = static_cast<int>(NodeKind::ExportDirectory);
+constexpr NodeKind kExportKind = NodeKind::ExportDirectory;
 // The function names: texts, the dearest kind of sort key.
 constexpr int kSortColumn = 4;
 constexpr int kViewWidth = 800;

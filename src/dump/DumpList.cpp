@@ -5,7 +5,7 @@
 CDumpedList DumpList(CPeListCtrl& list, const CListRequest& request) {
     CDumpedList dumped;
     dumped.bDetail = request.bDetail;
-    dumped.nKind = request.nKind;
+    dumped.nKind = KindNumber(request.nKind);
     dumped.nIndex = request.nIndex;
     dumped.nSelector = request.bDetail ? request.nSelector : 0;
     dumped.nResult = ShowListRequest(list, request);

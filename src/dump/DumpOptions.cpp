@@ -3,8 +3,11 @@
 #include "DumpProcess.h"
 
 #include "cmn/oxl_WholeNumber.h"
+#include "views/NodeKindRegistry.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -208,8 +211,9 @@ const char* DumpUsageText() {
            "       lumvex-dump --help\n";
 }
 
-const char* DumpHelpText() {
-    return R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
+namespace {
+constexpr const char* kHelpBeforeLastKind =
+    R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
        lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] [--json]
        lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
@@ -232,7 +236,8 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
   --detail KIND:INDEX[:SELECTOR]
                        a detail list: the context menu's list of a node
                        (SELECTOR defaults to 0)
-  --all                the tree, then the field list of every node of kind 1 to 19
+  --all                the tree, then the field list of every node of kind 1 to )";
+constexpr const char* kHelpBeforeKinds = R"(
                        in tree order, then every detail list in tree order: for
                        each imported DLL selectors 1 and 2, the export directory,
                        each relocation block, the TLS callbacks, selectors 1
@@ -243,14 +248,9 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
   --help, -h           this text
 
 Node kinds:
-  0 grouping node (no list)   1 DOS header       2 NT headers
-  3 file header               4 optional header  5 data directories
-  6 section header            7 imported DLL     8 export directory
-  9 base relocation block     10 delay-loaded DLL 11 bound imports
-  12 TLS directory            13 debug entry     14 load configuration
-  15 Rich header              16 resource directory 17 resource (language)
-  18 certificate record       19 .NET header
-  The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
+)";
+constexpr const char* kHelpBeforeLastKindAgain =
+    R"(  The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
   section, DLL, block, delay-load descriptor, debug entry or certificate
   record; that of kinds 16 and 17 the node's place in the resource walk (the
   tree shows it); the others take 0.
@@ -258,7 +258,8 @@ Detail selectors (kinds 7 and 10): 1 the FirstThunk array (a delay-loaded DLL's
   import address table), 2 the OriginalFirstThunk array (its import name
   table); kind 14: 1 the safe exception handlers, 2 the Guard CF functions;
   kinds 8, 9, 12, 17 (the resource's content) and 19 (the metadata root) take 0.
-A kind outside 1 to 19 is allowed: the list then has no columns and no rows,
+A kind outside 1 to )";
+constexpr const char* kHelpAfterKinds = R"( is allowed: the list then has no columns and no rows,
 its result is 0, and the error lines go to standard error.
 
 Text output: a list is a line of column titles, then one line per row, cells
@@ -297,4 +298,43 @@ Exit status:
      the column titles are still printed
   3  the output could not be written whole (a full disk, a closed pipe)
 )";
+
+// Three kinds a line: "N name" in columns of 28 and 19 characters, at least
+// one blank apart.
+void AppendKindTable(std::string& strHelp) {
+    constexpr std::size_t kColumnWidths[] = {28, 19};
+    std::size_t nColumn = 0;
+    for (const CNodeKindEntry& entry : NodeKindEntries()) {
+        std::string strCell = std::to_string(KindNumber(entry.m_eKind)) + " " + entry.m_pszHelpName;
+        if (nColumn == 0)
+            strHelp += "  ";
+        if (nColumn < 2) {
+            strCell.resize(std::max(strCell.size() + 1, kColumnWidths[nColumn]), ' ');
+            strHelp += strCell;
+            ++nColumn;
+        } else {
+            strHelp += strCell;
+            strHelp += '\n';
+            nColumn = 0;
+        }
+    }
+    if (nColumn != 0) {
+        while (!strHelp.empty() && strHelp.back() == ' ')
+            strHelp.pop_back();
+        strHelp += '\n';
+    }
+}
+} // namespace
+
+// The kinds and their number come from the node kind registry.
+std::string DumpHelpText() {
+    const std::string strLastKind = std::to_string(KindNumber(LastViewKind()));
+    std::string strHelp = kHelpBeforeLastKind;
+    strHelp += strLastKind;
+    strHelp += kHelpBeforeKinds;
+    AppendKindTable(strHelp);
+    strHelp += kHelpBeforeLastKindAgain;
+    strHelp += strLastKind;
+    strHelp += kHelpAfterKinds;
+    return strHelp;
 }

@@ -31,4 +31,5 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
                       std::string& strError);
 
 const char* DumpUsageText();
-const char* DumpHelpText();
+// The whole help text of --help.
+std::string DumpHelpText();

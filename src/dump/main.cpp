@@ -38,8 +38,10 @@ int WithWriteCheck(int nExit) {
 }
 
 void WriteOneList(COutBuffer& out, CPeListCtrl& list, const CDumpOptions& options) {
-    CListRequest request{options.eCommand == DumpCommand::Detail, options.nKind, options.nIndex,
-                         options.nSelector};
+    // The kind is the number asked for: one without an entry is reported by the
+    // list, as the window's dispatch reports it.
+    CListRequest request{options.eCommand == DumpCommand::Detail,
+                         static_cast<NodeKind>(options.nKind), options.nIndex, options.nSelector};
     CDumpedList dumped = DumpList(list, request);
     if (options.bJson) {
         WriteListJson(out, dumped);

@@ -105,11 +105,11 @@ void CPeTreeCtrl::DeleteAllNodes() {
     m_model.EndRebuild();
 }
 
-int CPeTreeCtrl::GetNodeKind(const QModelIndex& index, int& nIndex) const {
+std::optional<NodeKind> CPeTreeCtrl::GetNodeKind(const QModelIndex& index, int& nIndex) const {
     const PeTreeNode* pNode = m_model.NodeAt(index);
     if (pNode == nullptr) {
         nIndex = -1;
-        return -1;
+        return std::nullopt;
     }
     return m_content.GetNodeKind(pNode->hItem, nIndex);
 }

@@ -24,7 +24,7 @@ public:
     TreeItem InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent);
     void DeleteAllNodes();
     // The node's kind and, through nIndex, its index; -1 for both for no node.
-    int GetNodeKind(const QModelIndex& index, int& nIndex) const;
+    std::optional<NodeKind> GetNodeKind(const QModelIndex& index, int& nIndex) const;
     void ExpandAll(TreeItem hItem);
     void ExpandDefault();
     // Rebuilds the nodes from the image and opens them as the tree says.

@@ -1,10 +1,10 @@
 // The structure tree's clicks and context menus, and the detail lists they show.
 
 #include "app/MainDlgText.h"
-#include "app/TreeMenus.h"
 #include "ui/LumvexDlg.h"
 #include "ui/PictureDlg.h"
 #include "views/ResourcePicture.h"
+#include "views/TreeMenus.h"
 
 #include <QMenu>
 
@@ -12,14 +12,14 @@
 
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
     int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(index, nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(index, nIndex);
     // Grouping nodes, rows without a record and empty space have no view.
-    if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
+    if (!nKind || *nKind == NodeKind::Group)
         return;
     int nCount = 0;
     {
         CSortListBulkChange bulk(m_modelPe);
-        nCount = m_listPe.ShowView(nKind, nIndex);
+        nCount = m_listPe.ShowView(*nKind, nIndex);
     }
     m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
@@ -50,11 +50,11 @@ void CLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) {
 
 void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.SelectedNode(), nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(m_treePe.SelectedNode(), nIndex);
     int nCount = 0;
     {
         CSortListBulkChange bulk(m_modelPe);
-        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
+        nCount = m_listPe.ShowDetailList(nKind.value_or(NodeKind::Group), nIndex, nSelector);
     }
     m_strStatus = QString::fromStdString(ListCountText(nCount));
     UpdateData(false);
@@ -63,9 +63,9 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
 void CLumvexDlg::OnShowResourcePicture() {
     int nIndex = -1;
     const QModelIndex selected = m_treePe.SelectedNode();
-    const int nKind = m_treePe.GetNodeKind(selected, nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(selected, nIndex);
     std::optional<std::vector<std::uint8_t>> file;
-    if (nKind == static_cast<int>(NodeKind::ResourceData))
+    if (nKind == NodeKind::ResourceData)
         file = PictureFileBytes(m_listPe.GetImage(), nIndex);
     QImage image;
     if (!file || file->size() > static_cast<std::size_t>(INT_MAX) ||

@@ -1,6 +1,6 @@
 #include "views/ListRequests.h"
 
-#include "views/DetailSelector.h"
+#include "views/NodeKindRegistry.h"
 #include "views/PeListCtrl.h"
 
 #include <functional>
@@ -15,17 +15,14 @@ void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTr
     }
 }
 
-bool HasView(NodeKind nKind) {
-    return (nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader) ||
-           (nKind >= NodeKind::ResourceDirectory && nKind <= NodeKind::ComDescriptor);
-}
 } // namespace
 
 std::vector<CListRequest> ViewRequests(const CPeTreeContent& tree) {
     std::vector<CListRequest> vecRequests;
     VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
-        if (HasView(node.nKind))
-            vecRequests.push_back({false, static_cast<int>(node.nKind), node.nViewIndex, 0});
+        const CNodeKindEntry* pEntry = FindNodeKind(node.nKind);
+        if (pEntry != nullptr && pEntry->m_pfnView != nullptr)
+            vecRequests.push_back({false, node.nKind, node.nViewIndex, 0});
     });
     return vecRequests;
 }
@@ -33,31 +30,11 @@ std::vector<CListRequest> ViewRequests(const CPeTreeContent& tree) {
 std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree) {
     std::vector<CListRequest> vecRequests;
     VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
-        int nKind = static_cast<int>(node.nKind);
-        switch (node.nKind) {
-        case NodeKind::ImportDescriptor:
-        case NodeKind::DelayImportDescriptor:
-            vecRequests.push_back(
-                {true, nKind, node.nViewIndex, static_cast<int>(ThunkSelector::FirstThunk)});
-            vecRequests.push_back({true, nKind, node.nViewIndex,
-                                   static_cast<int>(ThunkSelector::OriginalFirstThunk)});
-            break;
-        case NodeKind::ExportDirectory:
-        case NodeKind::RelocationBlock:
-        case NodeKind::TlsDirectory:
-        case NodeKind::ResourceData:
-        case NodeKind::ComDescriptor:
-            vecRequests.push_back({true, nKind, node.nViewIndex, kNoDetailSelector});
-            break;
-        case NodeKind::LoadConfigDirectory:
-            vecRequests.push_back(
-                {true, nKind, node.nViewIndex, static_cast<int>(LoadConfigTable::SafeSehHandlers)});
-            vecRequests.push_back({true, nKind, node.nViewIndex,
-                                   static_cast<int>(LoadConfigTable::GuardCfFunctions)});
-            break;
-        default:
-            break;
-        }
+        const CNodeKindEntry* pEntry = FindNodeKind(node.nKind);
+        if (pEntry == nullptr)
+            return;
+        for (int nSelector : pEntry->m_detailSelectors)
+            vecRequests.push_back({true, node.nKind, node.nViewIndex, nSelector});
     });
     return vecRequests;
 }

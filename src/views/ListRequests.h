@@ -11,15 +11,13 @@ class CPeListCtrl;
 
 struct CListRequest {
     bool bDetail = false;
-    int nKind = 0;
+    NodeKind nKind = NodeKind::Group;
     int nIndex = 0;
     int nSelector = 0; // 0 for a view
 };
 
-// Depth-first over the tree: every node's view for kinds 1 to 19, then every
-// detail list (selectors 1 and 2 per imported and per delay-loaded DLL, the
-// export directory, every relocation block, the TLS callbacks, selectors 1
-// and 2 of the load configuration, every resource's content, the metadata root).
+// Depth-first over the tree: every node's view, then every node's detail
+// lists, each kind's selectors in the order its registry entry gives them.
 std::vector<CListRequest> ViewRequests(const CPeTreeContent& tree);
 std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree);
 

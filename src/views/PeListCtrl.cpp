@@ -1,8 +1,8 @@
 #include "views/PeListCtrl.h"
 
 #include "cmn/oxl_Log.h"
+#include "views/NodeKindRegistry.h"
 
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -15,17 +15,11 @@ constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
 constexpr int kAddressColumnWidth = 90;
 constexpr int kValueColumnWidth = 90;
 constexpr int kNoteColumnWidth = 400;
-// Width of the definition column for kinds 1 to 19.
-constexpr std::array<int, 19> kDefinitionColumnWidths = {
-    130, 230, 200, 230, 150, 200, 170, 200, 170, 260, 230, 230, 200, 290, 200, 230, 200, 200, 290};
 
-// Kinds are compared unsigned, so negative ones are invalid as well. 0 for
-// a kind without a view.
-int DefinitionColumnWidth(int nVar) {
-    unsigned uKind = static_cast<unsigned>(nVar);
-    if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
-        return kDefinitionColumnWidths[uKind - 1];
-    return 0;
+// Null for a kind without a view, the grouping node included.
+const CNodeKindEntry* ViewEntry(NodeKind nVar) {
+    const CNodeKindEntry* pEntry = FindNodeKind(nVar);
+    return pEntry != nullptr && pEntry->m_pfnView != nullptr ? pEntry : nullptr;
 }
 } // namespace
 
@@ -33,66 +27,26 @@ CPeListCtrl::~CPeListCtrl() {
     m_peImage.Release();
 }
 
-int CPeListCtrl::ShowView(int nVar, int nIndex) {
+int CPeListCtrl::ShowView(NodeKind nVar, int nIndex) {
     ResetList();
     InitFieldColumns(nVar);
-    switch (static_cast<NodeKind>(nVar)) {
-    case NodeKind::DosHeader:
-        return ShowDosHeader();
-    case NodeKind::NtHeaders:
-        return ShowNtHeaders();
-    case NodeKind::FileHeader:
-        return ShowFileHeader();
-    case NodeKind::OptionalHeader:
-        return ShowOptionalHeader();
-    case NodeKind::DataDirectories:
-        return ShowDataDirectory();
-    case NodeKind::SectionHeader:
-        return ShowSectionHeader(nIndex);
-    case NodeKind::ImportDescriptor:
-        return ShowImportDescriptor(nIndex);
-    case NodeKind::ExportDirectory:
-        return ShowExportDirectory();
-    case NodeKind::RelocationBlock:
-        return ShowRelocationBlock(nIndex);
-    case NodeKind::DelayImportDescriptor:
-        return ShowDelayImportDescriptor(nIndex);
-    case NodeKind::BoundImportDirectory:
-        return ShowBoundImportDirectory();
-    case NodeKind::TlsDirectory:
-        return ShowTlsDirectory();
-    case NodeKind::DebugDirectory:
-        return ShowDebugDirectory(nIndex);
-    case NodeKind::LoadConfigDirectory:
-        return ShowLoadConfigDirectory();
-    case NodeKind::RichHeader:
-        return ShowRichHeader();
-    case NodeKind::ResourceDirectory:
-        return ShowResourceDirectory(nIndex);
-    case NodeKind::ResourceData:
-        return ShowResourceData(nIndex);
-    case NodeKind::Certificate:
-        return ShowCertificate(nIndex);
-    case NodeKind::ComDescriptor:
-        return ShowComDescriptor();
-    case NodeKind::Group:
-        break;
-    }
-    LogError(kLogSource, kLogLineShowView, kWrongKindMessage, nVar);
+    if (const CNodeKindEntry* pEntry = ViewEntry(nVar))
+        return pEntry->m_pfnView(*this, nIndex);
+    LogError(kLogSource, kLogLineShowView, kWrongKindMessage, KindNumber(nVar));
     return 0;
 }
 
-void CPeListCtrl::InitFieldColumns(int nVar) {
-    const int nDefinitionWidth = DefinitionColumnWidth(nVar);
-    if (nDefinitionWidth == 0) {
-        LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, nVar);
+void CPeListCtrl::InitFieldColumns(NodeKind nVar) {
+    const CNodeKindEntry* pEntry = ViewEntry(nVar);
+    if (pEntry == nullptr) {
+        LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, KindNumber(nVar));
         return;
     }
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
-                  kAddressColumnWidth, kAddressColumnWidth, nDefinitionWidth, kValueColumnWidth,
-                  kNoteColumnWidth);
+                  kAddressColumnWidth, kAddressColumnWidth, pEntry->m_nDefinitionWidth,
+                  kValueColumnWidth, kNoteColumnWidth);
     SetColumnSpec(szSpec);
     // Exactly these two: setting the style replaces any other extended style.
     m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;

@@ -7,36 +7,12 @@
 #include "listctrl/SortListCtrl.h"
 #include "views/FieldRow.h"
 #include "views/FieldTable.h"
+#include "views/NodeKind.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-
-enum class NodeKind : int {
-    Group = 0,
-    DosHeader = 1,
-    NtHeaders = 2,
-    FileHeader = 3,
-    OptionalHeader = 4,
-    DataDirectories = 5,
-    SectionHeader = 6,
-    ImportDescriptor = 7,
-    ExportDirectory = 8,
-    RelocationBlock = 9,
-    // Directories beyond the three above, and the Rich header.
-    DelayImportDescriptor = 10,
-    BoundImportDirectory = 11,
-    TlsDirectory = 12,
-    DebugDirectory = 13,
-    LoadConfigDirectory = 14,
-    RichHeader = 15,
-    // Resources, certificates and the .NET header, after the further directories.
-    ResourceDirectory = 16, // index: the node's place in the resource walk
-    ResourceData = 17,      // index: as for ResourceDirectory
-    Certificate = 18,       // index: the record's place in the table
-    ComDescriptor = 19,
-};
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
 inline constexpr std::uint32_t kListExStyleGridLines = 0x01;
@@ -51,8 +27,8 @@ public:
     const CPeImage& GetImage() const { return m_peImage; }
 
     // Empties the list, sets the field columns for nVar and fills its view.
-    int ShowView(int nVar, int nIndex);
-    void InitFieldColumns(int nVar);
+    int ShowView(NodeKind nVar, int nIndex);
+    void InitFieldColumns(NodeKind nVar);
     void AddFieldRow(const FieldRow& row);
     // The rows of a field table over the structure at record, none without
     // one. Returns their number.
@@ -62,8 +38,8 @@ public:
     virtual bool InitControl() { return true; }
 
     // Empties the list, sets the detail columns of nKind and fills its list.
-    int ShowDetailList(int nKind, int nIndex, int nSelector);
-    void SetDetailColumns(int nKind);
+    int ShowDetailList(NodeKind nKind, int nIndex, int nSelector);
+    void SetDetailColumns(NodeKind nKind);
 
     // The extended style the Win32 list view takes after each view; the Qt view
     // draws the same look by itself.

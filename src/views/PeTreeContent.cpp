@@ -47,15 +47,15 @@ void CPeTreeContent::DeleteAllNodes() {
     m_hFirstItem = hNext < kTreeRoot / 2 ? hNext : 1;
 }
 
-int CPeTreeContent::GetNodeKind(TreeItem hItem, int& nIndex) const {
+std::optional<NodeKind> CPeTreeContent::GetNodeKind(TreeItem hItem, int& nIndex) const {
     nIndex = -1;
     if (hItem == kTreeRoot)
-        return -1;
+        return std::nullopt;
     const PeTreeNode* pNode = FindNode(hItem);
     if (pNode == nullptr)
-        return -1;
+        return std::nullopt;
     nIndex = pNode->nViewIndex;
-    return static_cast<int>(pNode->nKind);
+    return pNode->nKind;
 }
 
 void CPeTreeContent::ExpandAll(TreeItem hItem) {

@@ -5,10 +5,11 @@
 // the tree lives), the parent links and the child vectors; the dump tool walks
 // it depth-first.
 
-#include "views/PeListCtrl.h"
+#include "views/NodeKind.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,10 @@ public:
     TreeItem InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent, int nViewIndex);
     // Frees every node; the root stays, without children.
     void DeleteAllNodes();
-    // The node's kind, and its view index through nIndex; -1 for both when hItem is
-    // no node of this tree (kTreeRoot included: the root is no item).
-    int GetNodeKind(TreeItem hItem, int& nIndex) const;
+    // The node's kind, and its view index through nIndex; no kind and an index
+    // of -1 when hItem is no node of this tree (kTreeRoot included: the root
+    // is no item).
+    std::optional<NodeKind> GetNodeKind(TreeItem hItem, int& nIndex) const;
 
     // Opens the node and all its descendants; a node without children stays closed.
     void ExpandAll(TreeItem hItem);

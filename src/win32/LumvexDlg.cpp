@@ -4,9 +4,9 @@
 #include "app/MainDlgText.h"
 #include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
-#include "app/TreeMenus.h"
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/oxl_Log.h"
+#include "views/TreeMenus.h"
 #include "win32/AboutDlg.h"
 #include "win32/WindowText.h"
 
@@ -18,12 +18,8 @@ namespace {
 
 // The selector of a command of the tree's menus; 0 for no command of theirs.
 int SelectorOfCommand(int nCommand) {
-    for (int nKind = 0; nKind <= static_cast<int>(NodeKind::RichHeader); ++nKind)
-        if (const TreeMenu* pMenu = FindTreeMenu(nKind))
-            for (const TreeMenuItem& item : pMenu->m_items)
-                if (item.m_nCommand == nCommand)
-                    return item.m_nSelector;
-    return 0;
+    const TreeMenuCommand command = FindTreeMenuCommand(nCommand);
+    return command ? command.m_pItem->m_nSelector : 0;
 }
 // Long enough for any path Windows opens (\\?\ paths included).
 constexpr int kArgBufferSize = 32768;

@@ -34,15 +34,15 @@ void CPeTreeCtrl::DeleteAllNodes() {
         TreeView_DeleteAllItems(m_hTree);
 }
 
-int CPeTreeCtrl::GetNodeKind(HTREEITEM hItem, int& nIndex) const {
+std::optional<NodeKind> CPeTreeCtrl::GetNodeKind(HTREEITEM hItem, int& nIndex) const {
     nIndex = -1;
     if (hItem == nullptr)
-        return -1;
+        return std::nullopt;
     TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = hItem;
     if (!TreeView_GetItem(m_hTree, &item))
-        return -1;
+        return std::nullopt;
     return m_content.GetNodeKind(static_cast<TreeItem>(item.lParam), nIndex);
 }
 

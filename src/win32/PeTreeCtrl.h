@@ -19,7 +19,7 @@ public:
     void BuildTree(const CPeImage& image);
     void DeleteAllNodes();
     // The item's kind and, through nIndex, its index; -1 for both without a node.
-    int GetNodeKind(HTREEITEM hItem, int& nIndex) const;
+    std::optional<NodeKind> GetNodeKind(HTREEITEM hItem, int& nIndex) const;
 
     // The item on the row under a point in screen coordinates; null below the rows.
     HTREEITEM HitTest(POINT ptScreen) const;

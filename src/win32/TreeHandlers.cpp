@@ -3,9 +3,9 @@
 #include "win32/LumvexDlg.h"
 
 #include "app/MainDlgText.h"
-#include "app/TreeMenus.h"
 #include "cmn/platform/WideText_win32.h"
 #include "views/ResourcePicture.h"
+#include "views/TreeMenus.h"
 #include "win32/DialogBase.h"
 
 #include <iterator>
@@ -14,14 +14,14 @@
 
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
     int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.HitTest(ptScreen), nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(m_treePe.HitTest(ptScreen), nIndex);
     // Grouping nodes, items without a node and empty space have no view.
-    if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
+    if (!nKind || *nKind == NodeKind::Group)
         return;
     int nCount = 0;
     {
         CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowView(nKind, nIndex);
+        nCount = m_listPe.ShowView(*nKind, nIndex);
     }
     ApplyListStyle();
     m_strStatus = ListCountText(nCount);
@@ -66,11 +66,11 @@ void CLumvexDlg::OnViewItems() {
 
 void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.GetSelectedItem(), nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(m_treePe.GetSelectedItem(), nIndex);
     int nCount = 0;
     {
         CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
+        nCount = m_listPe.ShowDetailList(nKind.value_or(NodeKind::Group), nIndex, nSelector);
     }
     ApplyListStyle();
     m_strStatus = ListCountText(nCount);
@@ -94,9 +94,9 @@ std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
 void CLumvexDlg::OnShowResourcePicture() {
     int nIndex = -1;
     const HTREEITEM hItem = m_treePe.GetSelectedItem();
-    const int nKind = m_treePe.GetNodeKind(hItem, nIndex);
+    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(hItem, nIndex);
     std::optional<std::vector<std::uint8_t>> file;
-    if (nKind == static_cast<int>(NodeKind::ResourceData))
+    if (nKind == NodeKind::ResourceData)
         file = PictureFileBytes(m_listPe.GetImage(), nIndex);
     if (!file) {
         m_strStatus = kNoPictureText;

@@ -181,7 +181,7 @@ TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithIts
         for (const CListRequest& request : vecRequests) {
             const CDumpedList dumped = DumpList(list, request);
             ASSERT_EQ(dumped.nResult, dumped.pList->RowCount());
-            if (request.nKind != static_cast<int>(NodeKind::ImportDescriptor))
+            if (request.nKind != NodeKind::ImportDescriptor)
                 continue;
             if (!request.bDetail) {
                 ++dwDescriptorViews;

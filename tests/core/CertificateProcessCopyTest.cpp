@@ -28,8 +28,8 @@ TEST(CertificateProcessCopy, TheTableIsNotInMemory) {
     CPeListCtrl copy;
     ASSERT_EQ(copy.GetImage().LoadProcessMemory(helper.Pid(), helper.Base(), dwSizeOfImage), 0);
     EXPECT_TRUE(copy.GetImage().GetCertificateTable().empty());
-    ASSERT_EQ(copy.ShowView(static_cast<int>(NodeKind::Certificate), 0), 1);
+    ASSERT_EQ(copy.ShowView(NodeKind::Certificate, 0), 1);
     EXPECT_EQ(copy.CellText(0, 4),
               "证书表不在内存中：它只在文件里，不会被装入，从进程复制的模块没有它");
-    ASSERT_EQ(fromFile.ShowView(static_cast<int>(NodeKind::Certificate), 0), 4);
+    ASSERT_EQ(fromFile.ShowView(NodeKind::Certificate, 0), 4);
 }

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 namespace {
-constexpr int kCertificateKind = static_cast<int>(NodeKind::Certificate);
+constexpr NodeKind kCertificateKind = NodeKind::Certificate;
 
 // A record: its length, revision 2.0, its type, then cbData bytes.
 ByteVector Record(std::uint32_t dwLength, std::uint16_t wType, std::size_t cbData) {

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr std::uint32_t kComRva = 0x2000;
-constexpr int kComKind = static_cast<int>(NodeKind::ComDescriptor);
+constexpr NodeKind kComKind = NodeKind::ComDescriptor;
 
 class ComDescriptorViewTest : public CDirectoryViewTest {
 protected:

@@ -29,8 +29,8 @@ class DetailListColumns : public DetailLists,
 TEST_P(DetailListColumns, KindSetsItsColumns) {
     LoadFixture("exports.dll");
     // A field view first, so that its columns are seen to go.
-    ASSERT_EQ(m_list.ShowView(1, 0), 19);
-    m_list.ShowDetailList(GetParam().nKind, 0, 1);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DosHeader, 0), 19);
+    m_list.ShowDetailList(static_cast<NodeKind>(GetParam().nKind), 0, 1);
     EXPECT_EQ(Columns(), GetParam().columns);
     EXPECT_TRUE(m_logLines.empty());
 }
@@ -64,9 +64,9 @@ TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {
     LoadFixture("hello.exe");
     for (int nKind : {0, 1, 6, 11, 16, -1, INT_MIN}) {
         SCOPED_TRACE(nKind);
-        ASSERT_EQ(m_list.ShowDetailList(9, 0, 0), 12); // a full list first
+        ASSERT_EQ(m_list.ShowDetailList(NodeKind::RelocationBlock, 0, 0), 12); // a full list first
         m_logLines.clear();
-        EXPECT_EQ(m_list.ShowDetailList(nKind, 0, 1), 0);
+        EXPECT_EQ(m_list.ShowDetailList(static_cast<NodeKind>(nKind), 0, 1), 0);
         EXPECT_EQ(m_list.RowCount(), 0);
         EXPECT_EQ(m_list.ColumnCount(), 0);
         const std::string strMessage = "错误的标志！ nVar : " + std::to_string(nKind);
@@ -78,13 +78,13 @@ TEST_F(DetailLists, KindWithoutDetailListLeavesAnEmptyListAndLogsTwice) {
 
 TEST_F(DetailLists, DetailListReplacesTheFieldViewAndTheNextViewBringsItsColumnsBack) {
     LoadFixture("hello.exe");
-    ASSERT_EQ(m_list.ShowView(7, 0), 5);
+    ASSERT_EQ(m_list.ShowView(NodeKind::ImportDescriptor, 0), 5);
     const int nThunks = static_cast<int>(FixtureFacts("hello.exe").m_imports[0].m_functions.size());
-    EXPECT_EQ(m_list.ShowDetailList(7, 0, 1), nThunks);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ImportDescriptor, 0, 1), nThunks);
     EXPECT_EQ(m_list.RowCount(), nThunks);
     EXPECT_EQ(m_list.ColumnTitle(0), "Thunk地址(文件)");
 
-    EXPECT_EQ(m_list.ShowView(3, 0), 7);
+    EXPECT_EQ(m_list.ShowView(NodeKind::FileHeader, 0), 7);
     EXPECT_EQ(m_list.RowCount(), 7);
     EXPECT_EQ(ColumnTitles(),
               (std::vector<std::string>{"地址(文件)", " 地址(内存)", " 字段定义", " 值", " 备注"}));
@@ -94,35 +94,35 @@ TEST_F(DetailLists, IndexAndSelectorChooseTheListShown) {
     const CFixtureFacts& facts = FixtureFacts("ordinal.exe");
     LoadFixture(facts.m_strFile);
     // Descriptor 1 is KERNEL32.dll with one import by name.
-    EXPECT_EQ(m_list.ShowDetailList(7, 1, 1), 1);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ImportDescriptor, 1, 1), 1);
     EXPECT_EQ(m_list.CellText(0, 1), Hex8(facts.m_imports[1].m_dwFirstThunk));
     EXPECT_EQ(m_list.CellText(0, 4), "ExitProcess");
-    EXPECT_EQ(m_list.ShowDetailList(7, 1, 2), 1);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ImportDescriptor, 1, 2), 1);
     EXPECT_EQ(m_list.CellText(0, 1), Hex8(facts.m_imports[1].m_dwOriginalFirstThunk));
     // Descriptor 0 is exports.dll: one name, two ordinals.
-    EXPECT_EQ(m_list.ShowDetailList(7, 0, 1), 3);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ImportDescriptor, 0, 1), 3);
     EXPECT_EQ(m_list.CellText(2, 4), "序号 : 0x00000007 (7)");
 }
 
 TEST_F(DetailLists, ExportListIgnoresIndexAndSelector) {
     LoadFixture("exports.dll");
-    ASSERT_EQ(m_list.ShowDetailList(8, 0, 0), 8);
+    ASSERT_EQ(m_list.ShowDetailList(NodeKind::ExportDirectory, 0, 0), 8);
     const TextTable expected = Table();
-    EXPECT_EQ(m_list.ShowDetailList(8, 5, 2), 8);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ExportDirectory, 5, 2), 8);
     EXPECT_EQ(Table(), expected);
     // The relocation list ignores the selector.
-    ASSERT_EQ(m_list.ShowDetailList(9, 1, 0), 2);
+    ASSERT_EQ(m_list.ShowDetailList(NodeKind::RelocationBlock, 1, 0), 2);
     const TextTable entries = Table();
-    EXPECT_EQ(m_list.ShowDetailList(9, 1, 2), 2);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::RelocationBlock, 1, 2), 2);
     EXPECT_EQ(Table(), entries);
 }
 
 TEST_F(DetailLists, NothingLoadedShowsColumnsAndNoRows) {
-    EXPECT_EQ(m_list.ShowDetailList(7, 0, 1), 0);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ImportDescriptor, 0, 1), 0);
     EXPECT_EQ(m_list.ColumnCount(), 5);
-    EXPECT_EQ(m_list.ShowDetailList(8, 0, 0), 0);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::ExportDirectory, 0, 0), 0);
     EXPECT_EQ(m_list.ColumnCount(), 5);
-    EXPECT_EQ(m_list.ShowDetailList(9, 0, 0), -1);
+    EXPECT_EQ(m_list.ShowDetailList(NodeKind::RelocationBlock, 0, 0), -1);
     EXPECT_EQ(m_list.ColumnCount(), 6);
     EXPECT_EQ(m_list.RowCount(), 0);
     EXPECT_TRUE(m_logLines.empty());

@@ -19,7 +19,7 @@
 
 namespace {
 using ordered_json = nlohmann::ordered_json;
-constexpr int kExportKind = static_cast<int>(NodeKind::ExportDirectory);
+constexpr NodeKind kExportKind = NodeKind::ExportDirectory;
 
 std::vector<std::string> NamesWithEveryByte() {
     std::vector<std::string> vecNames;

@@ -51,8 +51,8 @@ ByteVector ImageWithSections(const std::vector<std::string>& vecNames) {
 
 // The list as the field list itself holds it after the call.
 json ListInProcess(CPeListCtrl& list, bool bDetail, int nKind, int nIndex, int nSelector) {
-    int nResult =
-        bDetail ? list.ShowDetailList(nKind, nIndex, nSelector) : list.ShowView(nKind, nIndex);
+    int nResult = bDetail ? list.ShowDetailList(static_cast<NodeKind>(nKind), nIndex, nSelector)
+                          : list.ShowView(static_cast<NodeKind>(nKind), nIndex);
     json columns = json::array();
     for (int c = 0; c < list.ColumnCount(); ++c)
         columns.push_back(list.ColumnTitle(c));

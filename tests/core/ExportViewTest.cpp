@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-constexpr int kExportKind = 8;
+constexpr NodeKind kExportKind = NodeKind::ExportDirectory;
 constexpr int kNoSelector = 0;
 
 class ExportViews : public CDirectoryViewTest {

@@ -68,10 +68,10 @@ TEST_F(HeaderViews, InvalidKindsLeaveAnEmptyListAndLogTwice) {
     Load(CPeBuilder());
     for (int nVar : {0, 20, -1, INT_MIN}) {
         // A full list first, so emptying is seen.
-        ASSERT_EQ(m_list.ShowView(1, 0), 19);
+        ASSERT_EQ(m_list.ShowView(NodeKind::DosHeader, 0), 19);
         m_logLines.clear();
 
-        EXPECT_EQ(m_list.ShowView(nVar, 0), 0) << nVar;
+        EXPECT_EQ(m_list.ShowView(static_cast<NodeKind>(nVar), 0), 0) << nVar;
         EXPECT_EQ(m_list.ColumnCount(), 0) << nVar;
         EXPECT_EQ(m_list.RowCount(), 0) << nVar;
         const std::string strMessage = "错误的标志！ nVar : " + std::to_string(nVar);
@@ -85,7 +85,7 @@ TEST_F(HeaderViews, ColumnsPerKind) {
     constexpr std::array<int, 9> kDefinitionWidths = {130, 230, 200, 230, 150, 200, 170, 200, 170};
     for (int nVar = 1; nVar <= 9; ++nVar) {
         m_list.ResetList();
-        m_list.InitFieldColumns(nVar);
+        m_list.InitFieldColumns(static_cast<NodeKind>(nVar));
         ASSERT_EQ(m_list.ColumnCount(), 5) << nVar;
         // Titles after the first keep the blank that follows each ';'.
         EXPECT_EQ(m_list.ColumnTitle(0), "地址(文件)");
@@ -105,11 +105,11 @@ TEST_F(HeaderViews, ColumnsPerKind) {
 
 TEST_F(HeaderViews, SwitchingKindReplacesColumnsAndRows) {
     Load(CPeBuilder());
-    ASSERT_EQ(m_list.ShowView(1, 0), 19);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DosHeader, 0), 19);
     EXPECT_EQ(m_list.ColumnWidth(2), 130);
     EXPECT_EQ(m_list.RowCount(), 19);
 
-    ASSERT_EQ(m_list.ShowView(2, 0), 3);
+    ASSERT_EQ(m_list.ShowView(NodeKind::NtHeaders, 0), 3);
     EXPECT_EQ(m_list.ColumnCount(), 5);
     EXPECT_EQ(m_list.ColumnWidth(2), 230);
     EXPECT_EQ(m_list.RowCount(), 3);
@@ -120,7 +120,7 @@ TEST_F(HeaderViews, SwitchingKindReplacesColumnsAndRows) {
 
 TEST_F(HeaderViews, NothingLoadedGivesColumnsWithoutRows) {
     for (int nVar = 1; nVar <= 6; ++nVar) {
-        EXPECT_EQ(m_list.ShowView(nVar, 0), 0) << nVar;
+        EXPECT_EQ(m_list.ShowView(static_cast<NodeKind>(nVar), 0), 0) << nVar;
         EXPECT_EQ(m_list.ColumnCount(), 5) << nVar;
         EXPECT_EQ(m_list.RowCount(), 0) << nVar;
     }
@@ -128,7 +128,7 @@ TEST_F(HeaderViews, NothingLoadedGivesColumnsWithoutRows) {
 }
 
 TEST_F(HeaderViews, AddFieldRowKeepsColumnOrder) {
-    m_list.InitFieldColumns(1);
+    m_list.InitFieldColumns(static_cast<NodeKind>(1));
     m_list.AddFieldRow({"a", "b", "c", "d", "e"});
     EXPECT_EQ(m_list.RowCount(), 1);
     for (int nColumn = 0; nColumn < 5; ++nColumn)
@@ -141,7 +141,7 @@ TEST_F(HeaderViews, DosHeaderRows) {
     CPeBuilder builder;
     builder.PokeBytes(28, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xF8});
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(1, 0), 19);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DosHeader, 0), 19);
     ExpectAddresses({{0, "0x00000000"},
                      {1, "0x00000002"},
                      {13, "0x0000001A"},
@@ -170,7 +170,7 @@ TEST_F(HeaderViews, DosHeaderRows) {
 TEST_F(HeaderViews, NtHeadersRowsFollowLfanew) {
     for (std::int32_t nLfanew : {0x80, 0x100}) {
         Load(CPeBuilder().SetLfanew(nLfanew));
-        ASSERT_EQ(m_list.ShowView(2, 0), 3);
+        ASSERT_EQ(m_list.ShowView(NodeKind::NtHeaders, 0), 3);
         const std::uint32_t dwNt = static_cast<std::uint32_t>(nLfanew);
         ExpectAddresses({{0, FormatAddress(dwNt)},
                          {1, FormatAddress(dwNt + 4)},
@@ -187,7 +187,7 @@ TEST_F(HeaderViews, FileHeaderAddressesAndValues) {
     CPeBuilder builder;
     builder.AddSection(MakeSection(".text", 0x1000));
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(3, 0), 7);
+    ASSERT_EQ(m_list.ShowView(NodeKind::FileHeader, 0), 7);
     ExpectAddresses({{0, "0x00000084"},
                      {1, "0x00000086"},
                      {2, "0x00000088"},
@@ -296,7 +296,7 @@ TEST_P(HeaderNote, DecodesTheFieldsValue) {
     CPeBuilder builder;
     c.pfnSet(builder, static_cast<std::uint16_t>(c.dwValue), c.dwValue);
     Load(builder);
-    ASSERT_GT(m_list.ShowView(c.nKind, 0), c.nRow);
+    ASSERT_GT(m_list.ShowView(static_cast<NodeKind>(c.nKind), 0), c.nRow);
     EXPECT_EQ(Cell(c.nRow, kNote), c.pszNote);
     RestoreTestTimeZone(strOldZone);
 }
@@ -313,7 +313,7 @@ TEST_F(HeaderViews, OptionalHeaderAddressesAndFixedTexts) {
     CPeBuilder builder;
     builder.SetOptionalHeaderU16(2, 0x0A07); // linker 7.10
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(4, 0), 31);
+    ASSERT_EQ(m_list.ShowView(NodeKind::OptionalHeader, 0), 31);
     ExpectAddresses({{0, "0x00000098"}, {1, "0x0000009A"}, {2, "0x0000009B"}, {30, "0x000000F8"}});
     EXPECT_EQ(Cell(1, kValue), "0x07");
     EXPECT_EQ(Cell(2, kValue), "0x0A");
@@ -330,7 +330,7 @@ TEST_F(HeaderViews, SixtyFourBitMagicIsReadWithThe32BitLayout) {
     CPeBuilder builder;
     builder.SetMagic(0x020B).SetImageBase(0x11223344).SetOptionalHeaderU32(24, 0xAABBCCDD);
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(4, 0), 31);
+    ASSERT_EQ(m_list.ShowView(NodeKind::OptionalHeader, 0), 31);
     EXPECT_EQ(Cell(0, kNote), "魔数  (NT 64位执行文件)");
     EXPECT_EQ(Cell(8, kValue), "0xAABBCCDD");
     EXPECT_EQ(Cell(9, kValue), "0x11223344");
@@ -342,7 +342,7 @@ TEST_F(HeaderViews, DataDirectoryRows) {
     CPeBuilder builder;
     builder.SetDataDirectory(1, 0x2000, 0x28).SetDataDirectory(5, 0x3000, 0x0C);
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(5, 0), 32);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DataDirectories, 0), 32);
     ExpectAddresses({{0, "0x000000F8"}, {1, "0x000000FC"}, {2, "0x00000100"}, {31, "0x00000174"}});
     // No exports: entry 0 is zero and still shown.
     EXPECT_EQ(Cell(0, kValue), "0x00000000");
@@ -365,7 +365,7 @@ TEST_F(HeaderViews, DataDirectoryIgnoresNumberOfRvaAndSizes) {
     CPeBuilder builder;
     builder.SetDataDirectory(5, 0x3000, 0x0C).SetOptionalHeaderU32(92, 2);
     Load(builder);
-    EXPECT_EQ(m_list.ShowView(5, 0), 32);
+    EXPECT_EQ(m_list.ShowView(NodeKind::DataDirectories, 0), 32);
     EXPECT_EQ(Cell(10, kValue), "0x00003000");
 }
 
@@ -376,7 +376,7 @@ TEST_F(HeaderViews, SectionHeaderAddresses) {
     builder.AddSection(MakeSection(".text", 0x1000));
     builder.AddSection(MakeSection(".data", 0x2000));
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(6, 0), 10);
+    ASSERT_EQ(m_list.ShowView(NodeKind::SectionHeader, 0), 10);
     const std::array<const char*, 10> kAddresses = {
         "0x00000178", "0x00000180", "0x00000184", "0x00000188", "0x0000018C",
         "0x00000190", "0x00000194", "0x00000198", "0x0000019A", "0x0000019C"};
@@ -387,7 +387,7 @@ TEST_F(HeaderViews, SectionHeaderAddresses) {
     EXPECT_EQ(Cell(7, kValue), "0x0000");
     EXPECT_EQ(Cell(4, kNote), "在文件中的地址。如果是0,节数据不包含在文件内，在加载时被确定。");
 
-    ASSERT_EQ(m_list.ShowView(6, 1), 10);
+    ASSERT_EQ(m_list.ShowView(NodeKind::SectionHeader, 1), 10);
     ExpectAddresses({{0, "0x000001A0"}});
     EXPECT_EQ(Cell(0, kValue), ".data");
 }
@@ -406,7 +406,7 @@ TEST_F(HeaderViews, SectionNames) {
     // The bytes after an eight-byte name are VirtualSize, which is not zero.
     Load(builder);
     for (std::size_t i = 0; i < kCases.size(); ++i) {
-        ASSERT_EQ(m_list.ShowView(6, static_cast<int>(i)), 10);
+        ASSERT_EQ(m_list.ShowView(NodeKind::SectionHeader, static_cast<int>(i)), 10);
         EXPECT_EQ(Cell(0, kValue), kCases[i].second) << i;
     }
 }
@@ -416,7 +416,7 @@ TEST_F(HeaderViews, SectionIndexOutsideTheTable) {
     builder.AddSection(MakeSection(".text", 0x1000));
     Load(builder);
     for (int nIndex : {1, -1, INT_MAX}) {
-        EXPECT_EQ(m_list.ShowView(6, nIndex), 0) << nIndex;
+        EXPECT_EQ(m_list.ShowView(NodeKind::SectionHeader, nIndex), 0) << nIndex;
         EXPECT_EQ(m_list.ColumnCount(), 5);
         EXPECT_EQ(m_list.RowCount(), 0);
     }
@@ -483,15 +483,15 @@ TEST_F(HeaderViews, ShortProcessCopyKeepsRowCounts) {
     ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
                   OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
-    ASSERT_EQ(m_list.ShowView(3, 0), 7);
+    ASSERT_EQ(m_list.ShowView(NodeKind::FileHeader, 0), 7);
     EXPECT_EQ(Cell(4, kValue), "0x00000000");
     EXPECT_EQ(Cell(5, kValue), kUnreadableCell);
     EXPECT_EQ(Cell(6, kValue), kUnreadableCell);
     EXPECT_EQ(Cell(6, kNote), "文件特性  (-)");
     ExpectAddresses({{6, "0x00000096"}});
     // The optional header starts past the copy: there is none to show.
-    EXPECT_EQ(m_list.ShowView(4, 0), 0);
-    EXPECT_EQ(m_list.ShowView(5, 0), 0);
+    EXPECT_EQ(m_list.ShowView(NodeKind::OptionalHeader, 0), 0);
+    EXPECT_EQ(m_list.ShowView(NodeKind::DataDirectories, 0), 0);
 }
 
 TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
@@ -501,7 +501,7 @@ TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
     ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
                   OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
-    ASSERT_EQ(m_list.ShowView(4, 0), 31);
+    ASSERT_EQ(m_list.ShowView(NodeKind::OptionalHeader, 0), 31);
     EXPECT_EQ(Cell(19, kDefinition), "DWORD  SizeOfImage");
     EXPECT_NE(Cell(19, kValue), kUnreadableCell);
     for (int nRow = 20; nRow < 30; ++nRow)
@@ -510,7 +510,7 @@ TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
     EXPECT_EQ(Cell(30, kValue), "-");
     ExpectAddresses({{30, "0x000000F8"}});
     // Every entry of the array lies past the copy, yet all 32 rows are shown.
-    ASSERT_EQ(m_list.ShowView(5, 0), 32);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DataDirectories, 0), 32);
     for (int nRow = 0; nRow < 32; ++nRow)
         EXPECT_EQ(Cell(nRow, kValue), kUnreadableCell) << nRow;
     ExpectAddresses({{31, "0x00000174"}});

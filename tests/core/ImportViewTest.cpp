@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace {
-constexpr int kImportKind = 7;
+constexpr NodeKind kImportKind = NodeKind::ImportDescriptor;
 constexpr int kFirstThunk = 1;
 constexpr int kOriginalFirstThunk = 2;
 

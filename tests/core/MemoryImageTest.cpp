@@ -55,9 +55,10 @@ std::vector<std::string> RenderEverything(CPeListCtrl& list) {
     for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
         for (const CListRequest& request : vecRequests) {
             const int nResult = ShowListRequest(list, request);
-            const std::string strList =
-                (request.bDetail ? "detail " : "view ") + std::to_string(request.nKind) + ":" +
-                std::to_string(request.nIndex) + ":" + std::to_string(request.nSelector);
+            const std::string strList = (request.bDetail ? "detail " : "view ") +
+                                        std::to_string(KindNumber(request.nKind)) + ":" +
+                                        std::to_string(request.nIndex) + ":" +
+                                        std::to_string(request.nSelector);
             vecLines.push_back(strList + " result " + std::to_string(nResult));
             for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
                 vecLines.push_back(strList + " column " + list.ColumnTitle(nColumn));
@@ -135,11 +136,11 @@ TEST(MemoryImageTest, AFilledImportSlotShowsNoHintAndName) {
                 ElementsAre("detail 7:0:1 cell 0,2 0x7B81C0DE", "detail 7:0:1 cell 0,3 -",
                             "detail 7:0:1 cell 0,4 -"));
     // The file's own first thunk has a hint and a name there.
-    ASSERT_EQ(file.ShowDetailList(7, 0, 1),
+    ASSERT_EQ(file.ShowDetailList(NodeKind::ImportDescriptor, 0, 1),
               static_cast<int>(hello.m_imports.at(0).m_functions.size()));
     EXPECT_EQ(file.CellText(0, 4), hello.m_imports.at(0).m_functions.at(0).m_strName);
     // The OriginalFirstThunk list of the copy still names the function.
-    ASSERT_GT(copy.ShowDetailList(7, 0, 2), 0);
+    ASSERT_GT(copy.ShowDetailList(NodeKind::ImportDescriptor, 0, 2), 0);
     EXPECT_EQ(copy.CellText(0, 4), hello.m_imports.at(0).m_functions.at(0).m_strName);
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace {
-constexpr int kRelocationKind = 9;
+constexpr NodeKind kRelocationKind = NodeKind::RelocationBlock;
 constexpr int kNoSelector = 0;
 
 const std::vector<std::string> kFiller = {"-", "-", "-", "-"};

@@ -14,7 +14,7 @@
 #include <sstream>
 
 namespace {
-constexpr int kResourceData = static_cast<int>(NodeKind::ResourceData);
+constexpr NodeKind kResourceData = NodeKind::ResourceData;
 
 std::vector<std::vector<std::string>> ListingLines(const char* pszKind) {
     std::ifstream in(FixturePath("pefile/resources.exe.txt"));

@@ -14,8 +14,8 @@ using testing::ElementsAre;
 
 namespace {
 constexpr std::uint32_t kResourceRva = 0x3000;
-constexpr int kResourceData = static_cast<int>(NodeKind::ResourceData);
-constexpr int kResourceDirectory = static_cast<int>(NodeKind::ResourceDirectory);
+constexpr NodeKind kResourceData = NodeKind::ResourceData;
+constexpr NodeKind kResourceDirectory = NodeKind::ResourceDirectory;
 // Node 3 is the first language of an image with one type and one name.
 constexpr int kFirstLanguage = 3;
 

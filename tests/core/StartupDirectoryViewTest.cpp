@@ -15,12 +15,12 @@ using namespace startup_sample;
 using namespace pe_layout;
 
 namespace {
-constexpr int kDelay = static_cast<int>(NodeKind::DelayImportDescriptor);
-constexpr int kBound = static_cast<int>(NodeKind::BoundImportDirectory);
-constexpr int kTls = static_cast<int>(NodeKind::TlsDirectory);
-constexpr int kDebug = static_cast<int>(NodeKind::DebugDirectory);
-constexpr int kLoadConfig = static_cast<int>(NodeKind::LoadConfigDirectory);
-constexpr int kRich = static_cast<int>(NodeKind::RichHeader);
+constexpr NodeKind kDelay = NodeKind::DelayImportDescriptor;
+constexpr NodeKind kBound = NodeKind::BoundImportDirectory;
+constexpr NodeKind kTls = NodeKind::TlsDirectory;
+constexpr NodeKind kDebug = NodeKind::DebugDirectory;
+constexpr NodeKind kLoadConfig = NodeKind::LoadConfigDirectory;
+constexpr NodeKind kRich = NodeKind::RichHeader;
 constexpr int kNameTable = static_cast<int>(ThunkSelector::OriginalFirstThunk);
 constexpr int kAddressTable = static_cast<int>(ThunkSelector::FirstThunk);
 
@@ -365,12 +365,12 @@ TEST_F(StartupViews, RichHeaderWithAForgedKeySaysTheChecksumFails) {
 
 TEST_F(StartupViews, ViewsWithoutTheirStructureGiveColumnsAndNoRows) {
     Load(CPeBuilder());
-    for (int nKind : {kDelay, kBound, kTls, kDebug, kLoadConfig, kRich}) {
-        SCOPED_TRACE(nKind);
+    for (NodeKind nKind : {kDelay, kBound, kTls, kDebug, kLoadConfig, kRich}) {
+        SCOPED_TRACE(KindNumber(nKind));
         EXPECT_EQ(m_list.ShowView(nKind, 0), 0);
         EXPECT_EQ(m_list.ColumnCount(), 5);
     }
-    for (int nKind : {kDelay, kTls, kLoadConfig}) {
+    for (NodeKind nKind : {kDelay, kTls, kLoadConfig}) {
         EXPECT_EQ(m_list.ShowDetailList(nKind, 0, 1), 0);
         EXPECT_EQ(m_list.ColumnCount(), 5);
     }
@@ -379,7 +379,7 @@ TEST_F(StartupViews, ViewsWithoutTheirStructureGiveColumnsAndNoRows) {
 TEST_F(StartupViews, DefinitionColumnWidthsOfTheNewKinds) {
     const std::vector<int> widths = {260, 230, 230, 200, 290, 200};
     for (int nKind = 10; nKind <= 15; ++nKind) {
-        m_list.InitFieldColumns(nKind);
+        m_list.InitFieldColumns(static_cast<NodeKind>(nKind));
         EXPECT_EQ(m_list.ColumnWidth(2), widths[static_cast<std::size_t>(nKind - 10)]) << nKind;
         m_list.ResetList();
     }

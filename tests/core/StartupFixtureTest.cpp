@@ -47,13 +47,13 @@ TEST_F(StartupFixture, TreeHasTheDebugTlsAndDelayImportGroups) {
 }
 
 TEST_F(StartupFixture, TlsDirectoryAndCallbacksAsPefileReadsThem) {
-    ASSERT_EQ(m_list.ShowView(static_cast<int>(NodeKind::TlsDirectory), 0), 6);
+    ASSERT_EQ(m_list.ShowView(NodeKind::TlsDirectory, 0), 6);
     EXPECT_EQ(Column(0)[0], Hex8(0xE00));
     EXPECT_EQ(Column(1)[0], Hex8(kTlsRva));
     EXPECT_EQ(Column(3),
               (std::vector<std::string>{Hex8(0x0040200C), Hex8(0x00406004), Hex8(0x00406008),
                                         Hex8(0x00402000), Hex8(0), Hex8(0)}));
-    ASSERT_EQ(m_list.ShowDetailList(static_cast<int>(NodeKind::TlsDirectory), 0, 0), 2);
+    ASSERT_EQ(m_list.ShowDetailList(NodeKind::TlsDirectory, 0, 0), 2);
     EXPECT_EQ(Table(), (TextTable{{Hex8(0xC00), Hex8(kCallbacksRva), Hex8(kImageBase + 0x1000),
                                    Hex8(0x1000), ".text"},
                                   {Hex8(0xC04), Hex8(kCallbacksRva + 4), Hex8(kImageBase + 0x1020),
@@ -62,7 +62,7 @@ TEST_F(StartupFixture, TlsDirectoryAndCallbacksAsPefileReadsThem) {
 
 TEST_F(StartupFixture, DelayLoadedDllAsPefileReadsIt) {
     const int nKind = static_cast<int>(NodeKind::DelayImportDescriptor);
-    ASSERT_EQ(m_list.ShowView(nKind, 0), 8);
+    ASSERT_EQ(m_list.ShowView(static_cast<NodeKind>(nKind), 0), 8);
     EXPECT_EQ(Column(0)[0], Hex8(0xB00));
     EXPECT_EQ(Column(1)[0], Hex8(kDelayDescriptorRva));
     EXPECT_EQ(Column(3),
@@ -70,19 +70,22 @@ TEST_F(StartupFixture, DelayLoadedDllAsPefileReadsIt) {
                                         Hex8(0x7050), Hex8(0), Hex8(0), Hex8(0)}));
     EXPECT_EQ(Row(1)[4], "延迟导入DLL名字地址  (Name: exports.dll)");
     // The address table points at the helper's stubs; the names come from the name table.
-    ASSERT_EQ(m_list.ShowDetailList(nKind, 0, static_cast<int>(ThunkSelector::FirstThunk)), 2);
+    ASSERT_EQ(m_list.ShowDetailList(static_cast<NodeKind>(nKind), 0,
+                                    static_cast<int>(ThunkSelector::FirstThunk)),
+              2);
     EXPECT_EQ(Column(1), (std::vector<std::string>{Hex8(0x7084), Hex8(0x7088)}));
     EXPECT_EQ(Column(0), (std::vector<std::string>{Hex8(0x1484), Hex8(0x1488)}));
     EXPECT_EQ(Column(3), (std::vector<std::string>{"0x0001", "0x0002"}));
     EXPECT_EQ(Column(4), (std::vector<std::string>{"Add", "Multiply"}));
-    ASSERT_EQ(m_list.ShowDetailList(nKind, 0, static_cast<int>(ThunkSelector::OriginalFirstThunk)),
+    ASSERT_EQ(m_list.ShowDetailList(static_cast<NodeKind>(nKind), 0,
+                                    static_cast<int>(ThunkSelector::OriginalFirstThunk)),
               2);
     EXPECT_EQ(Column(1), (std::vector<std::string>{Hex8(0x7050), Hex8(0x7054)}));
     EXPECT_EQ(Column(4), (std::vector<std::string>{"Add", "Multiply"}));
 }
 
 TEST_F(StartupFixture, CodeViewEntryAsObjdumpAndPefileReadIt) {
-    ASSERT_EQ(m_list.ShowView(static_cast<int>(NodeKind::DebugDirectory), 0), 12);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DebugDirectory, 0), 12);
     EXPECT_EQ(Column(0)[0], Hex8(0x1000));
     EXPECT_EQ(Column(1)[0], Hex8(kDebugEntryRva));
     // Type, SizeOfData, AddressOfRawData, PointerToRawData.
@@ -101,10 +104,10 @@ TEST_F(StartupFixture, EveryListOfTheFileIsReachedByTheRequests) {
     BuildTree(tree, m_list.GetImage());
     int nNewViews = 0;
     for (const CListRequest& request : ViewRequests(tree))
-        nNewViews += request.nKind >= 10 ? 1 : 0;
+        nNewViews += KindNumber(request.nKind) >= 10 ? 1 : 0;
     int nNewDetails = 0;
     for (const CListRequest& request : DetailRequests(tree))
-        nNewDetails += request.nKind >= 10 ? 1 : 0;
+        nNewDetails += KindNumber(request.nKind) >= 10 ? 1 : 0;
     EXPECT_EQ(nNewViews, 3);   // the delay-loaded DLL, the TLS directory, the debug entry
     EXPECT_EQ(nNewDetails, 3); // both tables of the DLL, the callbacks
 }

@@ -68,14 +68,14 @@ TEST_F(StartupPefile, TlsDirectoryAndCallbacks) {
     auto fields = ListingBlock("TLS at");
     fields.erase("callback"); // the callback lines below
     ASSERT_EQ(fields.size(), 6u);
-    ASSERT_EQ(m_list.ShowView(static_cast<int>(NodeKind::TlsDirectory), 0), 6);
+    ASSERT_EQ(m_list.ShowView(NodeKind::TlsDirectory, 0), 6);
     const auto values = Values();
     for (const auto& [strName, strValue] : fields)
         EXPECT_EQ(values.at(strName), strValue) << strName;
 
     // "callback at RVA 0x00002000: 0x00401000"
     const std::vector<std::string> callbacks = ListingLines("TLS at", "callback at RVA ");
-    ASSERT_EQ(m_list.ShowDetailList(static_cast<int>(NodeKind::TlsDirectory), 0, 0),
+    ASSERT_EQ(m_list.ShowDetailList(NodeKind::TlsDirectory, 0, 0),
               static_cast<int>(callbacks.size()));
     for (std::size_t i = 0; i < callbacks.size(); ++i) {
         const TextRow row = Row(static_cast<int>(i));
@@ -95,14 +95,14 @@ TEST_F(StartupPefile, DelayImportDescriptorAndItsAddressTable) {
         {"pUnloadIAT", "UnloadInformationTableRVA"},
         {"dwTimeStamp", "TimeDateStamp"}};
     const auto fields = ListingBlock("delay import exports.dll");
-    ASSERT_EQ(m_list.ShowView(static_cast<int>(NodeKind::DelayImportDescriptor), 0), 8);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DelayImportDescriptor, 0), 8);
     const auto values = Values();
     for (const auto& [pszPefile, pszOurs] : names)
         EXPECT_EQ(values.at(pszOurs), fields.at(pszPefile)) << pszOurs;
 
     // "IAT entry 0x00007084: Add hint 1"
     const std::vector<std::string> entries = ListingLines("delay import", "IAT entry ");
-    ASSERT_EQ(m_list.ShowDetailList(static_cast<int>(NodeKind::DelayImportDescriptor), 0,
+    ASSERT_EQ(m_list.ShowDetailList(NodeKind::DelayImportDescriptor, 0,
                                     static_cast<int>(ThunkSelector::FirstThunk)),
               static_cast<int>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -115,7 +115,7 @@ TEST_F(StartupPefile, DelayImportDescriptorAndItsAddressTable) {
 
 TEST_F(StartupPefile, DebugEntryAndItsCodeViewRecord) {
     const auto fields = ListingBlock("debug entry");
-    ASSERT_EQ(m_list.ShowView(static_cast<int>(NodeKind::DebugDirectory), 0), 12);
+    ASSERT_EQ(m_list.ShowView(NodeKind::DebugDirectory, 0), 12);
     const auto values = Values();
     for (const char* pszName : {"Characteristics", "TimeDateStamp", "Type", "SizeOfData",
                                 "AddressOfRawData", "PointerToRawData"})

@@ -26,7 +26,7 @@ class StartupWalkCuts : public CDirectoryViewTest {
 protected:
     // The list's result, and the text of its last row's last cell.
     std::pair<int, std::string> ShowDetail(NodeKind eKind, int nIndex, int nSelector) {
-        const int nResult = m_list.ShowDetailList(static_cast<int>(eKind), nIndex, nSelector);
+        const int nResult = m_list.ShowDetailList(eKind, nIndex, nSelector);
         const int nRows = m_list.RowCount();
         return {nResult, nRows == 0
                              ? std::string()

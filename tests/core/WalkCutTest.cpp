@@ -74,19 +74,18 @@ TEST_P(DetailListCut, EndsInARowThatSaysWhereAndHowManyTheDirectoryClaims) {
 
 INSTANTIATE_TEST_SUITE_P(
     BrokenImages, DetailListCut,
-    testing::Values(
-        CListCut{"ExportCountsMaxInImageOf4GiB",
-                 {true, static_cast<int>(NodeKind::ExportDirectory), 0, kNoDetailSelector},
-                 static_cast<int>(walk_limits::kMaxExportFunctions),
-                 "列表在 65536 项处截断，目录声明 4294967295 项",
-                 "AddressOfFunctions: 列表在 65536 项处截断，目录声明 4294967295 项 "
-                 "(walk_limits::kMaxExportFunctions)"},
-        CListCut{"RelocationSizeOfBlockMaxInImageOf4GiB",
-                 {true, static_cast<int>(NodeKind::RelocationBlock), 0, kNoDetailSelector},
-                 static_cast<int>(walk_limits::kMaxRelocationEntries),
-                 "列表在 65536 项处截断，目录声明 1073741819 项",
-                 "relocation entries: 列表在 65536 项处截断，目录声明 1073741819 项 "
-                 "(walk_limits::kMaxRelocationEntries)"}),
+    testing::Values(CListCut{"ExportCountsMaxInImageOf4GiB",
+                             {true, NodeKind::ExportDirectory, 0, kNoDetailSelector},
+                             static_cast<int>(walk_limits::kMaxExportFunctions),
+                             "列表在 65536 项处截断，目录声明 4294967295 项",
+                             "AddressOfFunctions: 列表在 65536 项处截断，目录声明 4294967295 项 "
+                             "(walk_limits::kMaxExportFunctions)"},
+                    CListCut{"RelocationSizeOfBlockMaxInImageOf4GiB",
+                             {true, NodeKind::RelocationBlock, 0, kNoDetailSelector},
+                             static_cast<int>(walk_limits::kMaxRelocationEntries),
+                             "列表在 65536 项处截断，目录声明 1073741819 项",
+                             "relocation entries: 列表在 65536 项处截断，目录声明 1073741819 项 "
+                             "(walk_limits::kMaxRelocationEntries)"}),
     [](const testing::TestParamInfo<CListCut>& caseInfo) {
         return std::string(caseInfo.param.pszImage);
     });
@@ -104,8 +103,9 @@ TEST(ThunkListCut, OneEntryPastTheLimitIsCutAndTheLimitItselfIsNot) {
         for (ThunkSelector eSelector :
              {ThunkSelector::FirstThunk, ThunkSelector::OriginalFirstThunk}) {
             const int nKind = static_cast<int>(NodeKind::ImportDescriptor);
-            EXPECT_EQ(list.ShowDetailList(nKind, 0, static_cast<int>(eSelector)),
-                      static_cast<int>(walk_limits::kMaxThunks));
+            EXPECT_EQ(
+                list.ShowDetailList(static_cast<NodeKind>(nKind), 0, static_cast<int>(eSelector)),
+                static_cast<int>(walk_limits::kMaxThunks));
             const bool bCut = dwThunks > walk_limits::kMaxThunks;
             ASSERT_EQ(list.RowCount(), static_cast<int>(walk_limits::kMaxThunks) + (bCut ? 1 : 0));
             const std::string strLast = list.CellText(list.RowCount() - 1, 4);

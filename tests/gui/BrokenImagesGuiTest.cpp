@@ -8,8 +8,8 @@
 #include "BrokenImages.h"
 #include "TempFile.h"
 
-#include "app/TreeMenus.h"
 #include "views/PeListCtrl.h"
+#include "views/TreeMenus.h"
 
 #include <QTest>
 
@@ -100,13 +100,13 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
     int nMenus = 0;
     for (const QModelIndex& index : AllNodes(m_dlg.Tree())) {
         int nIndex = -1;
-        const int nKind = m_dlg.Tree().GetNodeKind(index, nIndex);
-        ASSERT_NE(nKind, -1);
+        const std::optional<NodeKind> nKind = m_dlg.Tree().GetNodeKind(index, nIndex);
+        ASSERT_TRUE(nKind);
         Reveal(index);
-        if (nKind != static_cast<int>(NodeKind::Group)) {
+        if (*nKind != NodeKind::Group) {
             ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index));
             ASSERT_NO_FATAL_FAILURE(
-                ExpectShown(m_reference.ShowView(nKind, nIndex), "view", index));
+                ExpectShown(m_reference.ShowView(*nKind, nIndex), "view", index));
         }
         const TreeMenu* pMenu = FindTreeMenu(nKind);
         if (pMenu == nullptr)
@@ -120,7 +120,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
                 continue;
             }
             ASSERT_NO_FATAL_FAILURE(
-                ExpectShown(m_reference.ShowDetailList(nKind, nIndex, item.m_nSelector),
+                ExpectShown(m_reference.ShowDetailList(*nKind, nIndex, item.m_nSelector),
                             item.m_pszText, index));
         }
     }

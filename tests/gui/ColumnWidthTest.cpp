@@ -9,11 +9,11 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
-#include "app/TreeMenus.h"
 #include "listctrl/widget/SortListModel.h"
 #include "listctrl/widget/SortListView.h"
 #include "taskmgr/TaskRows.h"
 #include "views/DetailSelector.h"
+#include "views/TreeMenus.h"
 
 #include <QApplication>
 #include <QFont>

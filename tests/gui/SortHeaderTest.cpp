@@ -360,7 +360,7 @@ TEST(SortHeaderFixtureTest, ExportFunctionListSortsByHeadingClicks) {
     dlg.LoadPeFile(QString::fromStdString(FixturePath("exports.dll")));
     {
         CSortListBulkChange bulk(dlg.FieldListModel());
-        dlg.FieldList().ShowDetailList(static_cast<int>(NodeKind::ExportDirectory), 0, 0);
+        dlg.FieldList().ShowDetailList(NodeKind::ExportDirectory, 0, 0);
     }
     const CFixtureExports& exports = FixtureFacts("exports.dll").m_exports;
     CSortListModel& model = dlg.FieldListModel();

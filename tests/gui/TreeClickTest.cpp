@@ -57,7 +57,7 @@ TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
         Click(index);
         const std::string strWhat = index.data().toString().toStdString();
         SCOPED_TRACE(strWhat);
-        const int nRows = reference.ShowView(static_cast<int>(c.m_eKind), c.m_nIndex);
+        const int nRows = reference.ShowView(c.m_eKind, c.m_nIndex);
         ExpectFieldListShows(m_dlg, reference);
         EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
     }

@@ -58,7 +58,7 @@ TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {
         EXPECT_EQ(m_dlg.m_listMenuTexts,
                   (QStringList{"查看 OriginalFirstThunk", "查看 FirstThunk"}));
         EXPECT_EQ(m_dlg.Tree().SelectedNode(), node);
-        m_reference.ShowDetailList(static_cast<int>(NodeKind::ImportDescriptor), 1, c.m_nSelector);
+        m_reference.ShowDetailList(NodeKind::ImportDescriptor, 1, c.m_nSelector);
         ExpectFieldListShows(m_dlg, m_reference);
         const int nRows = static_cast<int>(dll.m_functions.size());
         ASSERT_EQ(m_dlg.FieldListModel().rowCount(), nRows) << c.m_pszItem;
@@ -78,7 +78,7 @@ TEST_F(TreeMenuTest, ExportMenuShowsTheFunctionArray) {
     ASSERT_TRUE(node.isValid());
     RightClick(node, QStringLiteral("查看导出的各项"));
     EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看导出的各项"});
-    m_reference.ShowDetailList(static_cast<int>(NodeKind::ExportDirectory), 0, 0);
+    m_reference.ShowDetailList(NodeKind::ExportDirectory, 0, 0);
     ExpectFieldListShows(m_dlg, m_reference);
     const int nRows = static_cast<int>(exports.m_functionRvas.size());
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nRows);
@@ -95,8 +95,7 @@ TEST_F(TreeMenuTest, RelocationMenuShowsTheBlocksEntries) {
         ASSERT_TRUE(node.isValid()) << strNumber;
         RightClick(node, QStringLiteral("查看重定位表各项"));
         EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看重定位表各项"});
-        m_reference.ShowDetailList(static_cast<int>(NodeKind::RelocationBlock), static_cast<int>(i),
-                                   0);
+        m_reference.ShowDetailList(NodeKind::RelocationBlock, static_cast<int>(i), 0);
         ExpectFieldListShows(m_dlg, m_reference);
         const int nEntries = static_cast<int>(blocks[i].m_entries.size());
         EXPECT_EQ(m_dlg.FieldListModel().rowCount(), nEntries) << strNumber;

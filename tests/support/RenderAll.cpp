@@ -39,7 +39,7 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
         ++counts[static_cast<std::size_t>(request.nKind)];
     std::vector<CListRequest> vecProbes;
     for (int nKind = -1; nKind <= kKindsEnd; ++nKind)
-        vecProbes.push_back({false, nKind, -1, 0});
+        vecProbes.push_back({false, static_cast<NodeKind>(nKind), -1, 0});
     // Resource nodes of both kinds share one numbering: the walk's.
     const int nResourceNodes = counts[static_cast<std::size_t>(NodeKind::ResourceDirectory)] +
                                counts[static_cast<std::size_t>(NodeKind::ResourceData)];
@@ -47,24 +47,23 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
          {NodeKind::SectionHeader, NodeKind::ImportDescriptor, NodeKind::RelocationBlock,
           NodeKind::DelayImportDescriptor, NodeKind::DebugDirectory, NodeKind::ResourceDirectory,
           NodeKind::ResourceData, NodeKind::Certificate}) {
-        const int nKind = static_cast<int>(eKind);
         const int nPastLast =
             eKind == NodeKind::ResourceDirectory || eKind == NodeKind::ResourceData
                 ? nResourceNodes
-                : counts[static_cast<std::size_t>(nKind)];
+                : counts[static_cast<std::size_t>(eKind)];
         for (int nIndex : {nPastLast, INT_MAX}) {
-            vecProbes.push_back({false, nKind, nIndex, 0});
-            vecProbes.push_back({true, nKind, nIndex, 1});
+            vecProbes.push_back({false, eKind, nIndex, 0});
+            vecProbes.push_back({true, eKind, nIndex, 1});
         }
-        vecProbes.push_back({true, nKind, -1, 0});
+        vecProbes.push_back({true, eKind, -1, 0});
     }
     for (NodeKind eKind :
          {NodeKind::ImportDescriptor, NodeKind::DelayImportDescriptor,
           NodeKind::LoadConfigDirectory, NodeKind::ResourceData, NodeKind::ComDescriptor})
         for (int nSelector : {-1, 0, 3})
-            vecProbes.push_back({true, static_cast<int>(eKind), 0, nSelector});
+            vecProbes.push_back({true, eKind, 0, nSelector});
     for (int nKind : {-1, 0, 1, 6, 11, kKindsEnd})
-        vecProbes.push_back({true, nKind, 0, 0});
+        vecProbes.push_back({true, static_cast<NodeKind>(nKind), 0, 0});
     return vecProbes;
 }
 } // namespace

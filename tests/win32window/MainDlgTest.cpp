@@ -4,9 +4,9 @@
 #include "MainDlgFixture.h"
 
 #include "app/ProductInfo.h"
-#include "app/TreeMenus.h"
 #include "cmn/platform/WideText_win32.h"
 #include "views/ListRequests.h"
+#include "views/TreeMenus.h"
 #include "win32/WindowText.h"
 
 #include "Fixtures.h"

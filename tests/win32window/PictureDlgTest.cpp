@@ -3,7 +3,7 @@
 
 #include "MainDlgFixture.h"
 
-#include "app/TreeMenus.h"
+#include "views/TreeMenus.h"
 
 namespace {
 class PictureDlgTest : public MainDlgFixture {

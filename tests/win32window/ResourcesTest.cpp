@@ -5,11 +5,11 @@
 #include "WindowTesting.h"
 
 #include "ResourceIds.h"
-#include "app/TreeMenus.h"
 #include "cmn/platform/WideText_win32.h"
 #include "listctrl/ListCommandTexts.h"
 #include "taskmgr/TaskMenu.h"
 #include "views/PeListCtrl.h"
+#include "views/TreeMenus.h"
 #include "win32/WindowText.h"
 
 #include <gtest/gtest.h>

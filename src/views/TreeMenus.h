@@ -1,8 +1,11 @@
 #pragma once
 // The context menus of the structure tree: which node kinds have one, their
-// items, and the detail list each item shows. The window builds its menus and
-// routes their commands from this table alone.
+// items, and the detail list each item shows. Both windows build their menus
+// and route their commands from these tables alone (views/TreeMenuTable.def).
 
+#include "views/NodeKind.h"
+
+#include <optional>
 #include <span>
 
 // Commands of the tree's menus, as the Win32 window's menu resources send them.
@@ -10,13 +13,11 @@ inline constexpr int kCmdViewRelocationItems = 32771;
 inline constexpr int kCmdViewOriginalFirstThunk = 32773;
 inline constexpr int kCmdViewFirstThunk = 32774;
 inline constexpr int kCmdViewExportItems = 32775;
-// Of the further directories' menus, clear of every other menu's commands.
 inline constexpr int kCmdViewDelayNameTable = 32790;
 inline constexpr int kCmdViewDelayAddressTable = 32791;
 inline constexpr int kCmdViewTlsCallbacks = 32792;
 inline constexpr int kCmdViewSafeSehHandlers = 32793;
 inline constexpr int kCmdViewGuardCfFunctions = 32794;
-// Of the resource and .NET menus.
 inline constexpr int kCmdViewResourceContent = 32795;
 inline constexpr int kCmdShowResourcePicture = 32796;
 inline constexpr int kCmdViewMetadataRoot = 32797;
@@ -40,9 +41,23 @@ struct TreeMenuItem {
 
 struct TreeMenu {
     int m_nMenuId; // the menu resource the Win32 window loads
-    int m_nKind;
+    NodeKind m_eKind;
     std::span<const TreeMenuItem> m_items;
 };
 
 // Null for a kind without a menu.
-const TreeMenu* FindTreeMenu(int nKind);
+const TreeMenu* FindTreeMenu(NodeKind eKind);
+// Null for a kind without a menu and for no kind at all.
+const TreeMenu* FindTreeMenu(std::optional<NodeKind> eKind);
+// Every menu, in the order of the table.
+std::span<const TreeMenu> TreeMenus();
+
+// The menu item a command belongs to, with its menu; both null for a command
+// of no tree menu. A window routes any command it does not know itself
+// through this.
+struct TreeMenuCommand {
+    const TreeMenu* m_pMenu = nullptr;
+    const TreeMenuItem* m_pItem = nullptr;
+    explicit operator bool() const { return m_pItem != nullptr; }
+};
+TreeMenuCommand FindTreeMenuCommand(int nCommand);
