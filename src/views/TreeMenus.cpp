@@ -82,3 +82,11 @@ TreeMenuCommand FindTreeMenuCommand(int nCommand) {
                 return {&menu, &item};
     return {};
 }
+
+const TreeMenuItem* FindTreeMenuItem(NodeKind eKind, int nSelector) {
+    if (const TreeMenu* pMenu = FindTreeMenu(eKind))
+        for (const TreeMenuItem& item : pMenu->m_items)
+            if (item.m_eAction == TreeMenuAction::DetailList && item.m_nSelector == nSelector)
+                return &item;
+    return nullptr;
+}

@@ -61,3 +61,6 @@ struct TreeMenuCommand {
     explicit operator bool() const { return m_pItem != nullptr; }
 };
 TreeMenuCommand FindTreeMenuCommand(int nCommand);
+// The item of the kind's menu that shows the detail list of nSelector; null
+// when its menu has none.
+const TreeMenuItem* FindTreeMenuItem(NodeKind eKind, int nSelector);

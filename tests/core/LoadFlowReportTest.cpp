@@ -2,6 +2,7 @@
 // of a process copy, and that the old image is gone before the new one loads.
 
 #include "Fixtures.h"
+#include "LumvexVersion.h"
 #include "TempFile.h"
 
 #include "app/LoadFlow.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 namespace {
-const char* const kBaseTitle = "Lumvex 0.9.3";
+const char* const kBaseTitle = "Lumvex " LUMVEX_VERSION;
 
 CImageSource FileSource(const std::string& strPath) {
     CImageSource source;

@@ -1,4 +1,5 @@
 #include "app/PathHistory.h"
+#include "LumvexVersion.h"
 #include "app/IniFile.h"
 
 #include "SettingsTestFiles.h"
@@ -16,7 +17,7 @@ using Paths = std::vector<std::string>;
 
 const std::string kInformation = "[Information]\n"
                                  "Product=Lumvex\n"
-                                 "Edition=0.9.3\n"
+                                 "Edition=" LUMVEX_VERSION "\n"
                                  "Company=Quenmark 作品\n";
 
 // A history built as the user would build it: the last path added comes first.

@@ -80,14 +80,19 @@ TEST(PeTreeNodes, IndexCountsEarlierSiblingsUnderTheSameParent) {
 
     struct {
         TreeItem hItem;
-        int nKind;
+        NodeKind nKind;
         int nIndex;
-    } const kCases[] = {{hA, 0, 0},  {hB, 0, 1},  {hA0, 6, 0}, {hA1, 6, 1},
-                        {hA2, 6, 2}, {hB0, 7, 0}, {hB1, 7, 1}};
+    } const kCases[] = {{hA, NodeKind::Group, 0},
+                        {hB, NodeKind::Group, 1},
+                        {hA0, NodeKind::SectionHeader, 0},
+                        {hA1, NodeKind::SectionHeader, 1},
+                        {hA2, NodeKind::SectionHeader, 2},
+                        {hB0, NodeKind::ImportDescriptor, 0},
+                        {hB1, NodeKind::ImportDescriptor, 1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.hItem);
         int nIndex = 99;
-        EXPECT_EQ(tree.GetNodeKind(c.hItem, nIndex), c.nKind);
+        EXPECT_EQ(tree.GetNodeKind(c.hItem, nIndex), std::optional(c.nKind));
         EXPECT_EQ(nIndex, c.nIndex);
     }
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"a 0:0", "  a0 6:0", "  a1 6:1", "  a2 6:2",
@@ -102,7 +107,7 @@ TEST(PeTreeNodes, UnknownItemsGiveMinusOneForKindAndIndex) {
     for (TreeItem hUnknown : {kTreeNoItem, kTreeRoot, hItem + 1, TreeItem{0xFFFFFFFF}}) {
         SCOPED_TRACE(hUnknown);
         int nIndex = 99;
-        EXPECT_EQ(tree.GetNodeKind(hUnknown, nIndex), -1);
+        EXPECT_EQ(tree.GetNodeKind(hUnknown, nIndex), std::nullopt);
         EXPECT_EQ(nIndex, -1);
     }
 }
@@ -128,14 +133,14 @@ TEST(PeTreeNodes, DeleteAllNodesEmptiesTheTreeAndRetiresOldHandles) {
     EXPECT_EQ(tree.Root()->ChildCount(), 0);
     EXPECT_EQ(tree.FindNode(hOld), nullptr);
     int nIndex = 0;
-    EXPECT_EQ(tree.GetNodeKind(hOldChild, nIndex), -1);
+    EXPECT_EQ(tree.GetNodeKind(hOldChild, nIndex), std::nullopt);
     // An old handle must not find a node of the new tree, nor be a parent.
     TreeItem hNew = tree.InsertNode(NodeKind::NtHeaders, "new", kTreeRoot);
     EXPECT_NE(hNew, hOld);
     EXPECT_NE(hNew, hOldChild);
-    EXPECT_EQ(tree.GetNodeKind(hNew, nIndex), 2);
+    EXPECT_EQ(tree.GetNodeKind(hNew, nIndex), NodeKind::NtHeaders);
     EXPECT_EQ(nIndex, 0);
-    EXPECT_EQ(tree.GetNodeKind(hOld, nIndex), -1);
+    EXPECT_EQ(tree.GetNodeKind(hOld, nIndex), std::nullopt);
     EXPECT_EQ(tree.InsertNode(NodeKind::FileHeader, "stale", hOld), kTreeNoItem);
 }
 

@@ -293,7 +293,7 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
         vecRequests.insert(vecRequests.end(), vecDetails.begin(), vecDetails.end());
         for (const CListRequest& request : vecRequests) {
             ShowListRequest(list, request);
-            EXPECT_FALSE(HasCutMark(list)) << request.nKind << ":" << request.nIndex;
+            EXPECT_FALSE(HasCutMark(list)) << KindNumber(request.nKind) << ":" << request.nIndex;
         }
         for (const std::string& strLine : log.Lines())
             EXPECT_EQ(strLine.find("walk_limits::"), std::string::npos) << strLine;

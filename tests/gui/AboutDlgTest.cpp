@@ -1,6 +1,7 @@
 // The About box's texts and the addresses its buttons open.
 
 #include "ui/AboutDlg.h"
+#include "LumvexVersion.h"
 #include "app/ProductInfo.h"
 #include "app/ShellAddress.h"
 
@@ -22,7 +23,7 @@ TEST(AboutDlgTest, ShowsProductVersionAndTheMakersDetails) {
     CTestAboutDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("关于 Lumvex"));
     EXPECT_EQ(dlg.ProductEdit().text(), QStringLiteral("Lumvex"));
-    EXPECT_EQ(dlg.VersionEdit().text(), QStringLiteral("0.9.3"));
+    EXPECT_EQ(dlg.VersionEdit().text(), QStringLiteral(LUMVEX_VERSION));
     EXPECT_TRUE(dlg.ProductEdit().isReadOnly());
     EXPECT_TRUE(dlg.VersionEdit().isReadOnly());
     EXPECT_EQ(dlg.WebPageButton().text(), QString::fromUtf8(product::kWebPage));

@@ -1,6 +1,7 @@
 // The load flow: Open, Analyze and what a load leaves behind.
 
 #include "GuiTesting.h"
+#include "LumvexVersion.h"
 
 #include "Fixtures.h"
 #include "PeBuilder.h"
@@ -45,7 +46,7 @@ TEST(LoadFlowTest, FailedLoadAfterGoodOneLeavesNothingOfTheOldImage) {
     EXPECT_EQ(dlg.FieldListModel().columnCount(), 0);
     EXPECT_EQ(dlg.FieldListView().horizontalHeader()->count(), 0);
     EXPECT_FALSE(dlg.FieldList().GetImage().IsLoaded());
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
     EXPECT_EQ(dlg.StatusLine().text(), Failure(strBad));
     ASSERT_EQ(dlg.m_vecMessages.size(), 1u);
     EXPECT_EQ(dlg.m_vecMessages[0].m_strText, Failure(strBad));
@@ -82,7 +83,8 @@ TEST(LoadFlowTest, OpenLoadsTheChosenFile) {
     EXPECT_EQ(dlg.m_nOpenDialogs, 1);
     EXPECT_EQ(dlg.PathCombo().currentText(), Fixture("ordinal.exe"));
     EXPECT_EQ(dlg.StatusLine().text(), Success(Fixture("ordinal.exe")));
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3 [%1]").arg(Fixture("ordinal.exe")));
+    EXPECT_EQ(dlg.windowTitle(),
+              QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(Fixture("ordinal.exe")));
 }
 
 TEST(LoadFlowTest, OpenCancelledWithEmptyPathShowsFailure) {

@@ -2,6 +2,7 @@
 // copied out of the helper's memory, and every way a copy can fail.
 
 #include "GuiTesting.h"
+#include "LumvexVersion.h"
 #include "TaskDlgTesting.h"
 
 #include "../core/FakeWineProcess.h"
@@ -103,7 +104,8 @@ TEST_F(MemoryAnalysisTest, AModuleCopyIsShownAndReportedWithoutTouchingTheHistor
 
     const QString strRequest =
         Request(m_helper.Pid(), m_helper.Base(), m_hello.m_dwSizeOfImage, "hello.exe");
-    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3 [%1]").arg(strRequest));
+    EXPECT_EQ(m_dlg.windowTitle(),
+              QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(strRequest));
     EXPECT_EQ(m_dlg.StatusLine().text(), strRequest + QStringLiteral("!!!!分析内存成功!!!!"));
     EXPECT_TRUE(m_dlg.m_vecMessages.empty());
     EXPECT_EQ(m_dlg.FieldList().GetImage().GetMode(), ImageMode::ProcessCopy);
@@ -132,7 +134,7 @@ TEST_F(MemoryAnalysisTest, AProcessFileIsLoadedLikeTheAnalyzeButton) {
     m_dlg.OnTaskManager();
     const QString strPath = QString::fromStdString(m_strHelloPath);
     EXPECT_EQ(m_dlg.PathCombo().currentText(), strPath);
-    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3 [%1]").arg(strPath));
+    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(strPath));
     EXPECT_EQ(m_dlg.StatusLine().text(),
               QStringLiteral("[文件路径 : %1]  !!!!加载成功!!!!").arg(strPath));
     EXPECT_EQ(m_dlg.FieldList().GetImage().GetMode(), ImageMode::FileMapping);
@@ -157,7 +159,7 @@ TEST_F(MemoryAnalysisTest, EnterEndsInTheFailureBox) {
     EXPECT_EQ(m_dlg.m_vecMessages[0].m_strCaption, QGuiApplication::applicationDisplayName());
     EXPECT_FALSE(m_dlg.m_vecMessages[0].m_strCaption.isEmpty());
     EXPECT_EQ(m_dlg.StatusLine().text(), strFailure);
-    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
 }
 
 TEST_F(MemoryAnalysisTest, CancellingChangesNothing) {
@@ -205,7 +207,7 @@ TEST_F(MemoryAnalysisTest, EveryFailedCopyGivesTheSameBoxAndAnEmptyWindow) {
         ASSERT_EQ(m_dlg.m_vecMessages.size(), 1u);
         EXPECT_EQ(m_dlg.m_vecMessages[0].m_strText, strFailure);
         EXPECT_EQ(m_dlg.StatusLine().text(), strFailure);
-        EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+        EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
         EXPECT_FALSE(m_dlg.FieldList().GetImage().IsLoaded());
         EXPECT_EQ(m_dlg.Tree().Model().rowCount(), 0);
         EXPECT_EQ(m_dlg.FieldListModel().columnCount(), 0);

@@ -186,11 +186,11 @@ TEST(PeTreeModelTest, NodesKeepTheirKindAndIndex) {
         tree.InsertNode(NodeKind::SectionHeader, pszName, hGroup);
     const QModelIndex group = tree.Model().index(0, 0);
     int nIndex = 99;
-    EXPECT_EQ(tree.GetNodeKind(group, nIndex), 0);
+    EXPECT_EQ(tree.GetNodeKind(group, nIndex), NodeKind::Group);
     EXPECT_EQ(nIndex, 0);
-    EXPECT_EQ(tree.GetNodeKind(tree.Model().index(2, 0, group), nIndex), 6);
+    EXPECT_EQ(tree.GetNodeKind(tree.Model().index(2, 0, group), nIndex), NodeKind::SectionHeader);
     EXPECT_EQ(nIndex, 2);
-    EXPECT_EQ(tree.GetNodeKind(QModelIndex(), nIndex), -1);
+    EXPECT_EQ(tree.GetNodeKind(QModelIndex(), nIndex), std::nullopt);
     EXPECT_EQ(nIndex, -1);
     EXPECT_EQ(tree.Model().parent(tree.Model().index(1, 0, group)), group);
 }

@@ -3,6 +3,7 @@
 // shown with U+FFFD where their bytes cannot be shown.
 
 #include "GuiTesting.h"
+#include "LumvexVersion.h"
 #include "TaskDlgTesting.h"
 
 #include "../core/FakeWineProcess.h"
@@ -50,7 +51,8 @@ protected:
     void ExpectLoaded(CBytesDlg& dlg) {
         EXPECT_EQ(dlg.m_nMessages, 0);
         EXPECT_TRUE(dlg.FieldList().GetImage().IsLoaded());
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3 [%1]").arg(m_strShown));
+        EXPECT_EQ(dlg.windowTitle(),
+                  QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(m_strShown));
         EXPECT_EQ(dlg.StatusLine().text(),
                   QStringLiteral("[文件路径 : %1]  !!!!加载成功!!!!").arg(m_strShown));
     }

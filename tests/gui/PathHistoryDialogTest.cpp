@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "GuiTesting.h"
+#include "LumvexVersion.h"
 #include "SettingsTestFiles.h"
 #include "TempFile.h"
 #include "ui/LumvexDlg.h"
@@ -74,7 +75,7 @@ TEST_F(PathHistoryDialog, LoadsGoFirstAndCloseWritesThemForTheNextStart) {
     }
     EXPECT_EQ(ReadTextFile(m_strConfig), "[Information]\n"
                                          "Product=Lumvex\n"
-                                         "Edition=0.9.3\n"
+                                         "Edition=" LUMVEX_VERSION "\n"
                                          "Company=Quenmark 作品\n"
                                          "[FilePath]\n"
                                          "Path_1=" +
@@ -169,7 +170,7 @@ TEST_F(PathHistoryDialog, UnwritableProgramDirectoryKeepsTheHistoryForTheUser) {
         EXPECT_TRUE(dlg.close());
     }
     EXPECT_EQ(ReadTextFile(m_dir.FilePath("user-config") + "/Lumvex/Config.ini"),
-              "[Information]\nProduct=Lumvex\nEdition=0.9.3\nCompany=Quenmark 作品\n"
+              "[Information]\nProduct=Lumvex\nEdition=" LUMVEX_VERSION "\nCompany=Quenmark 作品\n"
               "[FilePath]\nPath_1=" +
                   m_strFirst + "\n");
 

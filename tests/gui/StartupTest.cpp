@@ -2,6 +2,7 @@
 // command line.
 
 #include "GuiTesting.h"
+#include "LumvexVersion.h"
 
 #include "Fixtures.h"
 #include "app/ModuleDir.h"
@@ -35,7 +36,7 @@ TEST_F(StartupTest, WithoutFileShowsWelcomeAndBaseTitle) {
     CTestLumvexDlg dlg;
     dlg.OnInitDialog();
 
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
     EXPECT_EQ(dlg.StatusLine().text(), kWelcome);
     EXPECT_FALSE(dlg.windowIcon().isNull());
     EXPECT_EQ(dlg.Tree().Model().rowCount(), 0);
@@ -58,7 +59,7 @@ TEST_F(StartupTest, WithoutArgumentZeroNoHistoryIsRestored) {
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_nHistoryLoads, 0);
     EXPECT_TRUE(dlg.ModuleDir().isEmpty());
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
 }
 
 TEST_F(StartupTest, FileArgumentIsLoadedAndShown) {
@@ -68,7 +69,7 @@ TEST_F(StartupTest, FileArgumentIsLoadedAndShown) {
     dlg.OnInitDialog();
     const QString qstrPath = QString::fromStdString(strPath);
 
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3 [%1]").arg(qstrPath));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(qstrPath));
     EXPECT_EQ(dlg.StatusLine().text(),
               QStringLiteral("[文件路径 : %1]  !!!!加载成功!!!!").arg(qstrPath));
     EXPECT_EQ(dlg.PathCombo().currentText(), qstrPath);
@@ -118,7 +119,7 @@ TEST_F(StartupTest, UnloadableFileArgumentReportsFailure) {
     EXPECT_EQ(dlg.m_vecMessages[0].m_strCaption, QStringLiteral("--->加载文件失败<---"));
     EXPECT_EQ(dlg.StatusLine().text(), strExpected);
     EXPECT_EQ(dlg.PathCombo().currentText(), QStringLiteral("/nonexistent/missing.dll"));
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex 0.9.3"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
 }
 
 TEST(ModuleDirTest, DirectoryOfProgramPath) {

@@ -1,6 +1,7 @@
 // The About box's texts and addresses, and the task manager finding the test
 // target, listing its modules and handing a module's memory to the viewer.
 
+#include "LumvexVersion.h"
 #include "MainDlgFixture.h"
 
 #include "app/ProductInfo.h"
@@ -33,7 +34,7 @@ TEST(AboutDlgTest, ShowsTheProductAndOpensOnlyWebAndMailAddresses) {
     ASSERT_NE(dlg.Create(nullptr), nullptr);
     EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDOK));
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_EDIT_PRODUCT)), "Lumvex");
-    EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_EDIT_VERSION)), "0.9.3");
+    EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_EDIT_VERSION)), LUMVEX_VERSION);
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_TEXT_MOTTO)), product::kMotto);
     EXPECT_EQ(GetWindowTextUtf8(dlg.GetDlgItem(IDC_BTN_WEBPAGE)), product::kWebPage);
     ::SendMessageW(dlg.GetDlgItem(IDC_BTN_WEBPAGE), BM_CLICK, 0, 0);
@@ -114,8 +115,8 @@ TEST_F(TaskDlgTest, MenuOnAModuleCopiesItsMemoryIntoTheViewer) {
     EXPECT_TRUE(main.m_vecBoxes.empty());
     EXPECT_TRUE(main.FieldList().GetImage().IsLoaded());
     const std::string strTitle = GetWindowTextUtf8(main.GetSafeHwnd());
-    EXPECT_EQ(strTitle.rfind("Lumvex 0.9.3 [进程ID: " + std::to_string(m_target.ProcessId()) +
-                                 ", 地址: " + strBase + ", ",
+    EXPECT_EQ(strTitle.rfind("Lumvex " LUMVEX_VERSION " [进程ID: " +
+                                 std::to_string(m_target.ProcessId()) + ", 地址: " + strBase + ", ",
                              0),
               0u)
         << strTitle;
@@ -139,7 +140,8 @@ TEST_F(TaskDlgTest, AnalyzeFileOnTheProcessHandsItsPathToTheLoadFlow) {
     main.m_taskAnswer = result;
     ::SendMessageW(main.GetDlgItem(IDC_BTN_TASKMGR), BM_CLICK, 0, 0);
     EXPECT_EQ(main.PathText(), result.m_strFilePath);
-    EXPECT_EQ(GetWindowTextUtf8(main.GetSafeHwnd()), "Lumvex 0.9.3 [" + result.m_strFilePath + "]");
+    EXPECT_EQ(GetWindowTextUtf8(main.GetSafeHwnd()),
+              "Lumvex " LUMVEX_VERSION " [" + result.m_strFilePath + "]");
 }
 
 TEST_F(TaskDlgTest, EnterEndsWithTheInitialResultWhichTheViewerRefuses) {
@@ -152,5 +154,5 @@ TEST_F(TaskDlgTest, EnterEndsWithTheInitialResultWhichTheViewerRefuses) {
     ASSERT_EQ(main.m_vecBoxes.size(), 1u);
     EXPECT_EQ(main.m_vecBoxes[0].m_strText,
               "进程ID: 0, 地址: 0x00000000, 大小:0x00000000, 模块名: !!!!分析内存失败!!!!");
-    EXPECT_EQ(GetWindowTextUtf8(main.GetSafeHwnd()), "Lumvex 0.9.3");
+    EXPECT_EQ(GetWindowTextUtf8(main.GetSafeHwnd()), "Lumvex " LUMVEX_VERSION);
 }

@@ -2,6 +2,7 @@
 // through window messages: its title, status line and tree, and the settings
 // file its close box writes and Escape leaves alone.
 
+#include "LumvexVersion.h"
 #include "ResourceIds.h"
 #include "cmn/platform/WideText_win32.h"
 #include "win32/WindowText.h"
@@ -153,7 +154,7 @@ TEST(EndToEndTest, StartedWithAFileItShowsItsTitleStatusAndTree) {
     const std::string strPath = FixturePath("exports.dll");
     CViewerProcess viewer(LUMVEX_EXE, strPath);
     ASSERT_NE(viewer.Window(), nullptr);
-    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex 0.9.3 [" + strPath + "]");
+    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex " LUMVEX_VERSION " [" + strPath + "]");
     EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_EDIT_STATUS)),
               "[文件路径 : " + strPath + "]  !!!!加载成功!!!!");
     HWND hTree = ::GetDlgItem(viewer.Window(), IDC_TREE_PE);
@@ -175,7 +176,7 @@ TEST(EndToEndTest, AChinesePathOnTheCommandLineReachesTheLoaderWhole) {
                                std::filesystem::u8path(strPath));
     CViewerProcess viewer(LUMVEX_EXE, strPath);
     ASSERT_NE(viewer.Window(), nullptr);
-    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex 0.9.3 [" + strPath + "]");
+    EXPECT_EQ(GetWindowTextUtf8(viewer.Window()), "Lumvex " LUMVEX_VERSION " [" + strPath + "]");
     EXPECT_EQ(ControlText(::GetDlgItem(viewer.Window(), IDC_COMBO_PATH)), strPath);
     ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(viewer.WaitForExit());
@@ -232,7 +233,7 @@ TEST(EndToEndTest, TheTaskManagerButtonRunsTheDialogOverTheMainWindow) {
     EXPECT_FALSE(::IsWindow(hTask));
     // Cancelled: the loaded file stays.
     EXPECT_EQ(GetWindowTextUtf8(viewer.Window()),
-              "Lumvex 0.9.3 [" + FixturePath("hello.exe") + "]");
+              "Lumvex " LUMVEX_VERSION " [" + FixturePath("hello.exe") + "]");
     ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(viewer.WaitForExit());
 }

@@ -29,8 +29,7 @@ bool MainDlgFixture::LoadFixture(const char* pszName) {
 HTREEITEM MainDlgFixture::FindItem(NodeKind eKind, int nIndex) const {
     for (HTREEITEM hItem : TreeItems(TreeWnd())) {
         int nItemIndex = -1;
-        if (m_dlg.Tree().GetNodeKind(hItem, nItemIndex) == static_cast<int>(eKind) &&
-            nItemIndex == nIndex)
+        if (m_dlg.Tree().GetNodeKind(hItem, nItemIndex) == eKind && nItemIndex == nIndex)
             return hItem;
     }
     return nullptr;
@@ -57,8 +56,8 @@ RowTexts RowsOf(const CSortListCtrl& list) {
     return rows;
 }
 
-RowTexts MainDlgFixture::CoreRows(const std::string& strPath, bool bDetail, int nKind, int nIndex,
-                                  int nSelector, int& nResult) const {
+RowTexts MainDlgFixture::CoreRows(const std::string& strPath, bool bDetail, NodeKind nKind,
+                                  int nIndex, int nSelector, int& nResult) const {
     CPeListCtrl list;
     EXPECT_EQ(list.GetImage().LoadFile(strPath.c_str()), 0);
     CListRequest request;

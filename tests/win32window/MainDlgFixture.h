@@ -35,7 +35,7 @@ protected:
     void RightClickItem(HTREEITEM hItem);
 
     // The rows a view or a detail list gives in the core, for the same image.
-    RowTexts CoreRows(const std::string& strPath, bool bDetail, int nKind, int nIndex,
+    RowTexts CoreRows(const std::string& strPath, bool bDetail, NodeKind nKind, int nIndex,
                       int nSelector, int& nResult) const;
 
     CTestLumvexDlg m_dlg;

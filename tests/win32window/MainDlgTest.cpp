@@ -1,6 +1,7 @@
 // The main dialog: start-up, the load flow's texts and boxes, the tree, every
 // view and detail list against the core's rows, and the keys that end it.
 
+#include "LumvexVersion.h"
 #include "MainDlgFixture.h"
 
 #include "app/ProductInfo.h"
@@ -12,7 +13,7 @@
 #include "Fixtures.h"
 
 namespace {
-const std::string kBaseTitle = "Lumvex 0.9.3";
+const std::string kBaseTitle = "Lumvex " LUMVEX_VERSION;
 
 std::vector<std::string> CoreTreeTexts(const std::string& strPath) {
     CPeImage image;
@@ -41,16 +42,13 @@ std::vector<CListRequest> CoreRequests(const std::string& strPath, bool bDetail)
     return bDetail ? DetailRequests(tree) : ViewRequests(tree);
 }
 
+// The command of the menu item that shows the request's list; 0 for none.
 int DetailCommand(const CListRequest& request) {
-    if (request.nKind == static_cast<int>(NodeKind::ImportDescriptor))
-        return request.nSelector == kDetailFirstThunk ? kCmdViewFirstThunk
-                                                      : kCmdViewOriginalFirstThunk;
-    if (request.nKind == static_cast<int>(NodeKind::ExportDirectory))
-        return kCmdViewExportItems;
-    return kCmdViewRelocationItems;
+    const TreeMenuItem* pItem = FindTreeMenuItem(request.nKind, request.nSelector);
+    return pItem != nullptr ? pItem->m_nCommand : 0;
 }
 
-MenuItemList CoreMenuItems(int nKind) {
+MenuItemList CoreMenuItems(NodeKind nKind) {
     MenuItemList items;
     for (const TreeMenuItem& item : FindTreeMenu(nKind)->m_items)
         items.emplace_back(item.m_pszText, item.m_nCommand);
@@ -150,8 +148,8 @@ TEST_F(MainDlgTest, EveryNodesViewShowsTheCoresRowsAndCount) {
         const std::string strPath = FixturePath(pszFixture);
         for (const CListRequest& request : CoreRequests(strPath, false)) {
             SCOPED_TRACE(testing::Message()
-                         << "kind " << request.nKind << " index " << request.nIndex);
-            HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+                         << "kind " << KindNumber(request.nKind) << " index " << request.nIndex);
+            HTREEITEM hItem = FindItem(request.nKind, request.nIndex);
             ASSERT_NE(hItem, nullptr);
             ClickItem(hItem);
             int nCount = 0;
@@ -174,7 +172,7 @@ TEST_F(MainDlgTest, GroupNodesLeaveTheListAndTheStatusAsTheyWere) {
     ASSERT_EQ(strStatus, "列表个数 : 7");
     for (HTREEITEM hItem : TreeItems(TreeWnd())) {
         int nIndex = -1;
-        if (m_dlg.Tree().GetNodeKind(hItem, nIndex) != static_cast<int>(NodeKind::Group))
+        if (m_dlg.Tree().GetNodeKind(hItem, nIndex) != NodeKind::Group)
             continue;
         ClickItem(hItem);
         EXPECT_EQ(StatusLine(), strStatus) << TreeItemText(TreeWnd(), hItem);
@@ -188,9 +186,9 @@ TEST_F(MainDlgTest, EveryDetailListComesFromItsNodesMenu) {
         ASSERT_TRUE(LoadFixture(pszFixture));
         const std::string strPath = FixturePath(pszFixture);
         for (const CListRequest& request : CoreRequests(strPath, true)) {
-            SCOPED_TRACE(testing::Message() << "kind " << request.nKind << " index "
+            SCOPED_TRACE(testing::Message() << "kind " << KindNumber(request.nKind) << " index "
                                             << request.nIndex << " selector " << request.nSelector);
-            HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+            HTREEITEM hItem = FindItem(request.nKind, request.nIndex);
             ASSERT_NE(hItem, nullptr);
             m_dlg.m_vecMenus.clear();
             m_dlg.m_nMenuAnswer = DetailCommand(request);

@@ -1,6 +1,7 @@
 // The resources: the menus hold the core's texts and commands byte for byte,
 // the dialogs their captions and template rectangles, the version its texts.
 
+#include "LumvexVersion.h"
 #include "TestDialogs.h"
 #include "WindowTesting.h"
 
@@ -73,9 +74,8 @@ std::string VersionText(const wchar_t* pszName) {
 } // namespace
 
 TEST(ResourcesTest, TreeListAndTaskMenusHoldTheCoresTextsAndCommands) {
-    for (const int nKind : {7, 8, 9, 10, 12, 14}) {
-        const TreeMenu* pMenu = FindTreeMenu(nKind);
-        ASSERT_NE(pMenu, nullptr);
+    for (const TreeMenu& menu : TreeMenus()) {
+        const TreeMenu* pMenu = &menu;
         MenuItemList expected;
         for (const TreeMenuItem& item : pMenu->m_items)
             expected.emplace_back(item.m_pszText, item.m_nCommand);
@@ -132,5 +132,5 @@ TEST(ResourcesTest, TaskManagerAndAboutBoxHaveTheirCaptionsAndLayout) {
 
 TEST(ResourcesTest, VersionInformationNamesTheProduct) {
     EXPECT_EQ(VersionText(L"ProductName"), "Lumvex");
-    EXPECT_EQ(VersionText(L"ProductVersion"), "0.9.3");
+    EXPECT_EQ(VersionText(L"ProductVersion"), LUMVEX_VERSION);
 }
