@@ -10,10 +10,11 @@
 namespace {
 // The big DLL loaded once for every benchmark of this file.
 CPeListCtrl& BigDllList() {
-    static CPeListCtrl s_list;
+    static CPeDocument s_document;
+    static CPeListCtrl s_list{s_document};
     static const bool s_bLoaded = [] {
         const ByteVector file = BigDllImage();
-        return s_list.GetImage().LoadFileBytes(file.data(), file.size()) == 0;
+        return s_document.Image().LoadFileBytes(file.data(), file.size()) == 0;
     }();
     (void)s_bLoaded; // a failed load leaves the image unloaded, which each benchmark checks
     return s_list;
@@ -37,12 +38,13 @@ BENCHMARK(BM_BigDllTree)->Unit(benchmark::kMillisecond);
 // Every request of one kind, as clicking through the whole tree would do.
 void RunRequests(benchmark::State& state, bool bDetail) {
     CPeListCtrl& list = BigDllList();
-    if (!list.GetImage().IsLoaded()) {
+    const CPeDocument& document = list.Document();
+    if (!document.Image().IsLoaded()) {
         state.SkipWithError("image did not load");
         return;
     }
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     const std::vector<CListRequest> requests = bDetail ? DetailRequests(tree) : ViewRequests(tree);
     std::int64_t nRows = 0;
     for (auto _ : state) {

@@ -13,8 +13,9 @@ constexpr int kOriginalFirstThunk = 2;
 
 // Fills the list as a click on the menu command does, again and again.
 void RunDetailList(benchmark::State& state, const ByteVector& file, NodeKind nKind, int nSelector) {
-    CPeListCtrl list;
-    if (list.GetImage().LoadFileBytes(file.data(), file.size()) != 0) {
+    CPeDocument document;
+    CPeListCtrl list{document};
+    if (document.Image().LoadFileBytes(file.data(), file.size()) != 0) {
         state.SkipWithError("image did not load");
         return;
     }

@@ -8,4 +8,8 @@ set(LUMVEX_WARNING_FLAGS
 if(LUMVEX_WERROR)
   list(APPEND LUMVEX_WARNING_FLAGS -Werror)
 endif()
-add_compile_options(${LUMVEX_WARNING_FLAGS})
+# Each of our targets takes them itself, so third-party code built in this
+# tree (GoogleTest in the cross builds) keeps its own.
+function(lumvex_warnings target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:${LUMVEX_WARNING_FLAGS}>)
+endfunction()

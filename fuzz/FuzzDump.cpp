@@ -37,10 +37,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t cbData) {
-    CPeListCtrl list;
-    const std::int32_t nLoad = list.GetImage().LoadFileBytes(pData, cbData);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    const std::int32_t nLoad = document.Image().LoadFileBytes(pData, cbData);
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     CCountingBuffer buffer;
     std::ostream out(&buffer);
     if (nLoad == 0)

@@ -5,11 +5,11 @@
 #include "ListInput.h"
 
 #include "BrokenImages.h"
+#include "DirectoryImages.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "ResourceImages.h"
-#include "StartupImages.h"
 
 #include "cmn/oxl_Log.h"
 #include "views/ListRequests.h"
@@ -68,11 +68,12 @@ ByteVector BuiltFullImage() {
 
 int WriteListSeeds(const std::filesystem::path& dir, const std::string& strStem,
                    const ByteVector& bytes) {
-    CPeListCtrl list;
-    if (list.GetImage().LoadFileBytes(bytes.data(), bytes.size()) != 0)
+    CPeDocument document;
+    CPeListCtrl list{document};
+    if (document.Image().LoadFileBytes(bytes.data(), bytes.size()) != 0)
         return 0;
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     int nWritten = 0;
     for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)}) {
         for (const CListRequest& request : vecRequests) {
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
                             ReadFileBytes(FixturePath(facts.m_strFile.c_str())));
     images.emplace_back("fixture-startup.exe", ReadFileBytes(FixturePath("startup.exe")));
     images.emplace_back("built-full", BuiltFullImage());
-    images.emplace_back("built-startup", BuildStartupImage(DefaultStartupSample()).Build());
+    images.emplace_back("built-startup", BuildDirectoryImage(DefaultDirectorySample()).Build());
     images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
     images.emplace_back("built-resources", BuildSignedResourceSample());
     for (const CBrokenImage& image : BrokenImages())

@@ -54,7 +54,7 @@ private:
 // relocation block stops at 0x10000 entries, an export list at 0x10000 too.
 struct CShownList {
     explicit CShownList(int nRows) : m_file(ExportImage(nRows)), m_model(m_list) {
-        m_bLoaded = m_list.GetImage().LoadFileBytes(m_file.data(), m_file.size()) == 0;
+        m_bLoaded = m_document.Image().LoadFileBytes(m_file.data(), m_file.size()) == 0;
         Refill();
     }
     // Fills the list anew, entries in file order, as a click on the menu command does.
@@ -64,7 +64,8 @@ struct CShownList {
     }
 
     ByteVector m_file;
-    CPeListCtrl m_list;
+    CPeDocument m_document;
+    CPeListCtrl m_list{m_document};
     CCountingListModel m_model;
     bool m_bLoaded = false;
 };

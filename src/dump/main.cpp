@@ -52,12 +52,13 @@ void WriteOneList(COutBuffer& out, CPeListCtrl& list, const CDumpOptions& option
 }
 
 int RunDump(const CDumpOptions& options) {
-    CPeListCtrl list;
+    CPeDocument document;
+    CPeListCtrl list(document);
     COutBuffer out(FileSink(stdout));
     CImageSource source = options.source;
     if (source.eKind == ImageSourceKind::ProcessMemory)
         source.strModuleName = ModuleFileNameAt(source.dwProcessId, source.qwBase);
-    const CLoadReport report = LoadImageSource(source, list.GetImage(), "");
+    const CLoadReport report = LoadImageSource(source, document.Image(), "");
     if (!report.IsLoaded()) {
         std::fprintf(stderr, "%s\n", report.m_strStatus.c_str());
         if (options.eCommand == DumpCommand::All && options.bJson)
@@ -66,7 +67,7 @@ int RunDump(const CDumpOptions& options) {
     }
 
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     switch (options.eCommand) {
     case DumpCommand::Tree:
         if (options.bJson) {

@@ -2,7 +2,7 @@
 
 #include "image/PeImage.h"
 
-#include "cmn/memory/process/oxl_Privilege.h"
+#include "cmn/platform/Privilege.h"
 
 std::int32_t CPeImage::LoadProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwBaseAddress,
                                          std::uint32_t dwSize) {

@@ -40,7 +40,7 @@ void CLumvexDlg::LoadPeFile(const QString& strPath) {
 }
 
 CLoadReport CLumvexDlg::RunLoadFlow(const CImageSource& source) {
-    return LoadImageSource(source, m_listPe.GetImage(), BaseTitle().toStdString(),
+    return LoadImageSource(source, m_document.Image(), BaseTitle().toStdString(),
                            [this] { ClearForNewImage(); });
 }
 
@@ -55,7 +55,7 @@ bool CLumvexDlg::ShowLoadReport(const CLoadReport& report) {
     if (!report.IsLoaded())
         return false;
     setWindowTitle(QString::fromStdString(report.m_strTitle));
-    m_treePe.BuildTree(m_listPe.GetImage());
+    m_treePe.BuildTree(m_document.Image());
     return true;
 }
 

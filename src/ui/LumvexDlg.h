@@ -69,6 +69,7 @@ public:
     void ClearForNewImage();
 
     CPeListCtrl& FieldList() { return m_listPe; }
+    const CPeDocument& Document() const { return m_document; }
     CListCommandView& FieldListView() { return m_viewPe; }
     CSortListModel& FieldListModel() { return m_modelPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
@@ -113,7 +114,8 @@ private:
     void SetStatus(const QString& strStatus);
 
     QIcon m_hIcon;
-    CPeListCtrl m_listPe;
+    CPeDocument m_document; // the loaded image, which the list shows
+    CPeListCtrl m_listPe{m_document};
     QString m_strPath;
     QString m_strModuleDir;
     QComboBox m_comboPath;

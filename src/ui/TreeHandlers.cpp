@@ -1,9 +1,9 @@
 // The structure tree's clicks and context menus, and the detail lists they show.
 
 #include "app/MainDlgText.h"
+#include "document/ResourcePicture.h"
 #include "ui/LumvexDlg.h"
 #include "ui/PictureDlg.h"
-#include "views/ResourcePicture.h"
 #include "views/TreeMenus.h"
 
 #include <QMenu>
@@ -66,7 +66,7 @@ void CLumvexDlg::OnShowResourcePicture() {
     const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(selected, nIndex);
     std::optional<std::vector<std::uint8_t>> file;
     if (nKind == NodeKind::ResourceData)
-        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+        file = m_document.Picture(nIndex);
     QImage image;
     if (!file || file->size() > static_cast<std::size_t>(INT_MAX) ||
         !image.loadFromData(file->data(), static_cast<int>(file->size()))) {

@@ -1,6 +1,6 @@
 #pragma once
-// Note details of the address fields of the further directories: a virtual
-// address with its RVA beside it, an RVA with the section that holds it.
+// Note details of the address fields of the delay-load, TLS, debug and load configuration views: a
+// virtual address with its RVA beside it, an RVA with the section that holds it.
 
 #include "views/FieldTable.h"
 

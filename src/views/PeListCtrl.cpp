@@ -23,10 +23,6 @@ const CNodeKindEntry* ViewEntry(NodeKind nVar) {
 }
 } // namespace
 
-CPeListCtrl::~CPeListCtrl() {
-    m_peImage.Release();
-}
-
 int CPeListCtrl::ShowView(NodeKind nVar, int nIndex) {
     ResetList();
     InitFieldColumns(nVar);

@@ -1,8 +1,9 @@
 #pragma once
-// The field list: owns the loaded image and turns each of its structures into
-// rows of text, one view per tree node kind, plus the detail lists.
+// The field list: turns each structure of a document's image into rows of
+// text, one view per tree node kind, plus the detail lists. The document is
+// its owner's; the list only reads it.
 
-#include "image/PeImage.h"
+#include "document/PeDocument.h"
 #include "listctrl/ListFindState.h"
 #include "listctrl/SortListCtrl.h"
 #include "views/FieldRow.h"
@@ -20,11 +21,11 @@ inline constexpr std::uint32_t kListExStyleFullRowSelect = 0x20;
 
 class CPeListCtrl : public CSortListCtrl {
 public:
-    CPeListCtrl() = default;
-    ~CPeListCtrl() override;
+    explicit CPeListCtrl(const CPeDocument& document) : m_document(document) {}
 
-    CPeImage& GetImage() { return m_peImage; }
-    const CPeImage& GetImage() const { return m_peImage; }
+    const CPeDocument& Document() const { return m_document; }
+    // The document's image, which every view reads.
+    const CPeImage& GetImage() const { return m_document.Image(); }
 
     // Empties the list, sets the field columns for nVar and fills its view.
     int ShowView(NodeKind nVar, int nIndex);
@@ -83,6 +84,6 @@ public:
     CListFindState m_findState;
 
 private:
-    CPeImage m_peImage;
+    const CPeDocument& m_document;
     std::uint32_t m_dwExStyle = 0;
 };

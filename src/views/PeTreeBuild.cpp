@@ -1,7 +1,7 @@
 #include "image/PeImage.h"
 #include "views/DirectoryText.h"
 #include "views/PeTreeContent.h"
-#include "views/PeTreeMoreNodes.h"
+#include "views/PeTreeDirectoryNodes.h"
 #include "views/PeTreeResourceNodes.h"
 
 #include <string>
@@ -80,11 +80,11 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     AddRichHeaderNode(tree, image, hHeaders);
     const TreeItem hDetails = AddDirectoryNodes(tree, image);
     // Further directories in data directory order: resources (2) and
-    // certificates (4) before those of AddMoreDirectoryNodes (6 to 13), the
+    // certificates (4) before those of AddDirectoryGroupNodes (6 to 13), the
     // .NET header (14) after them.
     AddResourceNodes(tree, image, hDetails);
     AddCertificateNodes(tree, image, hDetails);
-    AddMoreDirectoryNodes(tree, image, hDetails);
+    AddDirectoryGroupNodes(tree, image, hDetails);
     AddComDescriptorNodes(tree, image, hDetails);
     tree.ExpandDefault();
 }

@@ -81,9 +81,9 @@ private:
 };
 
 // Rebuilds the tree from the loaded image: the header nodes, one node per
-// section, the Rich header, and the export, import and relocation groups and
-// those of the further directories the image has, then ExpandDefault. Leaves the tree empty when
-// nothing is loaded.
+// section, the Rich header, and the groups of the export, import and relocation
+// directories and of the other directories the image has, then ExpandDefault.
+// Leaves the tree empty when nothing is loaded.
 void BuildTree(CPeTreeContent& tree, const CPeImage& image);
 
 // Tree texts, as the tree shows them.

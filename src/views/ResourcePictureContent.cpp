@@ -1,10 +1,10 @@
 // The headers of icons, cursors, bitmaps and their groups, as field tables
 // over the resource's bytes.
 
+#include "document/ResourcePicture.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/ResourceContent.h"
-#include "views/ResourcePicture.h"
 #include "views/ResourceText.h"
 
 #include <array>

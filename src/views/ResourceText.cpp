@@ -32,18 +32,6 @@ constexpr std::array<ValueName, 16> kLanguageNames{{
     {0x0C0A, "Español (España)"},
 }};
 
-const CResourceNode* AncestorAt(const CResourceTree& tree, int nNode, ResourceLevel eLevel) {
-    // Parents come before their children, so the climb ends.
-    while (nNode >= 0 && static_cast<std::size_t>(nNode) < tree.vecNodes.size()) {
-        const CResourceNode& node = tree.vecNodes[static_cast<std::size_t>(nNode)];
-        if (node.eLevel == eLevel)
-            return &node;
-        if (node.nParent >= nNode)
-            return nullptr;
-        nNode = node.nParent;
-    }
-    return nullptr;
-}
 } // namespace
 
 std::string ResourceTypeName(std::uint16_t wType) {
@@ -71,14 +59,4 @@ std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
     default:
         return std::to_string(wId);
     }
-}
-
-std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode) {
-    const CResourceNode* pType = AncestorAt(tree, nNode, ResourceLevel::Type);
-    return pType == nullptr ? std::nullopt : ResourceId(pType->dwName);
-}
-
-std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode) {
-    const CResourceNode* pName = AncestorAt(tree, nNode, ResourceLevel::Name);
-    return pName == nullptr ? std::nullopt : ResourceId(pName->dwName);
 }

@@ -2,23 +2,12 @@
 // How resource entries read in the tree and the notes: standard types and
 // common languages by name, the rest by number.
 
+#include "image/ResourceTypes.h"
 #include "image/ResourceWalk.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-// Standard resource types.
-namespace resource_type {
-inline constexpr std::uint16_t kCursor = 1;
-inline constexpr std::uint16_t kBitmap = 2;
-inline constexpr std::uint16_t kIcon = 3;
-inline constexpr std::uint16_t kStringTable = 6;
-inline constexpr std::uint16_t kGroupCursor = 12;
-inline constexpr std::uint16_t kGroupIcon = 14;
-inline constexpr std::uint16_t kVersion = 16;
-inline constexpr std::uint16_t kManifest = 24;
-} // namespace resource_type
 
 // "图标" for 3, the number in decimal for a type without a name.
 std::string ResourceTypeName(std::uint16_t wType);
@@ -27,7 +16,3 @@ std::string ResourceLanguageText(std::uint16_t wLanguage);
 // The node's text in the tree: a type, name or language by its level.
 std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
                              const CResourceNode& node);
-// The type id of the type a node lies under; none for a named type or the root.
-std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
-// The name id of the name node a language node lies under.
-std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode);

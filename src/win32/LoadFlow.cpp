@@ -40,8 +40,7 @@ void CLumvexDlg::LoadPeFile(const std::string& strPath) {
 }
 
 CLoadReport CLumvexDlg::RunLoadFlow(const CImageSource& source) {
-    return LoadImageSource(source, m_listPe.GetImage(), BaseTitle(),
-                           [this] { ClearForNewImage(); });
+    return LoadImageSource(source, m_document.Image(), BaseTitle(), [this] { ClearForNewImage(); });
 }
 
 bool CLumvexDlg::ShowLoadReport(const CLoadReport& report) {
@@ -51,7 +50,7 @@ bool CLumvexDlg::ShowLoadReport(const CLoadReport& report) {
     if (!report.IsLoaded())
         return false;
     SetWindowTextUtf8(GetSafeHwnd(), report.m_strTitle);
-    m_treePe.BuildTree(m_listPe.GetImage());
+    m_treePe.BuildTree(m_document.Image());
     return true;
 }
 

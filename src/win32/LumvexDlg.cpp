@@ -172,7 +172,7 @@ bool CLumvexDlg::OnCommand(int nId) {
     case ID_VIEW_RELOCATION_ITEMS:
         OnViewItems();
         return true;
-    // The further directories' menus: each item's selector from the core's table.
+    // The other directories' menus: each item's selector from the core's table.
     case ID_VIEW_DELAY_NAME_TABLE:
     case ID_VIEW_DELAY_ADDRESS_TABLE:
     case ID_VIEW_TLS_CALLBACKS:

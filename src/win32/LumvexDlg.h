@@ -48,6 +48,7 @@ public:
     void ClearForNewImage();
 
     CPeListCtrl& FieldList() { return m_listPe; }
+    const CPeDocument& Document() const { return m_document; }
     CListCommandView& FieldListView() { return m_viewPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
     const CPeTreeCtrl& Tree() const { return m_treePe; }
@@ -85,7 +86,8 @@ private:
 
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
-    CPeListCtrl m_listPe;
+    CPeDocument m_document; // the loaded image, which the list shows
+    CPeListCtrl m_listPe{m_document};
     std::string m_strPath;
     std::string m_strModuleDir;
     HWND m_comboPath = nullptr;

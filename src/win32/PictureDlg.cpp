@@ -1,7 +1,7 @@
 #include "win32/PictureDlg.h"
 
 #include "ResourceIds.h"
-#include "views/ResourcePicture.h"
+#include "document/ResourcePicture.h"
 #include "win32/WindowText.h"
 
 #include <cstdlib>

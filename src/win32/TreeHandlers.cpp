@@ -4,7 +4,7 @@
 
 #include "app/MainDlgText.h"
 #include "cmn/platform/WideText_win32.h"
-#include "views/ResourcePicture.h"
+#include "document/ResourcePicture.h"
 #include "views/TreeMenus.h"
 #include "win32/DialogBase.h"
 
@@ -97,7 +97,7 @@ void CLumvexDlg::OnShowResourcePicture() {
     const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(hItem, nIndex);
     std::optional<std::vector<std::uint8_t>> file;
     if (nKind == NodeKind::ResourceData)
-        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+        file = m_document.Picture(nIndex);
     if (!file) {
         m_strStatus = kNoPictureText;
         UpdateData(false);

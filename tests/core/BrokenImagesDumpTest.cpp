@@ -169,10 +169,11 @@ const CBrokenImage& FindImage(const std::string& strName) {
 
 TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithItsRows) {
     const CBrokenImage& image = FindImage(kCountedInProcess);
-    CPeListCtrl list;
-    ASSERT_EQ(list.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    ASSERT_EQ(document.Image().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     const CLogCapture log; // keeps the lists' log lines out of the test output
     std::uint32_t dwDescriptorViews = 0;
     std::uint32_t dwThunkLists = 0;
@@ -198,10 +199,11 @@ TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithIts
 // Its --all, written in process as the tool writes it, byte for byte as kept.
 TEST(BrokenImageDumpLists, DescriptorsPastTheLimitWriteTheBytesKept) {
     const CBrokenImage& image = FindImage(kCountedInProcess);
-    CPeListCtrl list;
-    ASSERT_EQ(list.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    ASSERT_EQ(document.Image().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     const CLogCapture log;
     CDigestBuffer text;
     std::ostream textOut(&text);

@@ -16,18 +16,21 @@ TEST(CertificateProcessCopy, TheTableIsNotInMemory) {
     CTempFile file(AppendCertificateTable(
                        builder, ByteVector{16, 0, 0, 0, 0, 2, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8}),
                    ".dll");
-    CPeListCtrl fromFile;
-    ASSERT_EQ(fromFile.GetImage().LoadFile(file.Path().c_str()), 0);
-    ASSERT_FALSE(fromFile.GetImage().GetCertificateTable().empty());
+    CPeDocument fromFileDocument;
+    CPeListCtrl fromFile{fromFileDocument};
+    ASSERT_EQ(fromFileDocument.Image().LoadFile(file.Path().c_str()), 0);
+    ASSERT_FALSE(fromFileDocument.Image().GetCertificateTable().empty());
 
-    const CPeImage& image = fromFile.GetImage();
+    const CPeImage& image = fromFileDocument.Image();
     const std::uint32_t dwSizeOfImage =
         image.Reader().Field(*image.GetOptionalHeader(), pe::optional_header::kSizeOfImage).value();
     CFakeWineProcess helper(file.Path());
     ASSERT_TRUE(helper.IsReady());
-    CPeListCtrl copy;
-    ASSERT_EQ(copy.GetImage().LoadProcessMemory(helper.Pid(), helper.Base(), dwSizeOfImage), 0);
-    EXPECT_TRUE(copy.GetImage().GetCertificateTable().empty());
+    CPeDocument copyDocument;
+    CPeListCtrl copy{copyDocument};
+    ASSERT_EQ(copyDocument.Image().LoadProcessMemory(helper.Pid(), helper.Base(), dwSizeOfImage),
+              0);
+    EXPECT_TRUE(copyDocument.Image().GetCertificateTable().empty());
     ASSERT_EQ(copy.ShowView(NodeKind::Certificate, 0), 1);
     EXPECT_EQ(copy.CellText(0, 4),
               "证书表不在内存中：它只在文件里，不会被装入，从进程复制的模块没有它");

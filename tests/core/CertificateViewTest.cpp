@@ -36,7 +36,7 @@ protected:
     }
     std::vector<std::string> CertificateNodes() {
         CPeTreeContent tree;
-        BuildTree(tree, m_list.GetImage());
+        BuildTree(tree, m_document.Image());
         std::vector<std::string> texts;
         for (const auto& pGroup : tree.Root()->vecChildren.back()->vecChildren)
             if (pGroup->strText == tree_text::kSecurityData)
@@ -76,7 +76,7 @@ class CertificateLies : public CertificateViewTest,
 
 TEST_P(CertificateLies, EndsAndSaysWhy) {
     LoadWithTable(GetParam().table);
-    const CCertificateList list = WalkCertificates(m_list.GetImage().GetCertificateTable());
+    const CCertificateList list = WalkCertificates(m_document.Image().GetCertificateTable());
     ASSERT_EQ(list.vecEntries.size(), GetParam().cEntries);
     m_list.ShowView(kCertificateKind, static_cast<int>(GetParam().cEntries) - 1);
     EXPECT_EQ(Row(0)[4], GetParam().pszLengthNote);
@@ -99,13 +99,13 @@ TEST_F(CertificateViewTest, TableBeyondTheFileIsNotReadAndTheViewSaysSo) {
     const ByteVector table = Record(16, 2, 8);
     for (std::uint32_t dwSize : {0x1000u, 0xFFFFFFFFu}) {
         LoadWithTable(table, dwSize);
-        EXPECT_TRUE(m_list.GetImage().GetCertificateTable().empty());
+        EXPECT_TRUE(m_document.Image().GetCertificateTable().empty());
         EXPECT_EQ(CertificateNodes(), (std::vector<std::string>{"WIN_CERTIFICATE"}));
         ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 1);
         EXPECT_THAT(Row(0)[4], testing::StartsWith("证书表不在文件之内，无法读取"));
     }
     LoadWithTable(table, std::nullopt, 0x7FFF0000);
-    EXPECT_TRUE(m_list.GetImage().GetCertificateTable().empty());
+    EXPECT_TRUE(m_document.Image().GetCertificateTable().empty());
 }
 
 TEST_F(CertificateViewTest, NoGroupWithoutTheEntry) {

@@ -28,7 +28,7 @@ protected:
 TEST_F(ComDescriptorViewTest, HeaderShowsRuntimeVersionFlagsAndEntryPointToken) {
     LoadCom(CComSpec());
     CPeTreeContent tree;
-    BuildTree(tree, m_list.GetImage());
+    BuildTree(tree, m_document.Image());
     int nIndex = -1;
     EXPECT_EQ(
         tree.GetNodeKind(tree.Root()->vecChildren.back()->vecChildren.back()->vecChildren[0]->hItem,

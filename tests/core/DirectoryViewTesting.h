@@ -34,7 +34,7 @@ protected:
 
     void Load(ByteVector bytes) {
         m_file = std::move(bytes);
-        ASSERT_EQ(m_list.GetImage().LoadFileBytes(m_file.data(), m_file.size()), 0);
+        ASSERT_EQ(m_document.Image().LoadFileBytes(m_file.data(), m_file.size()), 0);
     }
     void Load(const CPeBuilder& builder) { Load(builder.Build()); }
     void LoadFixture(const std::string& strName) {
@@ -66,7 +66,8 @@ protected:
         return titles;
     }
 
-    CPeListCtrl m_list;
+    CPeDocument m_document;
+    CPeListCtrl m_list{m_document};
     ByteVector m_file;
     std::vector<std::string> m_logLines;
 };

@@ -70,14 +70,15 @@ std::string Escaped(const std::string& strText) {
 class DumpEscape : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(m_list.GetImage().LoadFileBytes(m_image.data(), m_image.size()), 0);
+        ASSERT_EQ(m_document.Image().LoadFileBytes(m_image.data(), m_image.size()), 0);
         m_nResult = m_list.ShowDetailList(kExportKind, 0, 0);
         ASSERT_EQ(m_nResult, static_cast<int>(NamesWithEveryByte().size()));
     }
 
     ByteVector m_image = ExportImageNamed(NamesWithEveryByte());
     CTempFile m_file{m_image, ".dll"};
-    CPeListCtrl m_list;
+    CPeDocument m_document;
+    CPeListCtrl m_list{m_document};
     int m_nResult = 0;
 };
 

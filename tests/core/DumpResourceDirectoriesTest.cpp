@@ -1,5 +1,5 @@
 // lumvex-dump over resources, certificates and the .NET header: --view and
-// --detail reach the new kinds, and --all lists every one of them.
+// --detail reach their node kinds, and --all lists every one of them.
 
 #include "DumpRun.h"
 #include "Fixtures.h"
@@ -16,7 +16,7 @@
 using nlohmann::json;
 
 namespace {
-TEST(DumpResourceDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
+TEST(DumpResourceDirectories, AllListsEveryViewAndDetailOfTheirKinds) {
     CTempFile file(BuildSignedResourceSample());
     CDumpRun run = RunDump({file.Path(), "--all", "--json"});
     ASSERT_EQ(run.m_nExit, 0);
@@ -41,7 +41,7 @@ TEST(DumpResourceDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
     EXPECT_EQ(strCompany, "示例");
 }
 
-TEST(DumpResourceDirectories, ViewAndDetailReachTheNewKinds) {
+TEST(DumpResourceDirectories, ViewAndDetailReachTheirKinds) {
     const std::string strFile = FixturePath("resources.exe");
     // Node 22 is the manifest's language (the tree says so: kind 17, index 22).
     CDumpRun detail = RunDump({strFile, "--detail", "17:22", "--json"});

@@ -195,8 +195,9 @@ TEST(DumpTool, TabsLineEndsAndBackslashesInTextsAreEscaped) {
 
 TEST(DumpTool, TextListIsTheTitlesThenOneLinePerRow) {
     std::string strFile = FixturePath("hello.exe");
-    CPeListCtrl list;
-    ASSERT_EQ(list.GetImage().LoadFile(strFile.c_str()), 0);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    ASSERT_EQ(document.Image().LoadFile(strFile.c_str()), 0);
     struct {
         std::vector<std::string> vecOption;
         json expected;
@@ -233,10 +234,11 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         EXPECT_EQ(run.m_strErr, "");
         json dumped = json::parse(run.m_strOut);
 
-        CPeListCtrl list;
-        ASSERT_EQ(list.GetImage().LoadFile(strFile.c_str()), 0);
+        CPeDocument document;
+        CPeListCtrl list{document};
+        ASSERT_EQ(document.Image().LoadFile(strFile.c_str()), 0);
         CPeTreeContent tree;
-        BuildTree(tree, list.GetImage());
+        BuildTree(tree, document.Image());
         std::vector<const PeTreeNode*> vecNodes;
         CollectDepthFirst(*tree.Root(), vecNodes);
         json views = json::array();

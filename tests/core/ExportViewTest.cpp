@@ -173,7 +173,7 @@ TEST_F(ExportViews, ForgedFunctionCountIsCutWhereTheBufferEnds) {
     CExportSpec spec = ThreeFunctionsMiddleUnnamed();
     spec.m_dwNumberOfFunctions = 0xFFFFFFFF;
     LoadExports(spec);
-    ASSERT_EQ(m_list.GetImage().GetSize(), 0x3000u);
+    ASSERT_EQ(m_document.Image().GetSize(), 0x3000u);
     // The array starts right behind the 40-byte directory; what follows it is
     // read as function RVAs up to the last whole entry of the buffer.
     ASSERT_EQ(m_layout.m_dwFunctionsRva, 0x2028u);

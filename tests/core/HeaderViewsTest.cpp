@@ -40,7 +40,7 @@ protected:
 
     void Load(const CPeBuilder& builder) {
         m_file = builder.Build();
-        ASSERT_EQ(m_list.GetImage().LoadFileBytes(m_file.data(), m_file.size()), 0);
+        ASSERT_EQ(m_document.Image().LoadFileBytes(m_file.data(), m_file.size()), 0);
     }
     std::string Cell(int nRow, int nColumn) const { return m_list.CellText(nRow, nColumn); }
     std::vector<std::string> ColumnTexts(int nColumn) const {
@@ -57,7 +57,8 @@ protected:
         }
     }
 
-    CPeListCtrl m_list;
+    CPeDocument m_document;
+    CPeListCtrl m_list{m_document};
     ByteVector m_file;
     std::vector<std::string> m_logLines;
 };
@@ -480,7 +481,7 @@ TEST_F(HeaderViews, ShortProcessCopyKeepsRowCounts) {
     // Ends after NumberOfSymbols: the file header's last two fields and the
     // whole optional header are cut off.
     constexpr std::uint32_t kCopySize = 0x80 + 4 + 16;
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+    ASSERT_EQ(m_document.Image().LoadProcessMemory(
                   OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(NodeKind::FileHeader, 0), 7);
@@ -498,7 +499,7 @@ TEST_F(HeaderViews, OptionalHeaderCutByTheCopyEnd) {
     m_file = CPeBuilder().Build();
     constexpr std::uint32_t kOptional = 0x98;
     constexpr std::uint32_t kCopySize = kOptional + 60; // ends after SizeOfImage
-    ASSERT_EQ(m_list.GetImage().LoadProcessMemory(
+    ASSERT_EQ(m_document.Image().LoadProcessMemory(
                   OwnProcessId(), reinterpret_cast<std::uintptr_t>(m_file.data()), kCopySize),
               0);
     ASSERT_EQ(m_list.ShowView(NodeKind::OptionalHeader, 0), 31);

@@ -177,7 +177,7 @@ TEST_F(ImportViews, ThunkArrayRunningOffTheBufferEndsAtItsLastWholeEntry) {
     builder.PokeU32(dwDescriptor + 16, TailRva(tail)); // FirstThunk
     builder.PokeU32(dwDescriptor + 0, TailRva(tail));  // OriginalFirstThunk
     Load(builder);
-    ASSERT_EQ(m_list.GetImage().GetSize(), kTailEnd);
+    ASSERT_EQ(m_document.Image().GetSize(), kTailEnd);
 
     for (int nSelector : {kFirstThunk, kOriginalFirstThunk}) {
         EXPECT_EQ(m_list.ShowDetailList(kImportKind, 0, nSelector), 2) << nSelector;

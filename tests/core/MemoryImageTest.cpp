@@ -108,11 +108,13 @@ TEST(MemoryImageTest, CopiesShowWhatTheirFilesShow) {
         const std::string strPath = RealPath(FixturePath(pszFixture));
         CFakeWineProcess helper(strPath);
         ASSERT_TRUE(helper.IsReady());
-        CPeListCtrl copy;
-        CopyModuleThroughTheLists(helper, pszFixture, copy.GetImage());
-        ASSERT_EQ(copy.GetImage().GetSize(), FixtureFacts(pszFixture).m_dwSizeOfImage);
-        CPeListCtrl file;
-        ASSERT_EQ(file.GetImage().LoadFile(strPath.c_str()), 0);
+        CPeDocument copyDocument;
+        CPeListCtrl copy{copyDocument};
+        CopyModuleThroughTheLists(helper, pszFixture, copyDocument.Image());
+        ASSERT_EQ(copyDocument.Image().GetSize(), FixtureFacts(pszFixture).m_dwSizeOfImage);
+        CPeDocument fileDocument;
+        CPeListCtrl file{fileDocument};
+        ASSERT_EQ(fileDocument.Image().LoadFile(strPath.c_str()), 0);
         const std::vector<std::string> vecFile = RenderEverything(file);
         ASSERT_GT(vecFile.size(), 100u);
         EXPECT_THAT(Differences(vecFile, RenderEverything(copy)), IsEmpty());
@@ -126,10 +128,12 @@ TEST(MemoryImageTest, AFilledImportSlotShowsNoHintAndName) {
     std::snprintf(szThunk, sizeof szThunk, "%X", kPatchedThunk);
     CFakeWineProcess helper(strPath, {"--patch-iat", szThunk});
     ASSERT_TRUE(helper.IsReady());
-    CPeListCtrl copy;
-    CopyModuleThroughTheLists(helper, "hello.exe", copy.GetImage());
-    CPeListCtrl file;
-    ASSERT_EQ(file.GetImage().LoadFile(strPath.c_str()), 0);
+    CPeDocument copyDocument;
+    CPeListCtrl copy{copyDocument};
+    CopyModuleThroughTheLists(helper, "hello.exe", copyDocument.Image());
+    CPeDocument fileDocument;
+    CPeListCtrl file{fileDocument};
+    ASSERT_EQ(fileDocument.Image().LoadFile(strPath.c_str()), 0);
 
     // The FirstThunk list of the first DLL, first row: value, hint, name.
     EXPECT_THAT(Differences(RenderEverything(file), RenderEverything(copy)),

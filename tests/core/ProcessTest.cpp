@@ -5,10 +5,10 @@
 #include "ProcessTesting.h"
 #include "TempFile.h"
 
-#include "cmn/memory/process/oxl_Privilege.h"
 #include "cmn/memory/process/oxl_Process.h"
 #include "cmn/memory/process/oxl_ProcessMaps.h"
 #include "cmn/oxl_PathText.h"
+#include "cmn/platform/Privilege.h"
 #include "cmn/platform/ProcFile_posix.h"
 #include "image/PeImage.h"
 #include "taskmgr/TaskRows.h"

@@ -46,7 +46,7 @@ protected:
     }
     // The language nodes as the listing writes them: type, name, language.
     std::vector<std::pair<std::string, int>> Languages() {
-        const CPeImage& image = m_list.GetImage();
+        const CPeImage& image = m_document.Image();
         const CResourceTree& tree = image.GetResourceTree();
         std::vector<std::pair<std::string, int>> languages;
         for (std::size_t i = 0; i < tree.vecNodes.size(); ++i) {
@@ -106,7 +106,7 @@ TEST_F(ResourceFixtureTest, VersionInformationReadsAsPefileReadsIt) {
 
 TEST_F(ResourceFixtureTest, TreeNamesTypesAndLanguagesAfterTheFirstGroups) {
     CPeTreeContent tree;
-    BuildTree(tree, m_list.GetImage());
+    BuildTree(tree, m_document.Image());
     std::vector<std::string> groups;
     for (const auto& pGroup : tree.Root()->vecChildren.back()->vecChildren)
         groups.push_back(pGroup->strText);

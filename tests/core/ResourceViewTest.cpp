@@ -5,8 +5,8 @@
 #include "DirectoryViewTesting.h"
 #include "ResourceBuilder.h"
 #include "VersionInfoBuilder.h"
+#include "document/ResourcePicture.h"
 #include "image/WalkLimits.h"
-#include "views/ResourcePicture.h"
 
 #include <gmock/gmock.h>
 
@@ -215,7 +215,7 @@ TEST_F(ResourceViewTest, IconBecomesAnIcoFileOfOnePicture) {
     PutU16(bitmap, 12, 1);
     PutU16(bitmap, 14, 32);
     LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, bitmap}});
-    auto file = PictureFileBytes(m_list.GetImage(), kFirstLanguage);
+    auto file = PictureFileBytes(m_document.Image(), kFirstLanguage);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->size(), 22 + bitmap.size());
     EXPECT_EQ(GetU16(*file, 2), 1); // an icon
@@ -236,7 +236,7 @@ TEST_F(ResourceViewTest, BitmapGetsAFileHeaderPointingPastItsPalette) {
     PutU16(bitmap, 12, 1);
     PutU16(bitmap, 14, 8);
     LoadItems({{std::uint16_t{2}, std::uint16_t{1}, 0x0409, bitmap}});
-    auto file = PictureFileBytes(m_list.GetImage(), kFirstLanguage);
+    auto file = PictureFileBytes(m_document.Image(), kFirstLanguage);
     ASSERT_TRUE(file);
     EXPECT_EQ(GetU16(*file, 0), 0x4D42);
     EXPECT_EQ(GetU32(*file, 2), 14 + bitmap.size());
@@ -246,10 +246,10 @@ TEST_F(ResourceViewTest, BitmapGetsAFileHeaderPointingPastItsPalette) {
 TEST_F(ResourceViewTest, NoPictureForOtherTypesOrTooShortData) {
     LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, ByteVector(20)},
                {std::uint16_t{10}, std::uint16_t{1}, 0x0409, ByteVector(100)}});
-    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), kFirstLanguage));
-    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), 6));
-    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), 0));
-    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), -1));
+    EXPECT_FALSE(PictureFileBytes(m_document.Image(), kFirstLanguage));
+    EXPECT_FALSE(PictureFileBytes(m_document.Image(), 6));
+    EXPECT_FALSE(PictureFileBytes(m_document.Image(), 0));
+    EXPECT_FALSE(PictureFileBytes(m_document.Image(), -1));
 }
 
 TEST_F(ResourceViewTest, PngIconIsShownAsItIsAndItsSizeRead) {
@@ -258,7 +258,7 @@ TEST_F(ResourceViewTest, PngIconIsShownAsItIsAndItsSizeRead) {
     TextTable table = Content(3, png);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[1][3], "256 x 256");
-    EXPECT_EQ(PictureFileBytes(m_list.GetImage(), kFirstLanguage), png);
+    EXPECT_EQ(PictureFileBytes(m_document.Image(), kFirstLanguage), png);
 }
 
 TEST_F(ResourceViewTest, IconGroupShowsTheFirstIconItNames) {
@@ -279,8 +279,8 @@ TEST_F(ResourceViewTest, IconGroupShowsTheFirstIconItNames) {
                {std::uint16_t{14}, std::uint16_t{1}, 0x0409, group},
                {std::uint16_t{14}, std::uint16_t{2}, 0x0409, orphan}});
     // Nodes: root, icon type, 5, its language (3), group type, 1, its language (6), 2, (8).
-    auto icon = PictureFileBytes(m_list.GetImage(), kFirstLanguage);
+    auto icon = PictureFileBytes(m_document.Image(), kFirstLanguage);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(PictureFileBytes(m_list.GetImage(), 6), icon);
-    EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), 8));
+    EXPECT_EQ(PictureFileBytes(m_document.Image(), 6), icon);
+    EXPECT_FALSE(PictureFileBytes(m_document.Image(), 8));
 }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(StartupFixture, TreeHasTheDebugTlsAndDelayImportGroups) {
     CPeTreeContent tree;
-    BuildTree(tree, m_list.GetImage());
+    BuildTree(tree, m_document.Image());
     const PeTreeNode* pDetails = tree.Root()->ChildAt(1);
     ASSERT_NE(pDetails, nullptr);
     std::vector<std::string> groups;
@@ -101,14 +101,14 @@ TEST_F(StartupFixture, CodeViewEntryAsObjdumpAndPefileReadIt) {
 
 TEST_F(StartupFixture, EveryListOfTheFileIsReachedByTheRequests) {
     CPeTreeContent tree;
-    BuildTree(tree, m_list.GetImage());
-    int nNewViews = 0;
+    BuildTree(tree, m_document.Image());
+    int nDirectoryViews = 0;
     for (const CListRequest& request : ViewRequests(tree))
-        nNewViews += KindNumber(request.nKind) >= 10 ? 1 : 0;
-    int nNewDetails = 0;
+        nDirectoryViews += KindNumber(request.nKind) >= 10 ? 1 : 0;
+    int nDirectoryDetails = 0;
     for (const CListRequest& request : DetailRequests(tree))
-        nNewDetails += KindNumber(request.nKind) >= 10 ? 1 : 0;
-    EXPECT_EQ(nNewViews, 3);   // the delay-loaded DLL, the TLS directory, the debug entry
-    EXPECT_EQ(nNewDetails, 3); // both tables of the DLL, the callbacks
+        nDirectoryDetails += KindNumber(request.nKind) >= 10 ? 1 : 0;
+    EXPECT_EQ(nDirectoryViews, 3);   // the delay-loaded DLL, the TLS directory, the debug entry
+    EXPECT_EQ(nDirectoryDetails, 3); // both tables of the DLL, the callbacks
 }
 } // namespace

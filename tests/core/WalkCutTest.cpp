@@ -38,8 +38,8 @@ bool Logged(const CLogCapture& log, const std::string& strLine) {
     return std::find(lines.begin(), lines.end(), strLine) != lines.end();
 }
 
-void LoadBytes(CPeListCtrl& list, const ByteVector& bytes) {
-    ASSERT_EQ(list.GetImage().LoadFileBytes(bytes.data(), bytes.size()), 0);
+void LoadBytes(CPeDocument& document, const ByteVector& bytes) {
+    ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
 }
 
 // --- detail lists ----------------------------------------------------------------
@@ -59,8 +59,9 @@ TEST_P(DetailListCut, EndsInARowThatSaysWhereAndHowManyTheDirectoryClaims) {
     if (!FitsAddressSpace(FindImage(c.pszImage).Bytes()))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     CLogCapture log;
-    CPeListCtrl list;
-    LoadBytes(list, FindImage(c.pszImage).Bytes());
+    CPeDocument document;
+    CPeListCtrl list{document};
+    LoadBytes(document, FindImage(c.pszImage).Bytes());
 
     // The result counts the entries; the notice is one row more, after them.
     EXPECT_EQ(ShowListRequest(list, c.request), c.nEntries);
@@ -98,8 +99,9 @@ TEST(ThunkListCut, OneEntryPastTheLimitIsCutAndTheLimitItselfIsNot) {
         CPeBuilder builder;
         builder.AddImportSection(0x1000, {{"MANY.dll", functions}});
         CLogCapture log;
-        CPeListCtrl list;
-        LoadBytes(list, builder.Build());
+        CPeDocument document;
+        CPeListCtrl list{document};
+        LoadBytes(document, builder.Build());
         for (ThunkSelector eSelector :
              {ThunkSelector::FirstThunk, ThunkSelector::OriginalFirstThunk}) {
             const int nKind = static_cast<int>(NodeKind::ImportDescriptor);
@@ -151,11 +153,12 @@ class TreeListCut : public testing::TestWithParam<CTreeCut> {};
 TEST_P(TreeListCut, EndsInANodeWithoutAViewThatSaysSo) {
     const CTreeCut& c = GetParam();
     CLogCapture log;
-    CPeListCtrl list;
-    LoadBytes(list, c.pfnMake());
+    CPeDocument document;
+    CPeListCtrl list{document};
+    LoadBytes(document, c.pfnMake());
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
+    BuildTree(tree, document.Image());
 
     const PeTreeNode* pGroup = GroupNamed(tree, c.pszGroup);
     ASSERT_NE(pGroup, nullptr);
@@ -283,10 +286,11 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
             continue;
         SCOPED_TRACE(image.m_strName);
         CLogCapture log;
-        CPeListCtrl list;
-        LoadBytes(list, image.Bytes());
+        CPeDocument document;
+        CPeListCtrl list{document};
+        LoadBytes(document, image.Bytes());
         CPeTreeContent tree;
-        BuildTree(tree, list.GetImage());
+        BuildTree(tree, document.Image());
         EXPECT_FALSE(TreeHasCutMark(*tree.Root()));
         std::vector<CListRequest> vecRequests = ViewRequests(tree);
         const std::vector<CListRequest> vecDetails = DetailRequests(tree);

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "views/ResourcePicture.h"
+#include "document/ResourcePicture.h"
 
 #include <QImage>
 
@@ -44,7 +44,7 @@ protected:
         m_dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
         const CBrokenImage& image = GetParam();
-        m_reference.GetImage().LoadFileBytes(image.Bytes().data(), image.Bytes().size());
+        m_referenceDocument.Image().LoadFileBytes(image.Bytes().data(), image.Bytes().size());
     }
 
     void Reveal(const QModelIndex& index) {
@@ -74,7 +74,7 @@ protected:
     // The picture command's status line: the picture's size when Qt reads
     // the file the core makes of the resource, else that there is none.
     QString PictureStatus(int nIndex) {
-        auto file = PictureFileBytes(m_reference.GetImage(), nIndex);
+        auto file = PictureFileBytes(m_referenceDocument.Image(), nIndex);
         QImage image;
         if (file && image.loadFromData(file->data(), static_cast<int>(file->size())))
             return QStringLiteral("图片 : %1 x %2").arg(image.width()).arg(image.height());
@@ -82,7 +82,8 @@ protected:
     }
 
     CTestLumvexDlg m_dlg;
-    CPeListCtrl m_reference;
+    CPeDocument m_referenceDocument;
+    CPeListCtrl m_reference{m_referenceDocument};
 };
 
 TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes) {

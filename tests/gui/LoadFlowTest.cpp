@@ -45,7 +45,7 @@ TEST(LoadFlowTest, FailedLoadAfterGoodOneLeavesNothingOfTheOldImage) {
     EXPECT_EQ(dlg.FieldListModel().rowCount(), 0);
     EXPECT_EQ(dlg.FieldListModel().columnCount(), 0);
     EXPECT_EQ(dlg.FieldListView().horizontalHeader()->count(), 0);
-    EXPECT_FALSE(dlg.FieldList().GetImage().IsLoaded());
+    EXPECT_FALSE(dlg.Document().Image().IsLoaded());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
     EXPECT_EQ(dlg.StatusLine().text(), Failure(strBad));
     ASSERT_EQ(dlg.m_vecMessages.size(), 1u);

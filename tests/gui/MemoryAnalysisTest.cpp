@@ -53,7 +53,7 @@ protected:
         // Something loaded and typed before, which a memory image must not touch.
         m_dlg.PathCombo().setEditText(QString::fromStdString(FixturePath("exports.dll")));
         m_dlg.OnAnalyze();
-        ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
+        ASSERT_TRUE(m_dlg.Document().Image().IsLoaded());
         m_dlg.m_listHistoryAdds.clear();
     }
 
@@ -108,7 +108,7 @@ TEST_F(MemoryAnalysisTest, AModuleCopyIsShownAndReportedWithoutTouchingTheHistor
               QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(strRequest));
     EXPECT_EQ(m_dlg.StatusLine().text(), strRequest + QStringLiteral("!!!!分析内存成功!!!!"));
     EXPECT_TRUE(m_dlg.m_vecMessages.empty());
-    EXPECT_EQ(m_dlg.FieldList().GetImage().GetMode(), ImageMode::ProcessCopy);
+    EXPECT_EQ(m_dlg.Document().Image().GetMode(), ImageMode::ProcessCopy);
     ExpectTreeOfHello();
     // The list stays empty until a node is clicked.
     EXPECT_EQ(m_dlg.FieldListModel().columnCount(), 0);
@@ -137,7 +137,7 @@ TEST_F(MemoryAnalysisTest, AProcessFileIsLoadedLikeTheAnalyzeButton) {
     EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(strPath));
     EXPECT_EQ(m_dlg.StatusLine().text(),
               QStringLiteral("[文件路径 : %1]  !!!!加载成功!!!!").arg(strPath));
-    EXPECT_EQ(m_dlg.FieldList().GetImage().GetMode(), ImageMode::FileMapping);
+    EXPECT_EQ(m_dlg.Document().Image().GetMode(), ImageMode::FileMapping);
     EXPECT_EQ(m_dlg.m_listHistoryAdds, QStringList{strPath});
     ExpectTreeOfHello();
 }
@@ -174,7 +174,7 @@ TEST_F(MemoryAnalysisTest, CancellingChangesNothing) {
     EXPECT_EQ(m_dlg.m_nTaskDlgs, 1);
     EXPECT_EQ(m_dlg.StatusLine().text(), strStatus);
     EXPECT_EQ(m_dlg.windowTitle(), strTitle);
-    EXPECT_EQ(m_dlg.FieldList().GetImage().GetMode(), ImageMode::FileMapping);
+    EXPECT_EQ(m_dlg.Document().Image().GetMode(), ImageMode::FileMapping);
     EXPECT_GT(m_dlg.Tree().Model().rowCount(), 0);
     EXPECT_TRUE(m_dlg.m_vecMessages.empty());
 }
@@ -208,7 +208,7 @@ TEST_F(MemoryAnalysisTest, EveryFailedCopyGivesTheSameBoxAndAnEmptyWindow) {
         EXPECT_EQ(m_dlg.m_vecMessages[0].m_strText, strFailure);
         EXPECT_EQ(m_dlg.StatusLine().text(), strFailure);
         EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));
-        EXPECT_FALSE(m_dlg.FieldList().GetImage().IsLoaded());
+        EXPECT_FALSE(m_dlg.Document().Image().IsLoaded());
         EXPECT_EQ(m_dlg.Tree().Model().rowCount(), 0);
         EXPECT_EQ(m_dlg.FieldListModel().columnCount(), 0);
         EXPECT_TRUE(m_dlg.m_listHistoryAdds.isEmpty());

@@ -50,7 +50,7 @@ protected:
 
     void ExpectLoaded(CBytesDlg& dlg) {
         EXPECT_EQ(dlg.m_nMessages, 0);
-        EXPECT_TRUE(dlg.FieldList().GetImage().IsLoaded());
+        EXPECT_TRUE(dlg.Document().Image().IsLoaded());
         EXPECT_EQ(dlg.windowTitle(),
                   QStringLiteral("Lumvex " LUMVEX_VERSION " [%1]").arg(m_strShown));
         EXPECT_EQ(dlg.StatusLine().text(),

@@ -33,8 +33,9 @@ protected:
 TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
     const CFixtureFacts& facts = FixtureFacts("exports.dll");
     const ByteVector file = ReadFileBytes(FixturePath("exports.dll"));
-    CPeListCtrl reference;
-    ASSERT_EQ(reference.GetImage().LoadFileBytes(file.data(), file.size()), 0);
+    CPeDocument referenceDocument;
+    CPeListCtrl reference{referenceDocument};
+    ASSERT_EQ(referenceDocument.Image().LoadFileBytes(file.data(), file.size()), 0);
     const struct {
         std::initializer_list<const char*> m_path;
         NodeKind m_eKind;

@@ -15,7 +15,7 @@ class TreeMenuTest : public ::testing::Test {
 protected:
     void Load(const char* pszFixture) {
         m_file = ReadFileBytes(FixturePath(pszFixture));
-        ASSERT_EQ(m_reference.GetImage().LoadFileBytes(m_file.data(), m_file.size()), 0);
+        ASSERT_EQ(m_referenceDocument.Image().LoadFileBytes(m_file.data(), m_file.size()), 0);
         m_dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
         m_dlg.LoadPeFile(QString::fromStdString(FixturePath(pszFixture)));
@@ -34,7 +34,8 @@ protected:
 
     CTestLumvexDlg m_dlg;
     ByteVector m_file;
-    CPeListCtrl m_reference; // the same file, for what the core shows
+    CPeDocument m_referenceDocument;
+    CPeListCtrl m_reference{m_referenceDocument}; // the same file, for what the core shows
 };
 
 TEST_F(TreeMenuTest, ImportDllMenuShowsEitherThunkArray) {

@@ -1,7 +1,7 @@
 #include "BrokenImages.h"
 
+#include "BrokenDirectoryImages.h"
 #include "BrokenResourceImages.h"
-#include "BrokenStartupImages.h"
 #include "MappedImages.h"
 #include "PeBuilder.h"
 
@@ -613,7 +613,7 @@ std::vector<CBrokenImage> BuildTable() {
     AddRelocationCases(table);
     AddImageMappingCases(table);
     std::vector<CBrokenImage> vecImages = table.Take();
-    for (CBrokenImage& image : BrokenStartupImages())
+    for (CBrokenImage& image : BrokenDirectoryImages())
         vecImages.push_back(std::move(image));
     for (CBrokenImage& image : BrokenResourceImages())
         vecImages.push_back(std::move(image));

@@ -1,6 +1,6 @@
 #include "DebugBuilder.h"
 
-#include "StartupLayout.h"
+#include "DirectoryLayout.h"
 
 using namespace pe_layout;
 

@@ -1,7 +1,7 @@
 #include "DelayImportBuilder.h"
 
+#include "DirectoryLayout.h"
 #include "PeLayout.h"
-#include "StartupLayout.h"
 
 using namespace pe_layout;
 

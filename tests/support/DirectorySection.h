@@ -1,6 +1,7 @@
 #pragma once
 // Adds a section holding one directory's bytes and points the data directory
-// entry at them, for the builders of the further directories.
+// entry at them, for the builders of the directories beyond
+// exports, imports and relocations.
 
 #include "PeBuilder.h"
 

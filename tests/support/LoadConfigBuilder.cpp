@@ -1,6 +1,6 @@
 #include "LoadConfigBuilder.h"
 
-#include "StartupLayout.h"
+#include "DirectoryLayout.h"
 
 using namespace pe_layout;
 

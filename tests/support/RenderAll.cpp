@@ -88,11 +88,12 @@ void ExerciseListLogic(CSortListCtrl& list, int nTurn) {
 
 CRenderSummary RenderAll(const std::uint8_t* pData, std::size_t cbData, ListLogicRuns eRuns) {
     CRenderSummary summary;
-    CPeListCtrl list;
-    summary.m_nLoad = list.GetImage().LoadFileBytes(pData, cbData);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    summary.m_nLoad = document.Image().LoadFileBytes(pData, cbData);
     CPeTreeContent tree;
     // A refused file leaves an empty image: its tree and lists must be empty too.
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, document.Image());
     summary.m_nTreeNodes = tree.NodeCount();
     std::vector<CListRequest> vecRequests = ViewRequests(tree);
     const std::vector<CListRequest> vecDetails = DetailRequests(tree);

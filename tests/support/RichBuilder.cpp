@@ -1,7 +1,7 @@
 #include "RichBuilder.h"
 
+#include "DirectoryLayout.h"
 #include "PeBuilder.h"
-#include "StartupLayout.h"
 
 using namespace pe_layout;
 

@@ -113,7 +113,7 @@ TEST_F(TaskDlgTest, MenuOnAModuleCopiesItsMemoryIntoTheViewer) {
     main.m_taskAnswer = result;
     ::SendMessageW(main.GetDlgItem(IDC_BTN_TASKMGR), BM_CLICK, 0, 0);
     EXPECT_TRUE(main.m_vecBoxes.empty());
-    EXPECT_TRUE(main.FieldList().GetImage().IsLoaded());
+    EXPECT_TRUE(main.Document().Image().IsLoaded());
     const std::string strTitle = GetWindowTextUtf8(main.GetSafeHwnd());
     EXPECT_EQ(strTitle.rfind("Lumvex " LUMVEX_VERSION " [进程ID: " +
                                  std::to_string(m_target.ProcessId()) + ", 地址: " + strBase + ", ",

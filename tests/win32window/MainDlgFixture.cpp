@@ -23,7 +23,7 @@ std::string MainDlgFixture::Title() const {
 bool MainDlgFixture::LoadFixture(const char* pszName) {
     m_dlg.LoadPeFile(FixturePath(pszName));
     PumpMessages();
-    return m_dlg.FieldList().GetImage().IsLoaded();
+    return m_dlg.Document().Image().IsLoaded();
 }
 
 HTREEITEM MainDlgFixture::FindItem(NodeKind eKind, int nIndex) const {
@@ -58,8 +58,9 @@ RowTexts RowsOf(const CSortListCtrl& list) {
 
 RowTexts MainDlgFixture::CoreRows(const std::string& strPath, bool bDetail, NodeKind nKind,
                                   int nIndex, int nSelector, int& nResult) const {
-    CPeListCtrl list;
-    EXPECT_EQ(list.GetImage().LoadFile(strPath.c_str()), 0);
+    CPeDocument document;
+    CPeListCtrl list{document};
+    EXPECT_EQ(document.Image().LoadFile(strPath.c_str()), 0);
     CListRequest request;
     request.bDetail = bDetail;
     request.nKind = nKind;

@@ -1,4 +1,4 @@
-#include "cmn/memory/process/oxl_Privilege.h"
+#include "cmn/platform/Privilege.h"
 
 #include "cmn/oxl_Log.h"
 #include "cmn/platform/WideText_win32.h"

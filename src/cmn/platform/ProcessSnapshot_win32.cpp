@@ -1,8 +1,8 @@
 #include "cmn/platform/ProcessSnapshot.h"
 
 #include "cmn/memory/process/oxl_ImageHeaderProbe.h"
-#include "cmn/memory/process/oxl_Privilege.h"
 #include "cmn/platform/ImageMemory.h"
+#include "cmn/platform/Privilege.h"
 #include "cmn/platform/ProcessHandle.h"
 #include "cmn/platform/WideText_win32.h"
 

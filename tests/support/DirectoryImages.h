@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kDelayRva = 0x6000;
 inline constexpr std::uint32_t kTailEnd = 0x20000;
 } // namespace startup_sample
 
-struct CStartupSample {
+struct CDirectorySample {
     std::vector<CDelayImportDll> m_delayDlls{};
     std::vector<std::uint32_t> m_tlsCallbacks{};
     std::vector<CDebugEntrySpec> m_debugEntries{};
@@ -36,7 +36,7 @@ struct CStartupSample {
     CRichSpec m_rich{};
 };
 
-struct CStartupSampleLayout {
+struct CDirectorySampleLayout {
     CDelayImportLayout m_delay;
     CTlsLayout m_tls;
     CDebugDirectory m_debug; // its bytes too, for the data RVAs
@@ -48,9 +48,10 @@ struct CStartupSampleLayout {
 // TLS callbacks, a CODEVIEW, a POGO and a REPRO entry, a load configuration
 // with safe handlers and a Guard CF table with flag bytes, two bound modules
 // (one with a forwarder), three tool entries in the Rich signature.
-CStartupSample DefaultStartupSample();
+CDirectorySample DefaultDirectorySample();
 // .text, then one section per directory; the Rich signature when it has tools.
-CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout* pLayout = nullptr);
+CPeBuilder BuildDirectoryImage(const CDirectorySample& sample,
+                               CDirectorySampleLayout* pLayout = nullptr);
 
 // The RVA at which cbBytes bytes, less their last cbCut, end the buffer at kTailEnd.
 std::uint32_t TailRva(std::size_t cbBytes, std::uint32_t cbCut = 0);

@@ -1,4 +1,4 @@
-#include "views/PeTreeMoreNodes.h"
+#include "views/PeTreeDirectoryNodes.h"
 
 #include "image/BoundImportWalk.h"
 #include "image/DebugWalk.h"
@@ -66,7 +66,7 @@ void AddRichHeaderNode(CPeTreeContent& tree, const CPeImage& image, TreeItem hHe
         tree.InsertNode(NodeKind::RichHeader, tree_text::kRichHeader, hHeaders);
 }
 
-void AddMoreDirectoryNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+void AddDirectoryGroupNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
     AddDebugNodes(tree, image, hDetails);
     AddSingleNode(tree, GetTlsDirectory(image), tree_text::kTlsTable, NodeKind::TlsDirectory,
                   tree_text::kTlsDirectory, hDetails);

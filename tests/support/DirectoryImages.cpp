@@ -1,13 +1,13 @@
-#include "StartupImages.h"
+#include "DirectoryImages.h"
 
+#include "DirectoryLayout.h"
 #include "DirectorySection.h"
-#include "StartupLayout.h"
 
 using namespace startup_sample;
 using namespace pe_layout;
 
-CStartupSample DefaultStartupSample() {
-    CStartupSample sample;
+CDirectorySample DefaultDirectorySample() {
+    CDirectorySample sample;
     sample.m_delayDlls = {
         {"USER32.dll",
          {CImportFunction::ByName("MessageBoxA", 0x283), CImportFunction::ByOrdinal(0x10)},
@@ -36,8 +36,8 @@ CStartupSample DefaultStartupSample() {
     return sample;
 }
 
-CPeBuilder BuildStartupImage(const CStartupSample& sample, CStartupSampleLayout* pLayout) {
-    CStartupSampleLayout layout;
+CPeBuilder BuildDirectoryImage(const CDirectorySample& sample, CDirectorySampleLayout* pLayout) {
+    CDirectorySampleLayout layout;
     CPeBuilder builder;
     builder.SetImageBase(kImageBase);
     builder.AddSection({.m_strName = ".text",

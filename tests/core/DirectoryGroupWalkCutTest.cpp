@@ -1,11 +1,11 @@
-// The further directories' lists that a walk limit cuts end in a row saying
+// The delay-load, TLS and load configuration lists that a walk limit cuts end in a row saying
 // so, and their lists in the tree in a node saying so; a list exactly as long
 // as its limit stays as it is.
 
 #include "AddressSpace.h"
+#include "DirectoryImages.h"
+#include "DirectoryLayout.h"
 #include "DirectoryViewTesting.h"
-#include "StartupImages.h"
-#include "StartupLayout.h"
 
 #include "image/WalkCut.h"
 #include "image/WalkLimits.h"
@@ -22,7 +22,7 @@ std::string CutText(std::uint32_t dwListed, std::uint64_t qwClaimed) {
     return WalkCutText({"", dwListed, qwClaimed});
 }
 
-class StartupWalkCuts : public CDirectoryViewTest {
+class DirectoryGroupWalkCuts : public CDirectoryViewTest {
 protected:
     // The list's result, and the text of its last row's last cell.
     std::pair<int, std::string> ShowDetail(NodeKind eKind, int nIndex, int nSelector) {
@@ -34,7 +34,7 @@ protected:
     }
     std::vector<std::string> GroupChildren(const char* pszGroup) {
         CPeTreeContent tree;
-        BuildTree(tree, m_list.GetImage());
+        BuildTree(tree, m_document.Image());
         const PeTreeNode* pDetails = tree.Root()->ChildAt(1);
         for (int i = 0; pDetails != nullptr && i < pDetails->ChildCount(); ++i) {
             const PeTreeNode* pGroup = pDetails->ChildAt(i);
@@ -50,7 +50,7 @@ protected:
 };
 
 ByteVector TlsImage(std::size_t nCallbacks) {
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     auto [tail, dwRva] = MakeAtTail([nCallbacks](std::uint32_t dwAt) {
         return BuildTlsDirectory(std::vector<std::uint32_t>(nCallbacks, kImageBase + kTextRva),
                                  dwAt, kImageBase);
@@ -59,7 +59,7 @@ ByteVector TlsImage(std::size_t nCallbacks) {
     return builder.Build();
 }
 
-TEST_F(StartupWalkCuts, TlsCallbacksPastTheLimitEndInTheCutRow) {
+TEST_F(DirectoryGroupWalkCuts, TlsCallbacksPastTheLimitEndInTheCutRow) {
     const std::uint32_t nLimit = walk_limits::kMaxTlsCallbacks;
     Load(TlsImage(nLimit + 3));
     EXPECT_EQ(ShowDetail(NodeKind::TlsDirectory, 0, 0),
@@ -71,11 +71,11 @@ TEST_F(StartupWalkCuts, TlsCallbacksPastTheLimitEndInTheCutRow) {
               std::make_pair(static_cast<int>(nLimit), std::string(".text")));
 }
 
-TEST_F(StartupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-    ByteVector bytes = BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+    ByteVector bytes = BuildDirectoryImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
     if (!FitsAddressSpace(bytes))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     Load(std::move(bytes));
@@ -91,22 +91,22 @@ TEST_F(StartupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
     }
 }
 
-TEST_F(StartupWalkCuts, DelayThunkTablePastTheLimitEndsInTheCutRow) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalkCuts, DelayThunkTablePastTheLimitEndsInTheCutRow) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_delayDlls[0].m_functions.assign(walk_limits::kMaxThunks + 2,
                                              CImportFunction::ByOrdinal(1));
-    Load(BuildStartupImage(sample));
+    Load(BuildDirectoryImage(sample));
     const std::uint32_t nLimit = walk_limits::kMaxThunks;
     for (ThunkSelector eSelector : {ThunkSelector::FirstThunk, ThunkSelector::OriginalFirstThunk})
         EXPECT_EQ(ShowDetail(NodeKind::DelayImportDescriptor, 0, static_cast<int>(eSelector)),
                   std::make_pair(static_cast<int>(nLimit), CutText(nLimit, nLimit + 2)));
 }
 
-TEST_F(StartupWalkCuts, DelayDescriptorsPastTheLimitEndInTheCutNode) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalkCuts, DelayDescriptorsPastTheLimitEndInTheCutNode) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_delayDlls.assign(walk_limits::kMaxDelayImportDescriptors + 2,
                               {"D.dll", {CImportFunction::ByOrdinal(1)}});
-    Load(BuildStartupImage(sample));
+    Load(BuildDirectoryImage(sample));
     const std::vector<std::string> children = GroupChildren("延迟导入表");
     ASSERT_EQ(children.size(), walk_limits::kMaxDelayImportDescriptors + 1);
     EXPECT_EQ(children.front(), "D.dll");
@@ -114,11 +114,11 @@ TEST_F(StartupWalkCuts, DelayDescriptorsPastTheLimitEndInTheCutNode) {
                                        walk_limits::kMaxDelayImportDescriptors + 2));
 }
 
-TEST_F(StartupWalkCuts, DebugEntriesPastTheLimitEndInTheCutNode) {
+TEST_F(DirectoryGroupWalkCuts, DebugEntriesPastTheLimitEndInTheCutNode) {
     const std::uint32_t nLimit = walk_limits::kMaxDebugEntries;
     for (std::uint32_t nEntries : {nLimit, nLimit + 1}) {
         SCOPED_TRACE(nEntries);
-        CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+        CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
         const std::vector<CDebugEntrySpec> entries(nEntries,
                                                    {debug_directory::kTypePogo, {}, false});
         auto [tail, dwRva] = MakeAtTail(

@@ -1,6 +1,6 @@
-#include "views/ResourcePicture.h"
+#include "document/ResourcePicture.h"
 
-#include "views/ResourceText.h"
+#include "image/ResourceTypes.h"
 
 #include <algorithm>
 #include <array>

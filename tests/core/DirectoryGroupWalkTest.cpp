@@ -11,8 +11,8 @@
 #include "image/WalkLimits.h"
 
 #include "AddressSpace.h"
-#include "StartupImages.h"
-#include "StartupLayout.h"
+#include "DirectoryImages.h"
+#include "DirectoryLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using namespace startup_sample;
 using namespace pe_layout;
 
 namespace {
-class StartupWalk : public testing::Test {
+class DirectoryGroupWalk : public testing::Test {
 protected:
     void Load(const CPeBuilder& builder) {
         m_file = builder.Build();
@@ -33,7 +33,7 @@ protected:
     CPeImage m_image;
 };
 
-TEST_F(StartupWalk, PlainImageHasNoneOfTheDirectories) {
+TEST_F(DirectoryGroupWalk, PlainImageHasNoneOfTheDirectories) {
     Load(CPeBuilder());
     DelayDescriptorList descriptors;
     std::vector<CBoundImportEntry> entries;
@@ -48,7 +48,7 @@ TEST_F(StartupWalk, PlainImageHasNoneOfTheDirectories) {
     EXPECT_FALSE(FindRichHeader(m_image.Reader()));
 }
 
-TEST_F(StartupWalk, NothingLoadedGivesTheEmptyResults) {
+TEST_F(DirectoryGroupWalk, NothingLoadedGivesTheEmptyResults) {
     DelayDescriptorList descriptors;
     std::vector<CBoundImportEntry> entries;
     EXPECT_EQ(GetDelayImportDescriptors(m_image, descriptors), -1);
@@ -60,9 +60,9 @@ TEST_F(StartupWalk, NothingLoadedGivesTheEmptyResults) {
 
 // --- delay-load descriptors ------------------------------------------------------
 
-TEST_F(StartupWalk, DelayDescriptorsInOrderWithTheirAddressesAsRvas) {
-    CStartupSampleLayout layout;
-    Load(BuildStartupImage(DefaultStartupSample(), &layout));
+TEST_F(DirectoryGroupWalk, DelayDescriptorsInOrderWithTheirAddressesAsRvas) {
+    CDirectorySampleLayout layout;
+    Load(BuildDirectoryImage(DefaultDirectorySample(), &layout));
     DelayDescriptorList descriptors;
     ASSERT_EQ(GetDelayImportDescriptors(m_image, descriptors), 2);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -84,9 +84,9 @@ TEST_F(StartupWalk, DelayDescriptorsInOrderWithTheirAddressesAsRvas) {
     EXPECT_FALSE(GetDelayImportDescriptor(m_image, -1));
 }
 
-TEST_F(StartupWalk, OldDescriptorAddressBelowImageBaseIsNoRva) {
-    CStartupSampleLayout layout;
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample(), &layout);
+TEST_F(DirectoryGroupWalk, OldDescriptorAddressBelowImageBaseIsNoRva) {
+    CDirectorySampleLayout layout;
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample(), &layout);
     builder.SetImageBase(0x10000000);
     Load(builder);
     const std::uint32_t dwOld = layout.m_delay.m_dlls[1].m_dwDescriptorRva;
@@ -96,13 +96,13 @@ TEST_F(StartupWalk, OldDescriptorAddressBelowImageBaseIsNoRva) {
               layout.m_delay.m_dlls[0].m_dwNameRva);
 }
 
-TEST_F(StartupWalk, UnterminatedDescriptorsEndWhereTheBufferEnds) {
+TEST_F(DirectoryGroupWalk, UnterminatedDescriptorsEndWhereTheBufferEnds) {
     // Without a terminator the descriptors are the buffer's last bytes; cut
     // by 8 bytes, the last one is no longer whole and is left out.
     for (std::uint32_t cbCut : {0u, 8u}) {
         SCOPED_TRACE(cbCut);
-        CStartupSample sample = DefaultStartupSample();
-        CPeBuilder builder = BuildStartupImage(sample);
+        CDirectorySample sample = DefaultDirectorySample();
+        CPeBuilder builder = BuildDirectoryImage(sample);
         auto [tail, dwRva] = MakeAtTail(
             [&sample](std::uint32_t dwAt) {
                 return BuildDelayImportDirectory(sample.m_delayDlls, dwAt, kImageBase,
@@ -119,12 +119,12 @@ TEST_F(StartupWalk, UnterminatedDescriptorsEndWhereTheBufferEnds) {
     }
 }
 
-TEST_F(StartupWalk, DelayDescriptorsAreCutAtTheirLimit) {
+TEST_F(DirectoryGroupWalk, DelayDescriptorsAreCutAtTheirLimit) {
     std::vector<CDelayImportDll> dlls(walk_limits::kMaxDelayImportDescriptors + 1,
                                       {"D.dll", {CImportFunction::ByOrdinal(1)}});
-    CStartupSample sample = DefaultStartupSample();
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_delayDlls = dlls;
-    Load(BuildStartupImage(sample));
+    Load(BuildDirectoryImage(sample));
     DelayDescriptorList descriptors;
     EXPECT_EQ(GetDelayImportDescriptors(m_image, descriptors),
               static_cast<int>(walk_limits::kMaxDelayImportDescriptors));
@@ -132,9 +132,9 @@ TEST_F(StartupWalk, DelayDescriptorsAreCutAtTheirLimit) {
 
 // --- bound imports -----------------------------------------------------------------
 
-TEST_F(StartupWalk, BoundDescriptorsAreFollowedByTheirForwarderRefs) {
-    CStartupSampleLayout layout;
-    Load(BuildStartupImage(DefaultStartupSample(), &layout));
+TEST_F(DirectoryGroupWalk, BoundDescriptorsAreFollowedByTheirForwarderRefs) {
+    CDirectorySampleLayout layout;
+    Load(BuildDirectoryImage(DefaultDirectorySample(), &layout));
     std::vector<CBoundImportEntry> entries;
     ASSERT_EQ(GetBoundImportEntries(m_image, entries), 3);
     const std::vector<bool> forwarders = {false, true, false};
@@ -151,8 +151,8 @@ TEST_F(StartupWalk, BoundDescriptorsAreFollowedByTheirForwarderRefs) {
     }
 }
 
-TEST_F(StartupWalk, ForwarderCountOfFFFFStopsAtTheBufferEnd) {
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+TEST_F(DirectoryGroupWalk, ForwarderCountOfFFFFStopsAtTheBufferEnd) {
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     CBoundImportDirectory tail =
         BuildBoundImportDirectory({{"A.dll", 1, {{"B.dll", 2, {}, std::nullopt}}, 0xFFFF}}, false);
     const auto cbEntries = static_cast<std::uint32_t>(2 * bound_import::kSize);
@@ -168,17 +168,17 @@ TEST_F(StartupWalk, ForwarderCountOfFFFFStopsAtTheBufferEnd) {
 
 // --- TLS ------------------------------------------------------------------------------
 
-TEST_F(StartupWalk, TlsCallbacksAreVirtualAddressesUpToTheZero) {
-    CStartupSampleLayout layout;
-    Load(BuildStartupImage(DefaultStartupSample(), &layout));
+TEST_F(DirectoryGroupWalk, TlsCallbacksAreVirtualAddressesUpToTheZero) {
+    CDirectorySampleLayout layout;
+    Load(BuildDirectoryImage(DefaultDirectorySample(), &layout));
     EXPECT_EQ(GetTlsDirectory(m_image), kTlsRva);
     EXPECT_EQ(GetTlsCallbackArray(m_image), layout.m_tls.m_dwCallbacksRva);
     std::vector<std::uint32_t> callbacks;
     EXPECT_EQ(GetTlsCallbacks(m_image, callbacks), 2);
-    EXPECT_EQ(callbacks, DefaultStartupSample().m_tlsCallbacks);
+    EXPECT_EQ(callbacks, DefaultDirectorySample().m_tlsCallbacks);
 }
 
-TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
+TEST_F(DirectoryGroupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
     const struct {
         const char* m_pszName;
         std::size_t m_nCallbacks;
@@ -192,7 +192,7 @@ TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pszName);
-        CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+        CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
         auto [tail, dwRva] = MakeAtTail(
             [&c](std::uint32_t dwAt) {
                 return BuildTlsDirectory(
@@ -208,8 +208,8 @@ TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
     }
 }
 
-TEST_F(StartupWalk, TlsCallbackArrayBelowImageBaseIsNotRead) {
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+TEST_F(DirectoryGroupWalk, TlsCallbackArrayBelowImageBaseIsNotRead) {
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     builder.SetImageBase(0x10000000);
     Load(builder);
     std::vector<std::uint32_t> callbacks;
@@ -219,7 +219,7 @@ TEST_F(StartupWalk, TlsCallbackArrayBelowImageBaseIsNotRead) {
 
 // --- debug directory ------------------------------------------------------------------
 
-TEST_F(StartupWalk, DebugEntriesAreAsManyAsTheSizeHoldsAndTheBufferHas) {
+TEST_F(DirectoryGroupWalk, DebugEntriesAreAsManyAsTheSizeHoldsAndTheBufferHas) {
     const struct {
         const char* m_pszName;
         std::uint32_t m_dwSize;
@@ -233,7 +233,7 @@ TEST_F(StartupWalk, DebugEntriesAreAsManyAsTheSizeHoldsAndTheBufferHas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pszName);
-        CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+        CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
         builder.SetDataDirectory(kDebugDirectory, kDebugRva, c.m_dwSize);
         Load(builder);
         const auto nInBuffer =
@@ -242,15 +242,15 @@ TEST_F(StartupWalk, DebugEntriesAreAsManyAsTheSizeHoldsAndTheBufferHas) {
     }
 }
 
-TEST_F(StartupWalk, DebugDataIsFoundByItsRvaOrNotAtAll) {
-    CStartupSampleLayout layout;
-    Load(BuildStartupImage(DefaultStartupSample(), &layout));
+TEST_F(DirectoryGroupWalk, DebugDataIsFoundByItsRvaOrNotAtAll) {
+    CDirectorySampleLayout layout;
+    Load(BuildDirectoryImage(DefaultDirectorySample(), &layout));
     for (std::int32_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ImagePos entry = GetDebugEntry(m_image, i);
         ASSERT_EQ(entry, kDebugRva + static_cast<std::uint32_t>(i) * debug_directory::kSize);
         EXPECT_EQ(GetDebugType(m_image, *entry),
-                  DefaultStartupSample().m_debugEntries[static_cast<std::size_t>(i)].m_dwType);
+                  DefaultDirectorySample().m_debugEntries[static_cast<std::size_t>(i)].m_dwType);
         const std::uint32_t dwData = layout.m_debug.m_dataRvas[static_cast<std::size_t>(i)];
         EXPECT_EQ(GetDebugData(m_image, *entry), dwData == 0 ? ImagePos() : ImagePos(dwData));
     }
@@ -258,12 +258,12 @@ TEST_F(StartupWalk, DebugDataIsFoundByItsRvaOrNotAtAll) {
 
 // --- load configuration -------------------------------------------------------------
 
-TEST_F(StartupWalk, LoadConfigFieldsExistOnlyInsideTheStructuresSize) {
+TEST_F(DirectoryGroupWalk, LoadConfigFieldsExistOnlyInsideTheStructuresSize) {
     for (std::uint32_t dwSize : {0u, 0x40u, 0x48u, 0x5Cu, 0xC0u, 0x1000u}) {
         SCOPED_TRACE(dwSize);
-        CStartupSample sample = DefaultStartupSample();
+        CDirectorySample sample = DefaultDirectorySample();
         sample.m_loadConfig.m_dwSize = dwSize;
-        Load(BuildStartupImage(sample));
+        Load(BuildDirectoryImage(sample));
         EXPECT_EQ(GetLoadConfigSize(m_image), dwSize);
         EXPECT_EQ(GetLoadConfigField(m_image, pe::load_config::kSEHandlerCount).has_value(),
                   dwSize >= 0x48);
@@ -277,12 +277,12 @@ TEST_F(StartupWalk, LoadConfigFieldsExistOnlyInsideTheStructuresSize) {
     }
 }
 
-TEST_F(StartupWalk, GuardTableEntriesAreAsWideAsTheGuardFlagsSay) {
-    CStartupSampleLayout layout;
-    Load(BuildStartupImage(DefaultStartupSample(), &layout));
+TEST_F(DirectoryGroupWalk, GuardTableEntriesAreAsWideAsTheGuardFlagsSay) {
+    CDirectorySampleLayout layout;
+    Load(BuildDirectoryImage(DefaultDirectorySample(), &layout));
     std::vector<CGuardFunction> functions;
     ASSERT_EQ(GetGuardCfFunctions(m_image, functions), 3);
-    const auto& expected = DefaultStartupSample().m_loadConfig.m_guardFunctions;
+    const auto& expected = DefaultDirectorySample().m_loadConfig.m_guardFunctions;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(functions[i].dwPos, layout.m_loadConfig.m_dwGuardTableRva + 5 * i);
         EXPECT_EQ(functions[i].dwRva, expected[i].m_dwRva);
@@ -292,12 +292,12 @@ TEST_F(StartupWalk, GuardTableEntriesAreAsWideAsTheGuardFlagsSay) {
     EXPECT_EQ(GuardCfEntrySize(0xF0000000), 19u);
 }
 
-TEST_F(StartupWalk, TableCountsOfFFFFFFFFAreCutAtTheBufferEnd) {
+TEST_F(DirectoryGroupWalk, TableCountsOfFFFFFFFFAreCutAtTheBufferEnd) {
     // The tables are the structure's last bytes, and the structure the buffer's.
-    CStartupSample sample = DefaultStartupSample();
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-    CPeBuilder builder = BuildStartupImage(sample);
+    CPeBuilder builder = BuildDirectoryImage(sample);
     auto [tail, dwRva] = MakeAtTail([&sample](std::uint32_t dwAt) {
         return BuildLoadConfigDirectory(sample.m_loadConfig, dwAt, kImageBase);
     });
@@ -316,9 +316,9 @@ TEST_F(StartupWalk, TableCountsOfFFFFFFFFAreCutAtTheBufferEnd) {
 
 // --- Rich signature -------------------------------------------------------------------
 
-TEST_F(StartupWalk, RichSignatureDecodesItsToolsAndChecksItsKey) {
-    const CStartupSample sample = DefaultStartupSample();
-    CPeBuilder builder = BuildStartupImage(sample);
+TEST_F(DirectoryGroupWalk, RichSignatureDecodesItsToolsAndChecksItsKey) {
+    const CDirectorySample sample = DefaultDirectorySample();
+    CPeBuilder builder = BuildDirectoryImage(sample);
     Load(builder);
     auto header = FindRichHeader(m_image.Reader());
     ASSERT_TRUE(header);
@@ -337,10 +337,10 @@ TEST_F(StartupWalk, RichSignatureDecodesItsToolsAndChecksItsKey) {
                                           sample.m_rich.m_tools));
 }
 
-TEST_F(StartupWalk, RichSignatureWithAForgedKeyFailsItsChecksum) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalk, RichSignatureWithAForgedKeyFailsItsChecksum) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_rich.m_dwKey = 0x12345678;
-    Load(BuildStartupImage(sample));
+    Load(BuildDirectoryImage(sample));
     auto header = FindRichHeader(m_image.Reader());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->dwKey, 0x12345678u);
@@ -348,15 +348,15 @@ TEST_F(StartupWalk, RichSignatureWithAForgedKeyFailsItsChecksum) {
     EXPECT_EQ(header->entries.size(), sample.m_rich.m_tools.size());
 }
 
-TEST_F(StartupWalk, RichSignatureWithoutItsEndMarkIsNone) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalk, RichSignatureWithoutItsEndMarkIsNone) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_rich.m_bRichMark = false;
-    Load(BuildStartupImage(sample));
+    Load(BuildDirectoryImage(sample));
     EXPECT_FALSE(FindRichHeader(m_image.Reader()));
 }
 
-TEST_F(StartupWalk, RichMarkWithoutItsStartMarkIsNone) {
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+TEST_F(DirectoryGroupWalk, RichMarkWithoutItsStartMarkIsNone) {
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     builder.PokeU32(0x80, 0); // the XORed "DanS"
     Load(builder);
     EXPECT_FALSE(FindRichHeader(m_image.Reader()));
@@ -364,11 +364,11 @@ TEST_F(StartupWalk, RichMarkWithoutItsStartMarkIsNone) {
 } // namespace
 
 namespace {
-TEST_F(StartupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-    const ByteVector bytes = BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+    const ByteVector bytes = BuildDirectoryImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
     if (!FitsAddressSpace(bytes))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     ASSERT_EQ(m_image.LoadFileBytes(bytes.data(), bytes.size()), 0);

@@ -1,9 +1,9 @@
 // lumvex-dump over the directories beyond exports, imports and relocations:
-// --view and --detail reach the new kinds, and --all lists every one of them.
+// --view and --detail reach their node kinds, and --all lists every one of them.
 
+#include "DirectoryImages.h"
 #include "DumpRun.h"
 #include "Fixtures.h"
-#include "StartupImages.h"
 #include "TempFile.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +17,7 @@
 using nlohmann::json;
 
 namespace {
-TEST(DumpStartupDirectories, ViewAndDetailReachTheNewKinds) {
+TEST(DumpDirectoryGroups, ViewAndDetailReachTheirKinds) {
     const std::string strFile = FixturePath("startup.exe");
     CDumpRun view = RunDump({strFile, "--view", "12"});
     EXPECT_EQ(view.m_nExit, 0);
@@ -32,8 +32,8 @@ TEST(DumpStartupDirectories, ViewAndDetailReachTheNewKinds) {
     EXPECT_EQ(list["rows"][1][4], "Multiply");
 }
 
-TEST(DumpStartupDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
-    CTempFile file(BuildStartupImage(DefaultStartupSample()).Build());
+TEST(DumpDirectoryGroups, AllListsEveryViewAndDetailOfTheirKinds) {
+    CTempFile file(BuildDirectoryImage(DefaultDirectorySample()).Build());
     CDumpRun run = RunDump({file.Path(), "--all", "--json"});
     ASSERT_EQ(run.m_nExit, 0);
     const json all = json::parse(run.m_strOut);

@@ -4,7 +4,7 @@
 
 #include "GuiTesting.h"
 
-#include "StartupImages.h"
+#include "DirectoryImages.h"
 #include "TempFile.h"
 
 #include <QTest>
@@ -17,7 +17,7 @@ const QStringList kThunkTitles{"Thunk地址(文件)", " Thunk地址(内存)", " 
 const QStringList kTableTitles{"表项地址(文件)", " 表项地址(内存)", " 函数(RVA)", " 标志",
                                " 所在节"};
 
-class TreeMenuMoreTest : public ::testing::Test {
+class TreeMenuDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dlg.show();
@@ -38,11 +38,11 @@ protected:
         return m_dlg.FieldListModel().index(nRow, nColumn).data().toString();
     }
 
-    CTempFile m_file{BuildStartupImage(DefaultStartupSample()).Build(), ".exe"};
+    CTempFile m_file{BuildDirectoryImage(DefaultDirectorySample()).Build(), ".exe"};
     CTestLumvexDlg m_dlg;
 };
 
-TEST_F(TreeMenuMoreTest, DelayLoadedDllMenuShowsEitherTable) {
+TEST_F(TreeMenuDirectoryTest, DelayLoadedDllMenuShowsEitherTable) {
     const QModelIndex node = Node({"数据目录详细信息", "延迟导入表", "USER32.dll"});
     ASSERT_TRUE(node.isValid());
     const struct {
@@ -63,7 +63,7 @@ TEST_F(TreeMenuMoreTest, DelayLoadedDllMenuShowsEitherTable) {
     }
 }
 
-TEST_F(TreeMenuMoreTest, TlsMenuShowsTheCallbacks) {
+TEST_F(TreeMenuDirectoryTest, TlsMenuShowsTheCallbacks) {
     const QModelIndex node = Node({"数据目录详细信息", "TLS表", "IMAGE_TLS_DIRECTORY32"});
     ASSERT_TRUE(node.isValid());
     RightClick(node, QStringLiteral("查看 TLS 回调函数"));
@@ -73,7 +73,7 @@ TEST_F(TreeMenuMoreTest, TlsMenuShowsTheCallbacks) {
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 2"));
 }
 
-TEST_F(TreeMenuMoreTest, LoadConfigMenuShowsEitherTable) {
+TEST_F(TreeMenuDirectoryTest, LoadConfigMenuShowsEitherTable) {
     const QModelIndex node =
         Node({"数据目录详细信息", "载入配置", "IMAGE_LOAD_CONFIG_DIRECTORY32"});
     ASSERT_TRUE(node.isValid());
@@ -92,7 +92,7 @@ TEST_F(TreeMenuMoreTest, LoadConfigMenuShowsEitherTable) {
     }
 }
 
-TEST_F(TreeMenuMoreTest, NodesWithoutListsOpenNoMenu) {
+TEST_F(TreeMenuDirectoryTest, NodesWithoutListsOpenNoMenu) {
     m_dlg.OnTreeClick(Node({"头部", "DOS 头"}));
     for (auto path : {std::initializer_list<const char*>{"头部", "Rich 头"},
                       {"数据目录详细信息", "调试数据", "CODEVIEW"},
@@ -106,7 +106,7 @@ TEST_F(TreeMenuMoreTest, NodesWithoutListsOpenNoMenu) {
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
 }
 
-TEST_F(TreeMenuMoreTest, LeftClickOnANewNodeShowsItsView) {
+TEST_F(TreeMenuDirectoryTest, LeftClickOnANewNodeShowsItsView) {
     m_dlg.OnTreeClick(Node({"头部", "Rich 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 6);
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 6"));

@@ -3,9 +3,9 @@
 // sample: their rows, the notes that decode a value, and what a row shows
 // where its bytes are not there.
 
+#include "DirectoryImages.h"
+#include "DirectoryLayout.h"
 #include "DirectoryViewTesting.h"
-#include "StartupImages.h"
-#include "StartupLayout.h"
 
 #include "views/DetailSelector.h"
 
@@ -25,11 +25,11 @@ constexpr int kNameTable = static_cast<int>(ThunkSelector::OriginalFirstThunk);
 constexpr int kAddressTable = static_cast<int>(ThunkSelector::FirstThunk);
 
 // The file offset of an RVA of the sample: each directory has a section of
-// its own, in the order of BuildStartupImage, one file-alignment unit each.
-class StartupViews : public CDirectoryViewTest {
+// its own, in the order of BuildDirectoryImage, one file-alignment unit each.
+class DirectoryGroupViews : public CDirectoryViewTest {
 protected:
-    void LoadSample(const CStartupSample& sample = DefaultStartupSample()) {
-        m_builder = BuildStartupImage(sample, &m_layout);
+    void LoadSample(const CDirectorySample& sample = DefaultDirectorySample()) {
+        m_builder = BuildDirectoryImage(sample, &m_layout);
         Load(m_builder);
     }
     std::string FileAddress(std::uint32_t dwRva) {
@@ -49,10 +49,10 @@ protected:
     }
 
     CPeBuilder m_builder;
-    CStartupSampleLayout m_layout;
+    CDirectorySampleLayout m_layout;
 };
 
-TEST_F(StartupViews, DelayDescriptorListsItsEightFields) {
+TEST_F(DirectoryGroupViews, DelayDescriptorListsItsEightFields) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kDelay, 0), 8);
     const CDelayImportDllLayout& dll = m_layout.m_delay.m_dlls[0];
@@ -85,7 +85,7 @@ TEST_F(StartupViews, DelayDescriptorListsItsEightFields) {
     EXPECT_EQ(Row(7)[4], "绑定时间  (-1)");
 }
 
-TEST_F(StartupViews, OldDelayDescriptorSaysItsAddressesAreVirtual) {
+TEST_F(DirectoryGroupViews, OldDelayDescriptorSaysItsAddressesAreVirtual) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kDelay, 1), 8);
     const CDelayImportDllLayout& dll = m_layout.m_delay.m_dlls[1];
@@ -102,7 +102,7 @@ TEST_F(StartupViews, OldDelayDescriptorSaysItsAddressesAreVirtual) {
     EXPECT_EQ(Row(7)[4], "绑定时间  (2023/11/15 [06:13:20])");
 }
 
-TEST_F(StartupViews, DelayTablesNameEachFunctionFromTheNameTable) {
+TEST_F(DirectoryGroupViews, DelayTablesNameEachFunctionFromTheNameTable) {
     LoadSample();
     const CDelayImportDllLayout& dll = m_layout.m_delay.m_dlls[0];
     const std::vector<std::string> titles = {"Thunk地址(文件)", " Thunk地址(内存)", " Thunk值",
@@ -134,7 +134,7 @@ TEST_F(StartupViews, DelayTablesNameEachFunctionFromTheNameTable) {
     EXPECT_EQ(m_list.ShowDetailList(kDelay, 2, kNameTable), 0);
 }
 
-TEST_F(StartupViews, BoundImportsListEveryDescriptorAndForwarderWithTheirNames) {
+TEST_F(DirectoryGroupViews, BoundImportsListEveryDescriptorAndForwarderWithTheirNames) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kBound, 0), 9);
     EXPECT_EQ(Cells(0, {0, 1, 2, 3}), (TextRow{FileAddress(kBoundRva), Hex8(kBoundRva),
@@ -148,7 +148,7 @@ TEST_F(StartupViews, BoundImportsListEveryDescriptorAndForwarderWithTheirNames) 
     EXPECT_EQ(Row(7)[4], "DLL名字相对于绑定输入表开始的偏移  (Name: USER32.dll)");
 }
 
-TEST_F(StartupViews, TlsDirectoryShowsTheRvaBesideEachVirtualAddress) {
+TEST_F(DirectoryGroupViews, TlsDirectoryShowsTheRvaBesideEachVirtualAddress) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kTls, 0), 6);
     const std::uint32_t dwCallbacks = m_layout.m_tls.m_dwCallbacksRva;
@@ -159,8 +159,8 @@ TEST_F(StartupViews, TlsDirectoryShowsTheRvaBesideEachVirtualAddress) {
     EXPECT_EQ(Row(4)[4], "模板数据之后填0的字节数");
 }
 
-TEST_F(StartupViews, TlsCallbackListGivesVaRvaAndSection) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupViews, TlsCallbackListGivesVaRvaAndSection) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_tlsCallbacks.push_back(0x00300000);           // below ImageBase
     sample.m_tlsCallbacks.push_back(kImageBase + 0x7F000); // in no section
     LoadSample(sample);
@@ -176,7 +176,7 @@ TEST_F(StartupViews, TlsCallbackListGivesVaRvaAndSection) {
     EXPECT_EQ(Cells(3, {3, 4}), (TextRow{Hex8(0x7F000), "UnKnown"}));
 }
 
-TEST_F(StartupViews, CodeViewEntryAddsTheRsdsRecord) {
+TEST_F(DirectoryGroupViews, CodeViewEntryAddsTheRsdsRecord) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kDebug, 0), 12);
     const std::uint32_t dwData = m_layout.m_debug.m_dataRvas[0];
@@ -192,7 +192,7 @@ TEST_F(StartupViews, CodeViewEntryAddsTheRsdsRecord) {
               (TextRow{Hex8(dwData + 24), "CHAR   PdbFileName[]", "C:\\build\\sample.pdb"}));
 }
 
-TEST_F(StartupViews, CodeViewRecordsOfEachKindAndNone) {
+TEST_F(DirectoryGroupViews, CodeViewRecordsOfEachKindAndNone) {
     const struct {
         const char* m_pszName;
         CDebugEntrySpec m_entry;
@@ -216,7 +216,7 @@ TEST_F(StartupViews, CodeViewRecordsOfEachKindAndNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pszName);
-        CStartupSample sample = DefaultStartupSample();
+        CDirectorySample sample = DefaultDirectorySample();
         sample.m_debugEntries = {c.m_entry};
         LoadSample(sample);
         const int nRows = m_list.ShowView(kDebug, 0);
@@ -228,9 +228,9 @@ TEST_F(StartupViews, CodeViewRecordsOfEachKindAndNone) {
     }
 }
 
-TEST_F(StartupViews, PdbPathRunningIntoTheBufferEndIsUnreadable) {
-    CStartupSample sample = DefaultStartupSample();
-    CPeBuilder builder = BuildStartupImage(sample);
+TEST_F(DirectoryGroupViews, PdbPathRunningIntoTheBufferEndIsUnreadable) {
+    CDirectorySample sample = DefaultDirectorySample();
+    CPeBuilder builder = BuildDirectoryImage(sample);
     ByteVector record = RsdsRecord({}, 1, "cut.pdb");
     record.pop_back(); // the path's zero
     auto [tail, dwRva] = MakeAtTail([&record](std::uint32_t dwAt) {
@@ -244,8 +244,8 @@ TEST_F(StartupViews, PdbPathRunningIntoTheBufferEndIsUnreadable) {
     EXPECT_EQ(Row(11)[3], "-");
 }
 
-TEST_F(StartupViews, DebugEntryTypesAreNamedOrNumbered) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupViews, DebugEntryTypesAreNamedOrNumbered) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_debugEntries = {{12}, {20}, {18}, {0x7FFF}};
     LoadSample(sample);
     const std::vector<std::string> notes = {"VC_FEATURE", "EX_DLLCHARACTERISTICS", "18", "32767"};
@@ -256,7 +256,7 @@ TEST_F(StartupViews, DebugEntryTypesAreNamedOrNumbered) {
     EXPECT_EQ(m_list.ShowView(kDebug, 4), 0);
 }
 
-TEST_F(StartupViews, LoadConfigListsTheFieldsInsideItsSize) {
+TEST_F(DirectoryGroupViews, LoadConfigListsTheFieldsInsideItsSize) {
     const struct {
         std::uint32_t m_dwSize;
         int m_nRows;
@@ -273,7 +273,7 @@ TEST_F(StartupViews, LoadConfigListsTheFieldsInsideItsSize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_dwSize);
-        CStartupSample sample = DefaultStartupSample();
+        CDirectorySample sample = DefaultDirectorySample();
         sample.m_loadConfig.m_dwSize = c.m_dwSize;
         LoadSample(sample);
         ASSERT_EQ(m_list.ShowView(kLoadConfig, 0), c.m_nRows);
@@ -282,7 +282,7 @@ TEST_F(StartupViews, LoadConfigListsTheFieldsInsideItsSize) {
     }
 }
 
-TEST_F(StartupViews, LoadConfigDecodesCookieTablesAndGuardFlags) {
+TEST_F(DirectoryGroupViews, LoadConfigDecodesCookieTablesAndGuardFlags) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kLoadConfig, 0), 52);
     const CLoadConfigLayout& layout = m_layout.m_loadConfig;
@@ -295,7 +295,7 @@ TEST_F(StartupViews, LoadConfigDecodesCookieTablesAndGuardFlags) {
     EXPECT_EQ(Row(24)[4], "Guard 标志  (CF_INSTRUMENTED, CF_FUNCTION_TABLE_PRESENT, 表项大小 : 5)");
 }
 
-TEST_F(StartupViews, LoadConfigTablesListTheirEntries) {
+TEST_F(DirectoryGroupViews, LoadConfigTablesListTheirEntries) {
     LoadSample();
     const CLoadConfigLayout& layout = m_layout.m_loadConfig;
     const std::vector<std::string> titles = {"表项地址(文件)", " 表项地址(内存)", " 函数(RVA)",
@@ -321,8 +321,8 @@ TEST_F(StartupViews, LoadConfigTablesListTheirEntries) {
         EXPECT_EQ(m_list.ShowDetailList(kLoadConfig, 0, nSelector), 0);
 }
 
-TEST_F(StartupViews, GuardTableWithoutFlagBytesShowsNoFlags) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupViews, GuardTableWithoutFlagBytesShowsNoFlags) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwGuardFlags = 0x00000500;
     LoadSample(sample);
     ASSERT_EQ(
@@ -333,11 +333,11 @@ TEST_F(StartupViews, GuardTableWithoutFlagBytesShowsNoFlags) {
     EXPECT_EQ(Column(3), (std::vector<std::string>{"-", "-", "-"}));
 }
 
-TEST_F(StartupViews, RichHeaderShowsEachToolAndTheChecksum) {
+TEST_F(DirectoryGroupViews, RichHeaderShowsEachToolAndTheChecksum) {
     LoadSample();
     ASSERT_EQ(m_list.ShowView(kRich, 0), 6);
     const std::uint32_t dwKey = RichChecksum(ByteVector(m_file.begin(), m_file.begin() + 0x80),
-                                             0x80, DefaultStartupSample().m_rich.m_tools);
+                                             0x80, DefaultDirectorySample().m_rich.m_tools);
     EXPECT_EQ(
         Table(),
         (TextTable{{Hex8(0x80), Hex8(0x80), "DWORD  DanS", Hex8(rich::kDans ^ dwKey),
@@ -353,8 +353,8 @@ TEST_F(StartupViews, RichHeaderShowsEachToolAndTheChecksum) {
                     "异或密钥，也是校验和  (校验和正确)"}}));
 }
 
-TEST_F(StartupViews, RichHeaderWithAForgedKeySaysTheChecksumFails) {
-    CStartupSample sample = DefaultStartupSample();
+TEST_F(DirectoryGroupViews, RichHeaderWithAForgedKeySaysTheChecksumFails) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_rich.m_dwKey = 0x11111111;
     LoadSample(sample);
     ASSERT_EQ(m_list.ShowView(kRich, 0), 6);
@@ -363,7 +363,7 @@ TEST_F(StartupViews, RichHeaderWithAForgedKeySaysTheChecksumFails) {
     EXPECT_EQ(Row(5)[4], "异或密钥，也是校验和  (校验和不符，计算值为 " + Hex8(dwSum) + ")");
 }
 
-TEST_F(StartupViews, ViewsWithoutTheirStructureGiveColumnsAndNoRows) {
+TEST_F(DirectoryGroupViews, ViewsWithoutTheirStructureGiveColumnsAndNoRows) {
     Load(CPeBuilder());
     for (NodeKind nKind : {kDelay, kBound, kTls, kDebug, kLoadConfig, kRich}) {
         SCOPED_TRACE(KindNumber(nKind));
@@ -376,7 +376,7 @@ TEST_F(StartupViews, ViewsWithoutTheirStructureGiveColumnsAndNoRows) {
     }
 }
 
-TEST_F(StartupViews, DefinitionColumnWidthsOfTheNewKinds) {
+TEST_F(DirectoryGroupViews, DefinitionColumnWidthsOfTheDirectoryKinds) {
     const std::vector<int> widths = {260, 230, 230, 200, 290, 200};
     for (int nKind = 10; nKind <= 15; ++nKind) {
         m_list.InitFieldColumns(static_cast<NodeKind>(nKind));
@@ -387,10 +387,10 @@ TEST_F(StartupViews, DefinitionColumnWidthsOfTheNewKinds) {
 } // namespace
 
 namespace {
-TEST_F(StartupViews, FieldsPastTheBufferEndShowTheUnreadableCell) {
+TEST_F(DirectoryGroupViews, FieldsPastTheBufferEndShowTheUnreadableCell) {
     // The TLS directory's first 14 bytes end the buffer: AddressOfCallBacks
     // is cut in half, the two fields behind it are not there at all.
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     const std::uint32_t dwRva = TailRva(14);
     ByteVector bytes = BuildTlsDirectory({}, dwRva, kImageBase).m_bytes;
     bytes.resize(14);

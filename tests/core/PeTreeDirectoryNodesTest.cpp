@@ -2,8 +2,8 @@
 // imports and relocations: where they go, and that they leave every node of
 // the three directories and the headers where it was.
 
-#include "StartupImages.h"
-#include "StartupLayout.h"
+#include "DirectoryImages.h"
+#include "DirectoryLayout.h"
 
 #include "image/PeImage.h"
 #include "views/PeTreeContent.h"
@@ -41,8 +41,8 @@ std::vector<std::string> TreeOf(const CPeBuilder& builder) {
 }
 
 // The sample with an import, an export and a relocation directory as well.
-CPeBuilder FullImage(const CStartupSample& sample = DefaultStartupSample()) {
-    CPeBuilder builder = BuildStartupImage(sample);
+CPeBuilder FullImage(const CDirectorySample& sample = DefaultDirectorySample()) {
+    CPeBuilder builder = BuildDirectoryImage(sample);
     builder.AddImportSection(0xA000, {{"KERNEL32.dll", {CImportFunction::ByName("ExitProcess")}}});
     CExportSpec exports;
     exports.m_strModuleName = "sample.dll";
@@ -55,8 +55,8 @@ CPeBuilder FullImage(const CStartupSample& sample = DefaultStartupSample()) {
 const int kNewDirectories[] = {kDebugDirectory, kTlsDirectory, kLoadConfigDirectory,
                                kBoundImportDirectory, kDelayImportDirectory};
 
-TEST(PeTreeMoreNodes, NewNodesFollowTheirGroupsAndLeaveTheOthersInPlace) {
-    CStartupSample noRich = DefaultStartupSample();
+TEST(PeTreeDirectoryNodes, DirectoryNodesFollowTheirGroupsAndLeaveTheOthersInPlace) {
+    CDirectorySample noRich = DefaultDirectorySample();
     noRich.m_rich.m_tools.clear();
     CPeBuilder plain = FullImage(noRich);
     for (int nDirectory : kNewDirectories)
@@ -81,7 +81,7 @@ TEST(PeTreeMoreNodes, NewNodesFollowTheirGroupsAndLeaveTheOthersInPlace) {
     EXPECT_EQ(TreeOf(FullImage()), expected);
 }
 
-TEST(PeTreeMoreNodes, EachGroupIsThereOnlyWhileItsEntryIsNonZero) {
+TEST(PeTreeDirectoryNodes, EachGroupIsThereOnlyWhileItsEntryIsNonZero) {
     const struct {
         int m_nDirectory;
         const char* m_pszGroup;
@@ -92,7 +92,7 @@ TEST(PeTreeMoreNodes, EachGroupIsThereOnlyWhileItsEntryIsNonZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pszGroup);
-        CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+        CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
         builder.SetDataDirectory(c.m_nDirectory, 0, 0x100);
         int nGroups = 0;
         for (const std::string& strLine : TreeOf(builder)) {
@@ -106,11 +106,11 @@ TEST(PeTreeMoreNodes, EachGroupIsThereOnlyWhileItsEntryIsNonZero) {
     }
 }
 
-TEST(PeTreeMoreNodes, DelayDllNamesThatCannotBeReadShowTheUnreadableText) {
-    CStartupSample sample = DefaultStartupSample();
+TEST(PeTreeDirectoryNodes, DelayDllNamesThatCannotBeReadShowTheUnreadableText) {
+    CDirectorySample sample = DefaultDirectorySample();
     sample.m_delayDlls[0].m_bRvas = true;
-    CStartupSampleLayout layout;
-    CPeBuilder builder = BuildStartupImage(sample, &layout);
+    CDirectorySampleLayout layout;
+    CPeBuilder builder = BuildDirectoryImage(sample, &layout);
     // An old descriptor whose name lies below ImageBase.
     builder.SetImageBase(0x10000000);
     const std::vector<std::string> lines = TreeOf(builder);

@@ -6,4 +6,4 @@
 
 #include <vector>
 
-std::vector<CBrokenImage> BrokenStartupImages();
+std::vector<CBrokenImage> BrokenDirectoryImages();

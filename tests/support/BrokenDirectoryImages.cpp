@@ -1,7 +1,7 @@
-#include "BrokenStartupImages.h"
+#include "BrokenDirectoryImages.h"
 
-#include "StartupImages.h"
-#include "StartupLayout.h"
+#include "DirectoryImages.h"
+#include "DirectoryLayout.h"
 
 #include "image/WalkLimits.h"
 
@@ -18,7 +18,7 @@ template <typename MakeBytes>
 ByteVector WithTail(int nDirectory, MakeBytes make, std::uint32_t dwSize, std::uint32_t cbCut = 0,
                     std::uint32_t dwOffset = 0) {
     const std::uint32_t dwRva = TailRva(make(kTailEnd - 0x1000).size(), cbCut);
-    CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+    CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
     AddTailDirectory(builder, nDirectory, dwRva, make(dwRva), dwSize, dwOffset);
     return builder.Build();
 }
@@ -31,7 +31,7 @@ ByteVector WithTail(int nDirectory, const ByteVector& bytes, std::uint32_t dwSiz
 }
 
 CDelayImportDirectory DelayAt(std::uint32_t dwRva) {
-    return BuildDelayImportDirectory(DefaultStartupSample().m_delayDlls, dwRva, kImageBase,
+    return BuildDelayImportDirectory(DefaultDirectorySample().m_delayDlls, dwRva, kImageBase,
                                      DescriptorTerminator::Omitted);
 }
 
@@ -46,10 +46,10 @@ void AddDelayCases(std::vector<CBrokenImage>& cases) {
     cases.push_back({"DelayDescriptorsUnterminatedToBufferEnd", kLoads, [] { return Delay(0); }});
     cases.push_back({"DelayDescriptorCutByBufferEnd", kLoads, [] { return Delay(12); }});
     cases.push_back({"DelayDescriptorsPastTheLimit", kLoads, [] {
-                         CStartupSample sample = DefaultStartupSample();
+                         CDirectorySample sample = DefaultDirectorySample();
                          sample.m_delayDlls.assign(walk_limits::kMaxDelayImportDescriptors + 1,
                                                    {"D.dll", {CImportFunction::ByName("F")}});
-                         return BuildStartupImage(sample).Build();
+                         return BuildDirectoryImage(sample).Build();
                      }});
     cases.push_back({"DelayTablesAndNameRunIntoBufferEnd", kLoads, [] {
                          // Name, handle slot and both tables all point at the
@@ -122,7 +122,7 @@ void AddTlsCases(std::vector<CBrokenImage>& cases) {
 void AddDebugCases(std::vector<CBrokenImage>& cases) {
     cases.push_back(
         {"DebugSizeMax", kLoads, [] {
-             CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+             CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
              return builder.SetDataDirectory(kDebugDirectory, kDebugRva, 0xFFFFFFFF).Build();
          }});
     cases.push_back({"DebugDataFarOutside", kLoads, [] {
@@ -160,15 +160,15 @@ ByteVector LoadConfig(CLoadConfigSpec spec, std::uint32_t cbKeep) {
 void AddLoadConfigCases(std::vector<CBrokenImage>& cases) {
     for (std::uint32_t dwSize : {0u, 3u, 8u, 0xFFFFFFFFu}) {
         cases.push_back({"LoadConfigSize" + std::to_string(dwSize), kLoads, [dwSize] {
-                             CStartupSample sample = DefaultStartupSample();
+                             CDirectorySample sample = DefaultDirectorySample();
                              sample.m_loadConfig.m_dwSize = dwSize;
-                             return BuildStartupImage(sample).Build();
+                             return BuildDirectoryImage(sample).Build();
                          }});
     }
     cases.push_back({"LoadConfigCutByBufferEnd", kLoads,
-                     [] { return LoadConfig(DefaultStartupSample().m_loadConfig, 70); }});
+                     [] { return LoadConfig(DefaultDirectorySample().m_loadConfig, 70); }});
     cases.push_back({"LoadConfigTableCountsMaxAtBufferEnd", kLoads, [] {
-                         CLoadConfigSpec spec = DefaultStartupSample().m_loadConfig;
+                         CLoadConfigSpec spec = DefaultDirectorySample().m_loadConfig;
                          spec.m_dwSehCount = 0xFFFFFFFF;
                          spec.m_dwGuardCount = 0xFFFFFFFF;
                          spec.m_dwGuardFlags = 0xF0000500; // 15 bytes behind each RVA
@@ -176,31 +176,31 @@ void AddLoadConfigCases(std::vector<CBrokenImage>& cases) {
                      }});
     cases.push_back({"LoadConfigTableCountsMaxInImageOf4GiB", kLoads, [] {
                          // Zeros as far as the counts reach: both lists are cut by their limits.
-                         CStartupSample sample = DefaultStartupSample();
+                         CDirectorySample sample = DefaultDirectorySample();
                          sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
                          sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
-                         return BuildStartupImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+                         return BuildDirectoryImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
                      }});
 }
 
 void AddRichCases(std::vector<CBrokenImage>& cases) {
     cases.push_back({"RichWithoutEndMark", kLoads, [] {
-                         CStartupSample sample = DefaultStartupSample();
+                         CDirectorySample sample = DefaultDirectorySample();
                          sample.m_rich.m_bRichMark = false;
-                         return BuildStartupImage(sample).Build();
+                         return BuildDirectoryImage(sample).Build();
                      }});
     cases.push_back({"RichMarkWithoutStartMark", kLoads, [] {
-                         CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+                         CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
                          return builder.PokeU32(0x80, 0).Build();
                      }});
     cases.push_back({"RichMarkAsItsKey", kLoads, [] {
                          // The key is "Rich" too, in the last word before the PE header.
-                         CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+                         CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
                          return builder.PokeU32(0xAC, rich::kRich).Build();
                      }});
     cases.push_back({"RichSearchBeyondItsCap", kLoads, [] {
                          // NT headers far behind the DOS header, the mark past the search's end.
-                         CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
+                         CPeBuilder builder = BuildDirectoryImage(DefaultDirectorySample());
                          builder.SetLfanew(0x20000);
                          builder.PokeU32(0x1FFF0, rich::kRich);
                          return builder.Build();
@@ -208,7 +208,7 @@ void AddRichCases(std::vector<CBrokenImage>& cases) {
 }
 } // namespace
 
-std::vector<CBrokenImage> BrokenStartupImages() {
+std::vector<CBrokenImage> BrokenDirectoryImages() {
     std::vector<CBrokenImage> cases;
     AddDelayCases(cases);
     AddBoundCases(cases);

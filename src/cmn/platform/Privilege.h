@@ -1,9 +1,10 @@
 #pragma once
-// The debug privilege and opening a process to read its memory
-// (cmn/platform/Privilege_*.cpp). Windows enables SeDebugPrivilege in the
-// program's token (OpenProcessToken, LookupPrivilegeValueW,
-// AdjustTokenPrivileges). Linux has no switch: what matters is whether the
-// program may read the memory of other users' processes (CAP_SYS_PTRACE).
+// The debug privilege and opening a process to read its memory, with
+// Privilege_posix.cpp and Privilege_win32.cpp beside it. Windows enables
+// SeDebugPrivilege in the program's token (OpenProcessToken,
+// LookupPrivilegeValueW, AdjustTokenPrivileges). Linux has no switch: what
+// matters is whether the program may read the memory of other users'
+// processes (CAP_SYS_PTRACE).
 
 #include "cmn/platform/ProcessHandle.h"
 

@@ -1,0 +1,26 @@
+#pragma once
+// One loaded image and what is decoded from it, apart from any list: the
+// image with its walks, and the typed decoders the windows draw from. The
+// field list reads its views from a document; the windows, the dump tool and
+// the fuzz targets load into one.
+
+#include "document/ResourcePicture.h"
+#include "image/PeImage.h"
+
+class CPeDocument {
+public:
+    CPeDocument() = default;
+    CPeDocument(const CPeDocument&) = delete;
+    CPeDocument& operator=(const CPeDocument&) = delete;
+
+    CPeImage& Image() { return m_image; }
+    const CPeImage& Image() const { return m_image; }
+    bool IsLoaded() const { return m_image.IsLoaded(); }
+
+    // The checked picture of the resource node at nIndex, as
+    // document/ResourcePicture.h gives it; none where it gives none.
+    auto Picture(int nIndex) const { return PictureFileBytes(m_image, nIndex); }
+
+private:
+    CPeImage m_image;
+};

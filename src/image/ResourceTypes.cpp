@@ -1,0 +1,26 @@
+#include "image/ResourceTypes.h"
+
+namespace {
+const CResourceNode* AncestorAt(const CResourceTree& tree, int nNode, ResourceLevel eLevel) {
+    // Parents come before their children, so the climb ends.
+    while (nNode >= 0 && static_cast<std::size_t>(nNode) < tree.vecNodes.size()) {
+        const CResourceNode& node = tree.vecNodes[static_cast<std::size_t>(nNode)];
+        if (node.eLevel == eLevel)
+            return &node;
+        if (node.nParent >= nNode)
+            return nullptr;
+        nNode = node.nParent;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode) {
+    const CResourceNode* pType = AncestorAt(tree, nNode, ResourceLevel::Type);
+    return pType == nullptr ? std::nullopt : ResourceId(pType->dwName);
+}
+
+std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode) {
+    const CResourceNode* pName = AncestorAt(tree, nNode, ResourceLevel::Name);
+    return pName == nullptr ? std::nullopt : ResourceId(pName->dwName);
+}
