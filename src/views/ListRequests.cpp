@@ -43,3 +43,19 @@ int ShowListRequest(CPeListCtrl& list, const CListRequest& request) {
     return request.bDetail ? list.ShowDetailList(request.nKind, request.nIndex, request.nSelector)
                            : list.ShowView(request.nKind, request.nIndex);
 }
+
+std::vector<CMenuRequest> MenuRequests(const CPeTreeContent& tree) {
+    std::vector<CMenuRequest> vecRequests;
+    VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {
+        const TreeMenu* pMenu = FindTreeMenu(node.nKind);
+        if (pMenu == nullptr)
+            return;
+        for (const TreeMenuItem& item : pMenu->m_items) {
+            CMenuRequest menuRequest{&node, &item, {}};
+            if (item.m_eAction == TreeMenuAction::DetailList)
+                menuRequest.request = {true, node.nKind, node.nViewIndex, item.m_nSelector};
+            vecRequests.push_back(menuRequest);
+        }
+    });
+    return vecRequests;
+}

@@ -4,6 +4,7 @@
 // prints them all; the hostile-input tests and the fuzz targets render them all.
 
 #include "views/PeTreeContent.h"
+#include "views/TreeMenus.h"
 
 #include <vector>
 
@@ -24,3 +25,16 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree);
 // Fills the list as a click on the node, or the menu command, would: the
 // result of ShowView or ShowDetailList.
 int ShowListRequest(CPeListCtrl& list, const CListRequest& request);
+
+// One command of a node's context menu: the node, the item, and for an item
+// that shows a detail list the request that fills it as the command does.
+struct CMenuRequest {
+    const PeTreeNode* pNode = nullptr;
+    const TreeMenuItem* pItem = nullptr;
+    CListRequest request; // bDetail false for an item that shows no list
+};
+
+// Depth-first over the tree: every item of every node's context menu, in
+// menu order. A window test sends each command and compares what the window
+// shows with ShowListRequest of its request.
+std::vector<CMenuRequest> MenuRequests(const CPeTreeContent& tree);
