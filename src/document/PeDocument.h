@@ -4,6 +4,7 @@
 // field list reads its views from a document; the windows, the dump tool and
 // the fuzz targets load into one.
 
+#include "document/MetadataRoot.h"
 #include "document/ResourcePicture.h"
 #include "image/PeImage.h"
 
@@ -20,6 +21,8 @@ public:
     // The checked picture of the resource node at nIndex, as
     // document/ResourcePicture.h gives it; none where it gives none.
     auto Picture(int nIndex) const { return PictureFileBytes(m_image, nIndex); }
+    // The .NET metadata root, decoded afresh from the image on each call.
+    std::optional<CMetadataRoot> MetadataRoot() const { return DecodeMetadataRoot(m_image); }
 
 private:
     CPeImage m_image;

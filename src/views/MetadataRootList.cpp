@@ -1,9 +1,8 @@
-// The metadata root of a .NET image: "BSJB", the runtime's version text and
-// the stream headers. Every read is bounded by the buffer; the stream count
-// by walk_limits::kMaxMetadataStreams.
+// The rows of a .NET image's metadata root, from the document's decoded root:
+// "BSJB", the runtime's version text and the stream headers.
 
+#include "document/MetadataRoot.h"
 #include "image/PeHeaders.h"
-#include "image/WalkLimits.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
@@ -38,67 +37,41 @@ constexpr std::array<FieldDef, 2> kTailFields = {{
      DecodeValue<DecimalDetail>},
 }};
 
-std::uint64_t Align4(std::uint64_t qw) {
-    return (qw + stream_header::kAlignment - 1) / stream_header::kAlignment *
-           stream_header::kAlignment;
-}
 } // namespace
 
 int CPeListCtrl::ShowMetadataRootList() {
     const CPeImage& image = GetImage();
-    ImagePos com = image.IsLoaded()
-                       ? GetDataDirectory(image.Reader(), data_directory::kComDescriptor)
-                       : std::nullopt;
-    auto header = com ? CImageRecord::At(image.Reader(), *com, cor20_header::kSize) : std::nullopt;
-    if (!header || (*header)[cor20_header::kMetaDataRva] == 0)
+    const std::optional<CMetadataRoot> root = Document().MetadataRoot();
+    if (!root)
         return 0;
-    const CImageReader& reader = image.Reader();
-    const std::uint64_t qwRoot = (*header)[cor20_header::kMetaDataRva];
-    std::vector<FieldRow> rows = BuildFieldRows(image, qwRoot, FieldPlace::Section, kRootFields);
-    auto cbVersion = reader.Field(qwRoot, metadata_root::kLength);
-    if (reader.Field(qwRoot, metadata_root::kSignature) != metadata_root::kSignatureValue ||
-        !cbVersion) {
+    std::vector<FieldRow> rows =
+        BuildFieldRows(image, root->qwRoot, FieldPlace::Section, kRootFields);
+    if (!root->cbVersion) {
         for (const FieldRow& row : rows)
             AddFieldRow(row);
         return static_cast<int>(rows.size());
     }
-    const std::uint64_t qwVersion = qwRoot + metadata_root::kVersionOffset;
-    const std::uint32_t cbShown = *cbVersion < walk_limits::kMaxMetadataVersionLength
-                                      ? *cbVersion
-                                      : walk_limits::kMaxMetadataVersionLength;
-    rows.push_back(ContentRow(image, qwVersion, "char   Version[]",
-                              ReadNameText(reader, qwVersion, {cbShown, NameCut::Keep}),
-                              "运行时的版本字符串"));
-    const std::uint64_t qwTail = qwVersion + *cbVersion;
-    for (FieldRow& row : BuildFieldRows(image, qwTail, FieldPlace::Section, kTailFields))
+    const CImageReader& reader = image.Reader();
+    rows.push_back(
+        ContentRow(image, root->qwVersion, "char   Version[]",
+                   ReadNameText(reader, root->qwVersion, {root->cbVersionShown, NameCut::Keep}),
+                   "运行时的版本字符串"));
+    for (FieldRow& row : BuildFieldRows(image, root->qwTail, FieldPlace::Section, kTailFields))
         rows.push_back(std::move(row));
-    const std::uint32_t nStreams = reader.Field(qwTail, metadata_root::kStreams).value_or(0);
-    std::uint64_t qwStream = qwTail + metadata_root::kStreamHeadersOffset;
-    WalkCut cut;
-    for (std::uint32_t i = 0; i < nStreams; ++i) {
-        if (i == walk_limits::kMaxMetadataStreams) {
-            cut = CWalkCut{"kMaxMetadataStreams", i, nStreams};
-            break;
-        }
-        auto offset = reader.Field(qwStream, stream_header::kOffset);
-        auto size = reader.Field(qwStream, stream_header::kStreamSize);
-        if (!offset || !size)
-            break;
-        const std::uint64_t qwName = qwStream + stream_header::kNameOffset;
-        auto name = reader.Text(qwName, stream_header::kMaxNameLength);
-        const std::string strName = name ? FormatImageText(*name) : std::string(kUnreadableCell);
-        rows.push_back(ContentRow(image, qwStream, "DWORD  Offset", FormatHex(*offset, 4),
-                                  FormatNote("流 " + strName + " 的偏移(相对元数据)",
-                                             "RVA " + FormatAddress(qwRoot + *offset))));
-        rows.push_back(ContentRow(image, qwStream + stream_header::kStreamSize.dwOffset,
-                                  "DWORD  Size", FormatHex(*size, 4), "流 " + strName + " 的大小"));
-        rows.push_back(ContentRow(image, qwName, "char   Name[]", strName, "流的名字"));
-        if (!name)
-            break;
-        qwStream = Align4(qwName + name->strText.size() + 1);
+    for (const CMetadataStream& stream : root->vecStreams) {
+        const std::string strName =
+            stream.name ? FormatImageText(*stream.name) : std::string(kUnreadableCell);
+        rows.push_back(
+            ContentRow(image, stream.qwHeader, "DWORD  Offset", FormatHex(stream.dwOffset, 4),
+                       FormatNote("流 " + strName + " 的偏移(相对元数据)",
+                                  "RVA " + FormatAddress(root->qwRoot + stream.dwOffset))));
+        rows.push_back(ContentRow(image, stream.qwHeader + stream_header::kStreamSize.dwOffset,
+                                  "DWORD  Size", FormatHex(stream.dwSize, 4),
+                                  "流 " + strName + " 的大小"));
+        rows.push_back(ContentRow(image, stream.qwName, "char   Name[]", strName, "流的名字"));
     }
     for (const FieldRow& row : rows)
         AddFieldRow(row);
-    AddWalkCutRow(cut);
+    AddWalkCutRow(root->cut);
     return static_cast<int>(rows.size());
 }

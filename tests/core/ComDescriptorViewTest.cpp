@@ -3,6 +3,7 @@
 
 #include "ComBuilder.h"
 #include "DirectoryViewTesting.h"
+#include "document/PeDocument.h"
 #include "image/WalkLimits.h"
 #include "views/PeTreeContent.h"
 
@@ -49,6 +50,35 @@ TEST_F(ComDescriptorViewTest, NativeEntryPointIsAnRva) {
     LoadCom(spec);
     m_list.ShowView(kComKind, 0);
     EXPECT_THAT(Row(6)[4], testing::StartsWith("入口点  (本机入口点 RVA，文件地址 0x"));
+}
+
+// The document's decoded root: what the list's rows are made of.
+TEST_F(ComDescriptorViewTest, DocumentDecodesTheRootAndItsStreams) {
+    const CComSpec spec;
+    CComLayout layout = LoadCom(spec);
+    const std::optional<CMetadataRoot> root = m_document.MetadataRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->qwRoot, layout.m_dwMetadataRva);
+    ASSERT_TRUE(root->cbVersion);
+    EXPECT_EQ(root->qwVersion, layout.m_dwMetadataRva + 16u);
+    EXPECT_FALSE(root->cut);
+    ASSERT_EQ(root->vecStreams.size(), spec.streams.size());
+    for (std::size_t i = 0; i < spec.streams.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CMetadataStream& stream = root->vecStreams[i];
+        ASSERT_TRUE(stream.name);
+        EXPECT_EQ(stream.name->strText, spec.streams[i].first);
+        EXPECT_EQ(stream.dwSize, spec.streams[i].second);
+        EXPECT_EQ(stream.dwOffset, layout.m_streamOffsets[i]);
+        EXPECT_EQ(stream.qwName, stream.qwHeader + 8);
+    }
+}
+
+TEST_F(ComDescriptorViewTest, DocumentHasNoRootWithoutADotNetHeader) {
+    Load(CPeBuilder());
+    EXPECT_FALSE(m_document.MetadataRoot());
+    CPeDocument empty;
+    EXPECT_FALSE(empty.MetadataRoot());
 }
 
 TEST_F(ComDescriptorViewTest, MetadataRootListsVersionAndStreams) {
