@@ -21,7 +21,7 @@ CPeListCtrl& BigDllList() {
 }
 
 void BM_BigDllTree(benchmark::State& state) {
-    const CPeImage& image = BigDllList().GetImage();
+    const CPeImage& image = BigDllList().Document().Image();
     if (!image.IsLoaded()) {
         state.SkipWithError("image did not load");
         return;

@@ -2,7 +2,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -36,8 +36,8 @@ constexpr std::array<FieldDef, 3> kForwarderFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowBoundImportDirectory() {
-    const CPeImage& image = GetImage();
+int ShowBoundImportDirectory(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
     std::vector<CBoundImportEntry> entries;
     GetBoundImportEntries(image, entries);
     int nRows = 0;
@@ -45,7 +45,7 @@ int CPeListCtrl::ShowBoundImportDirectory() {
         for (const FieldRow& row :
              BuildFieldRows(image, entry.dwPos, FieldPlace::Section,
                             entry.bForwarder ? kForwarderFields : kDescriptorFields)) {
-            AddFieldRow(row);
+            out.AddFieldRow(row);
             ++nRows;
         }
     return nRows;

@@ -6,7 +6,7 @@
 #include "image/DirectoryEntry.h"
 #include "views/CertificateText.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -22,7 +22,7 @@ constexpr std::array<ValueName, 2> kRevisions{{
 }};
 
 // The signer of a PKCS#7 record, as rows after the record's own.
-int AddSignerRows(CPeListCtrl& list, std::basic_string_view<std::uint8_t> der) {
+int AddSignerRows(CViewRows& list, std::basic_string_view<std::uint8_t> der) {
     if (!CanDecodeSigners()) {
         list.AddRow(
             {"", kNotMapped, "PKCS#7", kNestedValue, "本程序构建时没有 OpenSSL，签名者未解码"});
@@ -51,8 +51,8 @@ std::string MissingTableNote(const CPeImage& image, const CDirectoryEntry& entry
 }
 } // namespace
 
-int CPeListCtrl::ShowCertificate(int nIndex) {
-    const CPeImage& image = GetImage();
+int ShowCertificate(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CPeImage& image = document.Image();
     auto directory = GetDirectoryEntry(image.Reader(), data_directory::kSecurity);
     if (!image.IsLoaded() || !directory || directory->dwVirtualAddress == 0)
         return 0;
@@ -61,8 +61,8 @@ int CPeListCtrl::ShowCertificate(int nIndex) {
     if (list.vecEntries.empty()) {
         if (nIndex != 0)
             return 0;
-        AddRow({FormatHex(directory->dwVirtualAddress, 4), kNotMapped, "WIN_CERTIFICATE",
-                kNestedValue, MissingTableNote(image, *directory)});
+        out.AddRow({FormatHex(directory->dwVirtualAddress, 4), kNotMapped, "WIN_CERTIFICATE",
+                    kNestedValue, MissingTableNote(image, *directory)});
         return 1;
     }
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.vecEntries.size())
@@ -79,26 +79,26 @@ int CPeListCtrl::ShowCertificate(int nIndex) {
         strLengthNote += "；短于头部，证书表到此为止";
     else if (!entry.bWhole)
         strLengthNote += "；超出证书表的末尾";
-    AddRow({fileAddress(win_certificate::kLength), kNotMapped, "DWORD  dwLength",
-            FormatHex(entry.dwLength, 4), strLengthNote});
-    AddRow({fileAddress(win_certificate::kRevision), kNotMapped, "WORD   wRevision",
-            FormatHexOrUnreadable(revision, 2),
-            FormatNote("版本", revision ? NameOfValue(*revision, kRevisions, "未知")
-                                        : std::string(kUnreadableCell))});
-    AddRow({fileAddress(win_certificate::kCertificateType), kNotMapped, "WORD   wCertificateType",
-            FormatHexOrUnreadable(type, 2),
-            FormatNote("证书类型", type ? CertificateTypeName(static_cast<std::uint16_t>(*type))
-                                        : std::string(kUnreadableCell))});
+    out.AddRow({fileAddress(win_certificate::kLength), kNotMapped, "DWORD  dwLength",
+                FormatHex(entry.dwLength, 4), strLengthNote});
+    out.AddRow({fileAddress(win_certificate::kRevision), kNotMapped, "WORD   wRevision",
+                FormatHexOrUnreadable(revision, 2),
+                FormatNote("版本", revision ? NameOfValue(*revision, kRevisions, "未知")
+                                            : std::string(kUnreadableCell))});
+    out.AddRow({fileAddress(win_certificate::kCertificateType), kNotMapped,
+                "WORD   wCertificateType", FormatHexOrUnreadable(type, 2),
+                FormatNote("证书类型", type ? CertificateTypeName(static_cast<std::uint16_t>(*type))
+                                            : std::string(kUnreadableCell))});
     const std::uint32_t cbData = entry.dwLength > win_certificate::kHeaderSize
                                      ? entry.dwLength - win_certificate::kHeaderSize
                                      : 0;
-    AddRow(
+    out.AddRow(
         {FormatHex(directory->dwVirtualAddress + entry.dwOffset + win_certificate::kHeaderSize, 4),
          kNotMapped, "BYTE   bCertificate[]", kNestedValue,
          FormatNote("证书数据", std::to_string(cbData) + " 字节")});
     int nRows = 4;
     if (type == win_certificate::kTypePkcsSignedData && entry.bWhole && cbData > 0)
         nRows += AddSignerRows(
-            *this, reader.Bytes(entry.dwOffset + win_certificate::kHeaderSize, cbData).value());
+            out, reader.Bytes(entry.dwOffset + win_certificate::kHeaderSize, cbData).value());
     return nRows;
 }

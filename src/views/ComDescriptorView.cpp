@@ -2,7 +2,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -91,9 +91,10 @@ constexpr std::array<FieldDef, 19> kCor20Fields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowComDescriptor() {
-    const CPeImage& image = GetImage();
-    return ShowFieldTable(image.IsLoaded()
+int ShowComDescriptor(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
+    return ShowFieldTable(document, out,
+                          image.IsLoaded()
                               ? GetDataDirectory(image.Reader(), data_directory::kComDescriptor)
                               : std::nullopt,
                           FieldPlace::Section, kCor20Fields);

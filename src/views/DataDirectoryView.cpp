@@ -1,6 +1,6 @@
 #include "cmn/PeFormat.h"
 #include "views/FieldTable.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -46,10 +46,10 @@ constexpr std::array<FieldDef, 2 * data_directory::kCount> MakeDataDirectoryFiel
 constexpr auto kDataDirectoryFields = MakeDataDirectoryFields();
 } // namespace
 
-int CPeListCtrl::ShowDataDirectory() {
-    ImagePos optionalHeader = GetImage().GetOptionalHeader();
+int ShowDataDirectory(const CPeDocument& document, CViewRows& out) {
+    ImagePos optionalHeader = document.Image().GetOptionalHeader();
     std::optional<std::uint64_t> directories;
     if (optionalHeader)
         directories = std::uint64_t{*optionalHeader} + optional_header::kDataDirectory.dwOffset;
-    return ShowFieldTable(directories, FieldPlace::Header, kDataDirectoryFields);
+    return ShowFieldTable(document, out, directories, FieldPlace::Header, kDataDirectoryFields);
 }

@@ -4,7 +4,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <cstdio>
@@ -96,8 +96,8 @@ std::vector<FieldRow> CodeViewRows(const CPeImage& image, std::uint32_t dwEntry)
 }
 } // namespace
 
-int CPeListCtrl::ShowDebugDirectory(int nIndex) {
-    const CPeImage& image = GetImage();
+int ShowDebugDirectory(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CPeImage& image = document.Image();
     ImagePos entry = GetDebugEntry(image, nIndex);
     if (!entry)
         return 0;
@@ -108,6 +108,6 @@ int CPeListCtrl::ShowDebugDirectory(int nIndex) {
         rows.insert(rows.end(), codeView.begin(), codeView.end());
     }
     for (const FieldRow& row : rows)
-        AddFieldRow(row);
+        out.AddFieldRow(row);
     return static_cast<int>(rows.size());
 }

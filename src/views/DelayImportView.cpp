@@ -4,8 +4,8 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
 #include "views/ThunkText.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -95,15 +95,15 @@ std::vector<std::uint32_t> ThunkArray(const CPeImage& image, std::uint32_t dwDes
 }
 } // namespace
 
-int CPeListCtrl::ShowDelayImportDescriptor(int nIndex) {
-    return ShowFieldTable(GetDelayImportDescriptor(GetImage(), nIndex), FieldPlace::Section,
-                          kDelayDescriptorFields);
+int ShowDelayImportDescriptor(const CPeDocument& document, CViewRows& out, int nIndex) {
+    return ShowFieldTable(document, out, GetDelayImportDescriptor(document.Image(), nIndex),
+                          FieldPlace::Section, kDelayDescriptorFields);
 }
 
 // The address table's entries point at the loader's stubs until the first
 // call, so each row names its function from the name table's entry beside it.
-int CPeListCtrl::ShowDelayThunkList(int nIndex, int nSelector) {
-    const CPeImage& image = GetImage();
+int ShowDelayThunkList(const CPeDocument& document, CViewRows& out, int nIndex, int nSelector) {
+    const CPeImage& image = document.Image();
     ImagePos descriptor = GetDelayImportDescriptor(image, nIndex);
     const auto eSelector = static_cast<ThunkSelector>(nSelector);
     if (!descriptor ||
@@ -124,9 +124,9 @@ int CPeListCtrl::ShowDelayThunkList(int nIndex, int nSelector) {
         const std::uint64_t qwPos = dwArray + std::uint64_t{thunk::kSize} * i;
         HintAndName decoded = i < names.size() ? DecodeNameThunk(image, *descriptor, names[i])
                                                : HintAndName{kNoHintName, kNoHintName};
-        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
-                std::move(decoded.strHint), std::move(decoded.strName)});
+        out.AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
+                    std::move(decoded.strHint), std::move(decoded.strName)});
     }
-    AddWalkCutRow(bNames ? nameCut : addressCut);
+    out.AddWalkCutRow(bNames ? nameCut : addressCut);
     return static_cast<int>(thunks.size());
 }

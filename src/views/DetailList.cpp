@@ -1,6 +1,7 @@
 #include "views/PeListCtrl.h"
 
 #include "cmn/oxl_Log.h"
+#include "views/ListViewRows.h"
 #include "views/NodeKindRegistry.h"
 
 #include <string>
@@ -24,18 +25,12 @@ const CNodeKindEntry* DetailEntry(NodeKind nKind) {
 int CPeListCtrl::ShowDetailList(NodeKind nKind, int nIndex, int nSelector) {
     ResetList();
     SetDetailColumns(nKind);
-    if (const CNodeKindEntry* pEntry = DetailEntry(nKind))
-        return pEntry->m_pfnDetail(*this, nIndex, nSelector);
+    if (const CNodeKindEntry* pEntry = DetailEntry(nKind)) {
+        CListViewRows rows(*this);
+        return pEntry->m_pfnDetail(Document(), nIndex, nSelector, rows);
+    }
     LogError(kLogSource, kLogLineShowDetailList, kWrongKindMessage, KindNumber(nKind));
     return 0;
-}
-
-void CPeListCtrl::AddWalkCutRow(const WalkCut& cut) {
-    if (!cut || ColumnCount() == 0)
-        return;
-    std::vector<std::string> vecTexts(static_cast<std::size_t>(ColumnCount()));
-    vecTexts.back() = WalkCutText(*cut);
-    AddRow(std::move(vecTexts));
 }
 
 void CPeListCtrl::SetDetailColumns(NodeKind nKind) {

@@ -1,5 +1,5 @@
 #include "views/FieldTable.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -38,10 +38,12 @@ constexpr std::array<FieldDef, 3> kNtHeadersFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowDosHeader() {
-    return ShowFieldTable(GetImage().GetDosHeader(), FieldPlace::Header, kDosHeaderFields);
+int ShowDosHeader(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, document.Image().GetDosHeader(), FieldPlace::Header,
+                          kDosHeaderFields);
 }
 
-int CPeListCtrl::ShowNtHeaders() {
-    return ShowFieldTable(GetImage().GetNtHeaders(), FieldPlace::Header, kNtHeadersFields);
+int ShowNtHeaders(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, document.Image().GetNtHeaders(), FieldPlace::Header,
+                          kNtHeadersFields);
 }

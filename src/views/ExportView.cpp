@@ -1,7 +1,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <optional>
@@ -59,12 +59,13 @@ std::vector<std::int64_t> FirstNameOfFunctions(std::size_t nFunctions,
 }
 } // namespace
 
-int CPeListCtrl::ShowExportDirectory() {
-    return ShowFieldTable(GetImage().GetExportDirectory(), FieldPlace::Section, kExportFields);
+int ShowExportDirectory(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, document.Image().GetExportDirectory(), FieldPlace::Section,
+                          kExportFields);
 }
 
-int CPeListCtrl::ShowExportFunctionList() {
-    const CPeImage& image = GetImage();
+int ShowExportFunctionList(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
     ImagePos directory = image.GetExportDirectory();
     if (!directory)
         return 0;
@@ -83,7 +84,7 @@ int CPeListCtrl::ShowExportFunctionList() {
 
     const std::vector<std::int64_t> firstName =
         FirstNameOfFunctions(functionRvas.size(), nameOrdinals);
-    ReserveRows(functionRvas.size() + 1);
+    out.ReserveRows(functionRvas.size() + 1);
     std::string strCutName;
     for (std::size_t i = 0; i < functionRvas.size(); ++i) {
         const std::uint32_t dwIndex = static_cast<std::uint32_t>(i);
@@ -97,9 +98,9 @@ int CPeListCtrl::ShowExportFunctionList() {
         } else {
             nameOrdinal.Append(kNoName);
         }
-        AddRow({FileAddressText(image, functionRvas[i]), AddressText(functionRvas[i]),
-                HexText(dwIndex + *base, 2), nameOrdinal, name});
+        out.AddRow({FileAddressText(image, functionRvas[i]), AddressText(functionRvas[i]),
+                    HexText(dwIndex + *base, 2), nameOrdinal, name});
     }
-    AddWalkCutRow(cut);
+    out.AddWalkCutRow(cut);
     return static_cast<int>(functionRvas.size());
 }

@@ -1,6 +1,6 @@
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -64,6 +64,7 @@ constexpr std::array<FieldDef, 7> kFileHeaderFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowFileHeader() {
-    return ShowFieldTable(GetImage().GetFileHeader(), FieldPlace::Header, kFileHeaderFields);
+int ShowFileHeader(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, document.Image().GetFileHeader(), FieldPlace::Header,
+                          kFileHeaderFields);
 }

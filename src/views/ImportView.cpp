@@ -2,7 +2,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <cstdio>
@@ -79,13 +79,13 @@ void DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSe
 }
 } // namespace
 
-int CPeListCtrl::ShowImportDescriptor(int nIndex) {
-    return ShowFieldTable(GetImage().GetImportDescriptor(nIndex), FieldPlace::Section,
-                          kDescriptorFields);
+int ShowImportDescriptor(const CPeDocument& document, CViewRows& out, int nIndex) {
+    return ShowFieldTable(document, out, document.Image().GetImportDescriptor(nIndex),
+                          FieldPlace::Section, kDescriptorFields);
 }
 
-int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
-    const CPeImage& image = GetImage();
+int ShowThunkList(const CPeDocument& document, CViewRows& out, int nIndex, int nSelector) {
+    const CPeImage& image = document.Image();
     ImagePos descriptor = image.GetImportDescriptor(nIndex);
     if (!descriptor)
         return 0;
@@ -101,14 +101,14 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
     std::vector<std::uint32_t> thunks;
     WalkCut cut;
     image.GetThunkValues(array, thunks, &cut);
-    ReserveRows(thunks.size() + 1);
+    out.ReserveRows(thunks.size() + 1);
     HintAndName decoded;
     for (std::size_t i = 0; i < thunks.size(); ++i) {
         const std::uint64_t qwPos = *array + std::uint64_t{thunk::kSize} * i;
         DecodeThunk(image, thunks[i], eSelector, decoded);
-        AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
-                decoded.hint, decoded.name});
+        out.AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
+                    decoded.hint, decoded.name});
     }
-    AddWalkCutRow(cut);
+    out.AddWalkCutRow(cut);
     return static_cast<int>(thunks.size());
 }

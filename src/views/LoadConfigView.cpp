@@ -4,7 +4,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <algorithm>
 #include <array>
@@ -153,15 +153,15 @@ std::string GuardEntryFlags(std::uint8_t byFlags) {
 }
 } // namespace
 
-int CPeListCtrl::ShowLoadConfigDirectory() {
-    const CPeImage& image = GetImage();
+int ShowLoadConfigDirectory(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
     // An unreadable Size shows its row with "-" and nothing behind it.
-    return ShowFieldTable(GetLoadConfigDirectory(image), FieldPlace::Section,
+    return ShowFieldTable(document, out, GetLoadConfigDirectory(image), FieldPlace::Section,
                           FieldsInside(GetLoadConfigSize(image).value_or(0)));
 }
 
-int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
-    const CPeImage& image = GetImage();
+int ShowLoadConfigTableList(const CPeDocument& document, CViewRows& out, int nSelector) {
+    const CPeImage& image = document.Image();
     switch (static_cast<LoadConfigTable>(nSelector)) {
     case LoadConfigTable::SafeSehHandlers: {
         std::vector<std::uint32_t> handlers;
@@ -170,10 +170,11 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
         GetSafeSehHandlers(image, handlers, dwTable, &cut);
         for (std::size_t i = 0; i < handlers.size(); ++i) {
             const std::uint64_t qwPos = dwTable + std::uint64_t{kSafeSehEntrySize} * i;
-            AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
-                    FormatHex(handlers[i], 4), kNoFlags, image.GetSectionNameOfRva(handlers[i])});
+            out.AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
+                        FormatHex(handlers[i], 4), kNoFlags,
+                        image.GetSectionNameOfRva(handlers[i])});
         }
-        AddWalkCutRow(cut);
+        out.AddWalkCutRow(cut);
         return static_cast<int>(handlers.size());
     }
     case LoadConfigTable::GuardCfFunctions: {
@@ -183,11 +184,11 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
         const bool bFlags = GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0)) >
                             FieldEnd(kGuardEntryRva);
         for (const CGuardFunction& function : functions)
-            AddRow({FormatFileAddress(image, function.dwPos), FormatAddress(function.dwPos),
-                    FormatHex(function.dwRva, 4),
-                    bFlags ? GuardEntryFlags(function.byFlags) : std::string(kNoFlags),
-                    image.GetSectionNameOfRva(function.dwRva)});
-        AddWalkCutRow(cut);
+            out.AddRow({FormatFileAddress(image, function.dwPos), FormatAddress(function.dwPos),
+                        FormatHex(function.dwRva, 4),
+                        bFlags ? GuardEntryFlags(function.byFlags) : std::string(kNoFlags),
+                        image.GetSectionNameOfRva(function.dwRva)});
+        out.AddWalkCutRow(cut);
         return static_cast<int>(functions.size());
     }
     }

@@ -6,8 +6,8 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
 #include "views/ResourceContent.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -39,16 +39,16 @@ constexpr std::array<FieldDef, 2> kTailFields = {{
 
 } // namespace
 
-int CPeListCtrl::ShowMetadataRootList() {
-    const CPeImage& image = GetImage();
-    const std::optional<CMetadataRoot> root = Document().MetadataRoot();
+int ShowMetadataRootList(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
+    const std::optional<CMetadataRoot> root = document.MetadataRoot();
     if (!root)
         return 0;
     std::vector<FieldRow> rows =
         BuildFieldRows(image, root->qwRoot, FieldPlace::Section, kRootFields);
     if (!root->cbVersion) {
         for (const FieldRow& row : rows)
-            AddFieldRow(row);
+            out.AddFieldRow(row);
         return static_cast<int>(rows.size());
     }
     const CImageReader& reader = image.Reader();
@@ -71,7 +71,7 @@ int CPeListCtrl::ShowMetadataRootList() {
         rows.push_back(ContentRow(image, stream.qwName, "char   Name[]", strName, "流的名字"));
     }
     for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    AddWalkCutRow(root->cut);
+        out.AddFieldRow(row);
+    out.AddWalkCutRow(root->cut);
     return static_cast<int>(rows.size());
 }

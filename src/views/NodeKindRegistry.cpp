@@ -1,7 +1,7 @@
 #include "views/NodeKindRegistry.h"
 
 #include "views/DetailSelector.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -33,51 +33,76 @@ constexpr std::array<int, 1> kOnlyList = {kNoDetailSelector};
 
 constexpr std::array<CNodeKindEntry, 20> kEntries = {{
     {NodeKind::Group, "grouping node (no list)", nullptr, 0},
-    {NodeKind::DosHeader, "DOS header", [](CPeListCtrl& l, int) { return l.ShowDosHeader(); }, 130},
-    {NodeKind::NtHeaders, "NT headers", [](CPeListCtrl& l, int) { return l.ShowNtHeaders(); }, 230},
-    {NodeKind::FileHeader, "file header", [](CPeListCtrl& l, int) { return l.ShowFileHeader(); },
-     200},
+    {NodeKind::DosHeader, "DOS header",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowDosHeader(d, o); }, 130},
+    {NodeKind::NtHeaders, "NT headers",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowNtHeaders(d, o); }, 230},
+    {NodeKind::FileHeader, "file header",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowFileHeader(d, o); }, 200},
     {NodeKind::OptionalHeader, "optional header",
-     [](CPeListCtrl& l, int) { return l.ShowOptionalHeader(); }, 230},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowOptionalHeader(d, o); }, 230},
     {NodeKind::DataDirectories, "data directories",
-     [](CPeListCtrl& l, int) { return l.ShowDataDirectory(); }, 150},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowDataDirectory(d, o); }, 150},
     {NodeKind::SectionHeader, "section header",
-     [](CPeListCtrl& l, int n) { return l.ShowSectionHeader(n); }, 200},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowSectionHeader(d, o, n); }, 200},
     {NodeKind::ImportDescriptor, "imported DLL",
-     [](CPeListCtrl& l, int n) { return l.ShowImportDescriptor(n); }, 170, kThunkListColumns,
-     [](CPeListCtrl& l, int n, int s) { return l.ShowThunkList(n, s); }, kThunkSelectors},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowImportDescriptor(d, o, n); }, 170,
+     kThunkListColumns,
+     [](const CPeDocument& d, int n, int s, CViewRows& o) { return ShowThunkList(d, o, n, s); },
+     kThunkSelectors},
     {NodeKind::ExportDirectory, "export directory",
-     [](CPeListCtrl& l, int) { return l.ShowExportDirectory(); }, 200, kExportFunctionListColumns,
-     [](CPeListCtrl& l, int, int) { return l.ShowExportFunctionList(); }, kOnlyList},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowExportDirectory(d, o); }, 200,
+     kExportFunctionListColumns,
+     [](const CPeDocument& d, int, int, CViewRows& o) { return ShowExportFunctionList(d, o); },
+     kOnlyList},
     {NodeKind::RelocationBlock, "base relocation block",
-     [](CPeListCtrl& l, int n) { return l.ShowRelocationBlock(n); }, 170,
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowRelocationBlock(d, o, n); }, 170,
      kRelocationEntryListColumns,
-     [](CPeListCtrl& l, int n, int) { return l.ShowRelocationEntryList(n); }, kOnlyList},
+     [](const CPeDocument& d, int n, int, CViewRows& o) {
+         return ShowRelocationEntryList(d, o, n);
+     },
+     kOnlyList},
     {NodeKind::DelayImportDescriptor, "delay-loaded DLL",
-     [](CPeListCtrl& l, int n) { return l.ShowDelayImportDescriptor(n); }, 260, kThunkListColumns,
-     [](CPeListCtrl& l, int n, int s) { return l.ShowDelayThunkList(n, s); }, kThunkSelectors},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowDelayImportDescriptor(d, o, n); },
+     260, kThunkListColumns,
+     [](const CPeDocument& d, int n, int s, CViewRows& o) {
+         return ShowDelayThunkList(d, o, n, s);
+     },
+     kThunkSelectors},
     {NodeKind::BoundImportDirectory, "bound imports",
-     [](CPeListCtrl& l, int) { return l.ShowBoundImportDirectory(); }, 230},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowBoundImportDirectory(d, o); }, 230},
     {NodeKind::TlsDirectory, "TLS directory",
-     [](CPeListCtrl& l, int) { return l.ShowTlsDirectory(); }, 230, kTlsCallbackListColumns,
-     [](CPeListCtrl& l, int, int) { return l.ShowTlsCallbackList(); }, kOnlyList},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowTlsDirectory(d, o); }, 230,
+     kTlsCallbackListColumns,
+     [](const CPeDocument& d, int, int, CViewRows& o) { return ShowTlsCallbackList(d, o); },
+     kOnlyList},
     {NodeKind::DebugDirectory, "debug entry",
-     [](CPeListCtrl& l, int n) { return l.ShowDebugDirectory(n); }, 200},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowDebugDirectory(d, o, n); }, 200},
     {NodeKind::LoadConfigDirectory, "load configuration",
-     [](CPeListCtrl& l, int) { return l.ShowLoadConfigDirectory(); }, 290, kLoadConfigTableColumns,
-     [](CPeListCtrl& l, int, int s) { return l.ShowLoadConfigTableList(s); }, kLoadConfigSelectors},
-    {NodeKind::RichHeader, "Rich header", [](CPeListCtrl& l, int) { return l.ShowRichHeader(); },
-     200},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowLoadConfigDirectory(d, o); }, 290,
+     kLoadConfigTableColumns,
+     [](const CPeDocument& d, int, int s, CViewRows& o) {
+         return ShowLoadConfigTableList(d, o, s);
+     },
+     kLoadConfigSelectors},
+    {NodeKind::RichHeader, "Rich header",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowRichHeader(d, o); }, 200},
     {NodeKind::ResourceDirectory, "resource directory",
-     [](CPeListCtrl& l, int n) { return l.ShowResourceDirectory(n); }, 230},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowResourceDirectory(d, o, n); }, 230},
     {NodeKind::ResourceData, "resource (language)",
-     [](CPeListCtrl& l, int n) { return l.ShowResourceData(n); }, 200, kContentListColumns,
-     [](CPeListCtrl& l, int n, int) { return l.ShowResourceContentList(n); }, kOnlyList},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowResourceData(d, o, n); }, 200,
+     kContentListColumns,
+     [](const CPeDocument& d, int n, int, CViewRows& o) {
+         return ShowResourceContentList(d, o, n);
+     },
+     kOnlyList},
     {NodeKind::Certificate, "certificate record",
-     [](CPeListCtrl& l, int n) { return l.ShowCertificate(n); }, 200},
+     [](const CPeDocument& d, int n, CViewRows& o) { return ShowCertificate(d, o, n); }, 200},
     {NodeKind::ComDescriptor, ".NET header",
-     [](CPeListCtrl& l, int) { return l.ShowComDescriptor(); }, 290, kContentListColumns,
-     [](CPeListCtrl& l, int, int) { return l.ShowMetadataRootList(); }, kOnlyList},
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowComDescriptor(d, o); }, 290,
+     kContentListColumns,
+     [](const CPeDocument& d, int, int, CViewRows& o) { return ShowMetadataRootList(d, o); },
+     kOnlyList},
 }};
 
 // Lookups index the table by kind: it must list every kind once, in order.

@@ -9,12 +9,14 @@
 
 #include <span>
 
-class CPeListCtrl;
+class CPeDocument;
+class CViewRows;
 
 // A view: the rows of one node's structure; returns their number.
-using NodeViewFunction = int (*)(CPeListCtrl& list, int nIndex);
+using NodeViewFunction = int (*)(const CPeDocument& document, int nIndex, CViewRows& out);
 // A detail list of a node, chosen by the selector; returns its result.
-using NodeDetailFunction = int (*)(CPeListCtrl& list, int nIndex, int nSelector);
+using NodeDetailFunction = int (*)(const CPeDocument& document, int nIndex, int nSelector,
+                                   CViewRows& out);
 
 struct CNodeKindEntry {
     NodeKind m_eKind;

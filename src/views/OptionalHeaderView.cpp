@@ -1,6 +1,6 @@
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -93,7 +93,7 @@ constexpr std::array<FieldDef, 31> kOptionalHeaderFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowOptionalHeader() {
-    return ShowFieldTable(GetImage().GetOptionalHeader(), FieldPlace::Header,
+int ShowOptionalHeader(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, document.Image().GetOptionalHeader(), FieldPlace::Header,
                           kOptionalHeaderFields);
 }

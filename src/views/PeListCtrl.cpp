@@ -1,6 +1,7 @@
 #include "views/PeListCtrl.h"
 
 #include "cmn/oxl_Log.h"
+#include "views/ListViewRows.h"
 #include "views/NodeKindRegistry.h"
 
 #include <cstdio>
@@ -26,8 +27,10 @@ const CNodeKindEntry* ViewEntry(NodeKind nVar) {
 int CPeListCtrl::ShowView(NodeKind nVar, int nIndex) {
     ResetList();
     InitFieldColumns(nVar);
-    if (const CNodeKindEntry* pEntry = ViewEntry(nVar))
-        return pEntry->m_pfnView(*this, nIndex);
+    if (const CNodeKindEntry* pEntry = ViewEntry(nVar)) {
+        CListViewRows rows(*this);
+        return pEntry->m_pfnView(m_document, nIndex, rows);
+    }
     LogError(kLogSource, kLogLineShowView, kWrongKindMessage, KindNumber(nVar));
     return 0;
 }
@@ -50,14 +53,4 @@ void CPeListCtrl::InitFieldColumns(NodeKind nVar) {
 
 void CPeListCtrl::AddFieldRow(const FieldRow& row) {
     AddRow({row.strFileAddr, row.strMemAddr, row.strDefinition, row.strValue, row.strNote});
-}
-
-int CPeListCtrl::ShowFieldTable(std::optional<std::uint64_t> record, FieldPlace ePlace,
-                                std::span<const FieldDef> fields) {
-    if (!record)
-        return 0;
-    const std::vector<FieldRow> rows = BuildFieldRows(GetImage(), *record, ePlace, fields);
-    for (const FieldRow& row : rows)
-        AddFieldRow(row);
-    return static_cast<int>(rows.size());
 }

@@ -1,7 +1,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <cstdio>
@@ -71,12 +71,13 @@ CShortText EntryOffsetText(std::uint16_t wOffset) {
 }
 } // namespace
 
-int CPeListCtrl::ShowRelocationBlock(int nIndex) {
-    return ShowFieldTable(GetImage().GetRelocationBlock(nIndex), FieldPlace::Section, kBlockFields);
+int ShowRelocationBlock(const CPeDocument& document, CViewRows& out, int nIndex) {
+    return ShowFieldTable(document, out, document.Image().GetRelocationBlock(nIndex),
+                          FieldPlace::Section, kBlockFields);
 }
 
-int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
-    const CPeImage& image = GetImage();
+int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CPeImage& image = document.Image();
     if (!image.HasRelocationDirectory())
         return -1;
     ImagePos block = image.GetRelocationBlock(nIndex);
@@ -91,20 +92,21 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
     std::vector<std::uint16_t> types;
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
-    ReserveRows(types.size() + 1);
+    out.ReserveRows(types.size() + 1);
     for (std::size_t i = 0; i < types.size(); ++i) {
         const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
         const std::string_view type = TypeTexts()[types[i] & 0xF];
         if (types[i] == 0) {
             // A filler entry patches nothing.
-            AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});
+            out.AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});
             continue;
         }
         // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
         const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-        AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
-                FileAddressText(image, qwTarget), HexTextOrUnreadable(reader.U32(qwTarget), 4)});
+        out.AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
+                    FileAddressText(image, qwTarget),
+                    HexTextOrUnreadable(reader.U32(qwTarget), 4)});
     }
-    AddWalkCutRow(cut);
+    out.AddWalkCutRow(cut);
     return static_cast<int>(types.size());
 }

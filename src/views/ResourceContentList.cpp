@@ -1,6 +1,6 @@
-#include "views/PeListCtrl.h"
 #include "views/ResourceContent.h"
 #include "views/ResourceText.h"
+#include "views/Views.h"
 
 namespace {
 CResourceContent DecodeContent(const CPeImage& image, const CResourceTree& tree, int nIndex,
@@ -25,8 +25,8 @@ CResourceContent DecodeContent(const CPeImage& image, const CResourceTree& tree,
 }
 } // namespace
 
-int CPeListCtrl::ShowResourceContentList(int nIndex) {
-    const CPeImage& image = GetImage();
+int ShowResourceContentList(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CPeImage& image = document.Image();
     const CResourceTree& tree = image.GetResourceTree();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= tree.vecNodes.size())
         return 0;
@@ -38,11 +38,11 @@ int CPeListCtrl::ShowResourceContentList(int nIndex) {
         return 0;
     CResourceContent content = DecodeContent(image, tree, nIndex, *data);
     for (FieldRow& row : content.vecRows)
-        AddFieldRow(row);
+        out.AddFieldRow(row);
     if (!content.strNotice.empty())
-        AddRow({"", "", "", "", content.strNotice});
+        out.AddRow({"", "", "", "", content.strNotice});
     if (data->bCut)
-        AddRow({"", "", "", "", "资源数据超出映像，只读取了映像内的部分"});
-    AddWalkCutRow(content.cut);
+        out.AddRow({"", "", "", "", "资源数据超出映像，只读取了映像内的部分"});
+    out.AddWalkCutRow(content.cut);
     return static_cast<int>(content.vecRows.size());
 }

@@ -2,8 +2,8 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
 #include "views/ResourceText.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -85,31 +85,33 @@ const CResourceNode* NodeAt(const CPeImage& image, int nIndex) {
 } // namespace
 
 // A node's own entry first, then what it points at when that lies in the section.
-int CPeListCtrl::ShowResourceDirectory(int nIndex) {
-    const CResourceNode* pNode = NodeAt(GetImage(), nIndex);
+int ShowResourceDirectory(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CResourceNode* pNode = NodeAt(document.Image(), nIndex);
     if (pNode == nullptr || !pNode->IsDirectory())
         return 0;
     int nRows = 0;
     if (pNode->eLevel != ResourceLevel::Root)
-        nRows += ShowFieldTable(pNode->dwEntry, FieldPlace::Section, kEntryFields);
+        nRows += ShowFieldTable(document, out, pNode->dwEntry, FieldPlace::Section, kEntryFields);
     if (!pNode->target)
         return nRows;
-    nRows += ShowFieldTable(*pNode->target, FieldPlace::Section, kDirectoryFields);
+    nRows += ShowFieldTable(document, out, *pNode->target, FieldPlace::Section, kDirectoryFields);
     // The entries the walk took, in directory order: those beyond the section
     // or past the walk's limit are not listed.
-    const CResourceTree& tree = GetImage().GetResourceTree();
+    const CResourceTree& tree = document.Image().GetResourceTree();
     for (int nChild : pNode->vecChildren)
-        nRows += ShowFieldTable(tree.vecNodes[static_cast<std::size_t>(nChild)].dwEntry,
-                                FieldPlace::Section, kEntryFields);
+        nRows +=
+            ShowFieldTable(document, out, tree.vecNodes[static_cast<std::size_t>(nChild)].dwEntry,
+                           FieldPlace::Section, kEntryFields);
     return nRows;
 }
 
-int CPeListCtrl::ShowResourceData(int nIndex) {
-    const CResourceNode* pNode = NodeAt(GetImage(), nIndex);
+int ShowResourceData(const CPeDocument& document, CViewRows& out, int nIndex) {
+    const CResourceNode* pNode = NodeAt(document.Image(), nIndex);
     if (pNode == nullptr || pNode->IsDirectory())
         return 0;
-    int nRows = ShowFieldTable(pNode->dwEntry, FieldPlace::Section, kEntryFields);
+    int nRows = ShowFieldTable(document, out, pNode->dwEntry, FieldPlace::Section, kEntryFields);
     if (pNode->target)
-        nRows += ShowFieldTable(*pNode->target, FieldPlace::Section, kDataEntryFields);
+        nRows +=
+            ShowFieldTable(document, out, *pNode->target, FieldPlace::Section, kDataEntryFields);
     return nRows;
 }

@@ -1,6 +1,6 @@
 #include "image/RichHeader.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <cstdio>
 #include <string>
@@ -28,20 +28,20 @@ std::string ChecksumDetail(const CRichHeader& header) {
 }
 } // namespace
 
-int CPeListCtrl::ShowRichHeader() {
-    const CPeImage& image = GetImage();
+int ShowRichHeader(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
     auto header = image.IsLoaded() ? FindRichHeader(image.Reader()) : std::nullopt;
     if (!header)
         return 0;
-    AddFieldRow(HeaderRow(header->dwDansPos, "DWORD  DanS", pe::rich::kDansMark ^ header->dwKey,
-                          FormatNote("Rich 头开始标记", "与密钥异或后为 \"DanS\"")));
+    out.AddFieldRow(HeaderRow(header->dwDansPos, "DWORD  DanS", pe::rich::kDansMark ^ header->dwKey,
+                              FormatNote("Rich 头开始标记", "与密钥异或后为 \"DanS\"")));
     for (const CRichEntry& entry : header->entries)
-        AddFieldRow(HeaderRow(entry.dwPos, "DWORD  CompId, Count", entry.dwCompId,
-                              FormatNote("工具条目(已解密)", ToolDetail(entry))));
-    AddFieldRow(
+        out.AddFieldRow(HeaderRow(entry.dwPos, "DWORD  CompId, Count", entry.dwCompId,
+                                  FormatNote("工具条目(已解密)", ToolDetail(entry))));
+    out.AddFieldRow(
         HeaderRow(header->dwRichPos, "DWORD  Rich", pe::rich::kRichMark, "Rich 头结束标记"));
-    AddFieldRow(HeaderRow(std::uint64_t{header->dwRichPos} + pe::rich::kKey.dwOffset,
-                          "DWORD  XorKey", header->dwKey,
-                          FormatNote("异或密钥，也是校验和", ChecksumDetail(*header))));
+    out.AddFieldRow(HeaderRow(std::uint64_t{header->dwRichPos} + pe::rich::kKey.dwOffset,
+                              "DWORD  XorKey", header->dwKey,
+                              FormatNote("异或密钥，也是校验和", ChecksumDetail(*header))));
     return static_cast<int>(header->entries.size()) + 3;
 }

@@ -1,6 +1,6 @@
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 
@@ -46,7 +46,7 @@ constexpr std::array<FieldDef, 10> kSectionHeaderFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowSectionHeader(int nIndex) {
-    return ShowFieldTable(GetImage().GetSectionAt(nIndex), FieldPlace::Header,
+int ShowSectionHeader(const CPeDocument& document, CViewRows& out, int nIndex) {
+    return ShowFieldTable(document, out, document.Image().GetSectionAt(nIndex), FieldPlace::Header,
                           kSectionHeaderFields);
 }

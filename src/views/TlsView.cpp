@@ -4,7 +4,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
-#include "views/PeListCtrl.h"
+#include "views/Views.h"
 
 #include <array>
 #include <string>
@@ -29,12 +29,13 @@ constexpr std::array<FieldDef, 6> kTlsFields = {{
 }};
 } // namespace
 
-int CPeListCtrl::ShowTlsDirectory() {
-    return ShowFieldTable(GetTlsDirectory(GetImage()), FieldPlace::Section, kTlsFields);
+int ShowTlsDirectory(const CPeDocument& document, CViewRows& out) {
+    return ShowFieldTable(document, out, GetTlsDirectory(document.Image()), FieldPlace::Section,
+                          kTlsFields);
 }
 
-int CPeListCtrl::ShowTlsCallbackList() {
-    const CPeImage& image = GetImage();
+int ShowTlsCallbackList(const CPeDocument& document, CViewRows& out) {
+    const CPeImage& image = document.Image();
     std::vector<std::uint32_t> callbacks;
     WalkCut cut;
     if (GetTlsCallbacks(image, callbacks, &cut) <= 0)
@@ -43,10 +44,10 @@ int CPeListCtrl::ShowTlsCallbackList() {
     for (std::size_t i = 0; i < callbacks.size(); ++i) {
         const std::uint64_t qwPos = dwArray + std::uint64_t{tls_directory::kCallbackSize} * i;
         auto rva = VaToRva(image, callbacks[i]);
-        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(callbacks[i], 4),
-                FormatHexOrUnreadable(rva, 4),
-                rva ? image.GetSectionNameOfRva(*rva) : std::string(kUnreadableCell)});
+        out.AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
+                    FormatHex(callbacks[i], 4), FormatHexOrUnreadable(rva, 4),
+                    rva ? image.GetSectionNameOfRva(*rva) : std::string(kUnreadableCell)});
     }
-    AddWalkCutRow(cut);
+    out.AddWalkCutRow(cut);
     return static_cast<int>(callbacks.size());
 }

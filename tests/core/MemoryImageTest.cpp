@@ -39,7 +39,7 @@ int FindRow(const CSortListCtrl& list, int nColumn, const std::string& strText) 
 std::vector<std::string> RenderEverything(CPeListCtrl& list) {
     std::vector<std::string> vecLines;
     CPeTreeContent tree;
-    BuildTree(tree, list.GetImage());
+    BuildTree(tree, list.Document().Image());
     std::vector<std::pair<const PeTreeNode*, std::string>> vecPending{{tree.Root(), ""}};
     while (!vecPending.empty()) {
         auto [pNode, strPlace] = vecPending.back();
