@@ -6,6 +6,7 @@
 
 #include "document/MetadataRoot.h"
 #include "document/ResourcePicture.h"
+#include "document/VersionInfo.h"
 #include "image/PeImage.h"
 
 class CPeDocument {
@@ -21,6 +22,9 @@ public:
     // The checked picture of the resource node at nIndex, as
     // document/ResourcePicture.h gives it; none where it gives none.
     auto Picture(int nIndex) const { return PictureFileBytes(m_image, nIndex); }
+    // The version information of the resource node at nIndex; none for a
+    // node that is no version resource with data in the image.
+    std::optional<CVersionInfo> VersionInfo(int nIndex) const;
     // The .NET metadata root, decoded afresh from the image on each call.
     std::optional<CMetadataRoot> MetadataRoot() const { return DecodeMetadataRoot(m_image); }
 

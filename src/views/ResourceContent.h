@@ -3,6 +3,7 @@
 // version information, a manifest's lines, a string table block, the headers
 // of icons, cursors and bitmaps, and the first bytes of anything else.
 
+#include "document/VersionInfo.h"
 #include "image/ResourceWalk.h"
 #include "views/FieldRow.h"
 
@@ -21,7 +22,9 @@ struct CResourceContent {
 FieldRow ContentRow(const CPeImage& image, std::uint64_t qwRva, std::string strItem,
                     std::string strValue, std::string strNote);
 
-CResourceContent DecodeVersionInfo(const CPeImage& image, const CResourceBytes& data);
+// The rows of the document's decoded version information of data.
+CResourceContent VersionInfoContent(const CPeImage& image, const CResourceBytes& data,
+                                    const CVersionInfo& info);
 CResourceContent DecodeManifest(const CPeImage& image, const CResourceBytes& data);
 // wNameId is the block's id: it holds strings (wNameId - 1) * 16 to + 15.
 CResourceContent DecodeStringTable(const CPeImage& image, const CResourceBytes& data,

@@ -8,7 +8,7 @@ CResourceContent DecodeContent(const CPeImage& image, const CResourceTree& tree,
     auto type = ResourceTypeOf(tree, nIndex);
     switch (type.value_or(0)) {
     case resource_type::kVersion:
-        return DecodeVersionInfo(image, data);
+        return VersionInfoContent(image, data, DecodeVersionInfo(data));
     case resource_type::kManifest:
         return DecodeManifest(image, data);
     case resource_type::kStringTable:

@@ -1,10 +1,8 @@
-// VS_VERSIONINFO: the fixed file information, then StringFileInfo's tables of
-// keys and values and VarFileInfo's translations. Every length is checked
-// against the block that holds it: a block whose length lies ends at its
-// parent's end, and one shorter than its own head ends the list.
+// The rows of the version information: the fixed file information, then
+// StringFileInfo's keys and values and VarFileInfo's translations, from the
+// document's decoded VS_VERSIONINFO.
 
-#include "cmn/Utf16Text.h"
-#include "image/WalkLimits.h"
+#include "document/VersionInfo.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/ResourceContent.h"
@@ -17,75 +15,6 @@
 using namespace pe;
 
 namespace {
-constexpr std::uint64_t kMaxKeyUnits = 0x100;
-
-struct CBlock {
-    std::uint64_t qwStart = 0; // offset in the resource
-    std::uint64_t qwEnd = 0;   // its length, cut at its parent's end
-    std::uint16_t wValueLength = 0;
-    std::uint16_t wType = 0;
-    std::string strKey;
-    std::uint64_t qwValue = 0;    // where its value starts
-    std::uint64_t qwChildren = 0; // where its children start
-};
-
-std::uint64_t Align4(std::uint64_t qw) {
-    return (qw + version_block::kAlignment - 1) / version_block::kAlignment *
-           version_block::kAlignment;
-}
-
-// The zero-terminated UTF-16 text at qwAt, ending at qwEnd at the latest; the
-// position behind its zero through pqwAfter.
-std::string ReadUtf16Z(const CImageReader& reader, std::uint64_t qwAt, std::uint64_t qwEnd,
-                       std::uint64_t cMaxUnits, std::uint64_t* pqwAfter) {
-    if (qwAt >= qwEnd) {
-        if (pqwAfter != nullptr)
-            *pqwAfter = qwEnd;
-        return {};
-    }
-    std::uint64_t qw = qwAt;
-    while (qw + 2 <= qwEnd && (qw - qwAt) / 2 < cMaxUnits && reader.U16(qw).value_or(0) != 0)
-        qw += 2;
-    std::string strText = Utf16ToUtf8(*reader.Bytes(qwAt, qw - qwAt));
-    if (pqwAfter != nullptr)
-        *pqwAfter = qw + 2 <= qwEnd ? qw + 2 : qwEnd;
-    return strText;
-}
-
-std::optional<CBlock> ReadBlock(const CImageReader& reader, std::uint64_t qwAt,
-                                std::uint64_t qwParentEnd) {
-    if (qwAt + version_block::kKeyOffset > qwParentEnd)
-        return std::nullopt;
-    const std::uint16_t wLength = *reader.U16(qwAt + version_block::kLength.dwOffset);
-    if (wLength < version_block::kKeyOffset)
-        return std::nullopt;
-    CBlock block;
-    block.qwStart = qwAt;
-    block.qwEnd = qwAt + wLength < qwParentEnd ? qwAt + wLength : qwParentEnd;
-    block.wValueLength = *reader.U16(qwAt + version_block::kValueLength.dwOffset);
-    block.wType = *reader.U16(qwAt + version_block::kType.dwOffset);
-    std::uint64_t qwAfterKey = 0;
-    block.strKey = ReadUtf16Z(reader, qwAt + version_block::kKeyOffset, block.qwEnd, kMaxKeyUnits,
-                              &qwAfterKey);
-    block.qwValue = Align4(qwAfterKey);
-    // Text values count UTF-16 units, binary ones bytes.
-    const std::uint64_t cbValue =
-        block.wType == 1 ? std::uint64_t{block.wValueLength} * 2 : block.wValueLength;
-    block.qwChildren = Align4(block.qwValue + cbValue);
-    return block;
-}
-
-// Each child of the block, in order, until one is too short to move on.
-template <typename Visit>
-void ForEachChild(const CImageReader& reader, const CBlock& parent, Visit visit) {
-    std::uint64_t qwAt = parent.qwChildren;
-    while (auto child = ReadBlock(reader, qwAt, parent.qwEnd)) {
-        if (!visit(*child))
-            return;
-        qwAt = Align4(child->qwEnd);
-    }
-}
-
 std::string VersionText(std::uint32_t dwMs, std::uint32_t dwLs) {
     char szText[64];
     std::snprintf(szText, sizeof szText, "%u.%u.%u.%u", dwMs >> 16, dwMs & 0xFFFF, dwLs >> 16,
@@ -166,83 +95,29 @@ constexpr std::array<FieldDef, 13> kFixedFileInfoFields = {{
     {fixed_file_info::kFileDateLS, FieldValue::Hex, "DWORD  dwFileDateLS", "文件日期的低32位"},
 }};
 
-class CVersionDecoder {
-public:
-    CVersionDecoder(const CPeImage& image, const CResourceBytes& data)
-        : m_image(image), m_data(data), m_reader(data.bytes.data(), data.bytes.size()) {}
-
-    CResourceContent Decode() {
-        auto root = ReadBlock(m_reader, 0, m_data.bytes.size());
-        if (!root)
-            return std::move(m_content);
-        if (root->wValueLength >= fixed_file_info::kSize &&
-            m_reader.Fits(root->qwValue, 1, fixed_file_info::kSize) &&
-            m_reader.Field(root->qwValue, fixed_file_info::kSignature) ==
-                fixed_file_info::kSignatureValue)
-            m_content.vecRows = BuildFieldRows(m_image, m_data.dwRva + root->qwValue,
-                                               FieldPlace::Section, kFixedFileInfoFields);
-        ForEachChild(m_reader, *root, [&](const CBlock& child) {
-            if (child.strKey == "StringFileInfo")
-                AddStringFileInfo(child);
-            else if (child.strKey == "VarFileInfo")
-                AddVarFileInfo(child);
-            return !m_content.cut;
-        });
-        return std::move(m_content);
-    }
-
-private:
-    bool AddRow(std::uint64_t qwAt, std::string strItem, std::string strValue,
-                std::string strNote) {
-        if (m_content.vecRows.size() >= walk_limits::kMaxResourceTextRows) {
-            m_content.cut = CWalkCut{"kMaxResourceTextRows",
-                                     static_cast<std::uint32_t>(m_content.vecRows.size()),
-                                     m_content.vecRows.size() + 1};
-            return false;
-        }
-        m_content.vecRows.push_back(ContentRow(m_image, m_data.dwRva + qwAt, std::move(strItem),
-                                               std::move(strValue), std::move(strNote)));
-        return true;
-    }
-
-    void AddStringFileInfo(const CBlock& info) {
-        ForEachChild(m_reader, info, [&](const CBlock& table) {
-            const std::string strNote = "StringFileInfo\\" + table.strKey;
-            bool bGoOn = true;
-            ForEachChild(m_reader, table, [&](const CBlock& entry) {
-                std::string strValue =
-                    ReadUtf16Z(m_reader, entry.qwValue, entry.qwEnd, entry.qwEnd, nullptr);
-                bGoOn = AddRow(entry.qwStart, entry.strKey, std::move(strValue), strNote);
-                return bGoOn;
-            });
-            return bGoOn;
-        });
-    }
-
-    void AddVarFileInfo(const CBlock& info) {
-        ForEachChild(m_reader, info, [&](const CBlock& var) {
-            const std::uint64_t qwEnd = var.qwValue + var.wValueLength < var.qwEnd
-                                            ? var.qwValue + var.wValueLength
-                                            : var.qwEnd;
-            for (std::uint64_t qw = var.qwValue; qw + 4 <= qwEnd; qw += 4) {
-                const std::uint16_t wLanguage = *m_reader.U16(qw);
-                const std::uint16_t wCodePage = *m_reader.U16(qw + 2);
-                if (!AddRow(qw, var.strKey, FormatHex(wLanguage, 2) + " " + FormatHex(wCodePage, 2),
-                            "VarFileInfo  (" + ResourceLanguageText(wLanguage) + "，代码页 " +
-                                std::to_string(wCodePage) + ")"))
-                    return false;
-            }
-            return true;
-        });
-    }
-
-    const CPeImage& m_image;
-    const CResourceBytes& m_data;
-    CImageReader m_reader; // over the resource's bytes alone
-    CResourceContent m_content;
-};
+// The fixed information counts against the limit as these rows.
+static_assert(kFixedFileInfoFields.size() == kFixedFileInfoItems);
 } // namespace
 
-CResourceContent DecodeVersionInfo(const CPeImage& image, const CResourceBytes& data) {
-    return CVersionDecoder(image, data).Decode();
+CResourceContent VersionInfoContent(const CPeImage& image, const CResourceBytes& data,
+                                    const CVersionInfo& info) {
+    CResourceContent content;
+    if (info.qwFixedInfo)
+        content.vecRows = BuildFieldRows(image, data.dwRva + *info.qwFixedInfo, FieldPlace::Section,
+                                         kFixedFileInfoFields);
+    for (const CVersionEntry& entry : info.vecEntries) {
+        if (entry.eKind == CVersionEntry::Kind::String) {
+            content.vecRows.push_back(ContentRow(image, data.dwRva + entry.qwAt, entry.strKey,
+                                                 entry.strValue,
+                                                 "StringFileInfo\\" + entry.strTable));
+        } else {
+            content.vecRows.push_back(
+                ContentRow(image, data.dwRva + entry.qwAt, entry.strKey,
+                           FormatHex(entry.wLanguage, 2) + " " + FormatHex(entry.wCodePage, 2),
+                           "VarFileInfo  (" + ResourceLanguageText(entry.wLanguage) + "，代码页 " +
+                               std::to_string(entry.wCodePage) + ")"));
+        }
+    }
+    content.cut = info.cut;
+    return content;
 }

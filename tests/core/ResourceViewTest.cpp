@@ -101,6 +101,34 @@ TEST_F(ResourceViewTest, VersionInformationShowsFixedFieldsStringsAndTranslation
     EXPECT_EQ(table[16][3], "0x0409 0x04E4");
 }
 
+// The document's decoded version information, which the rows above are made of.
+TEST_F(ResourceViewTest, DocumentDecodesTheVersionInformation) {
+    CVersionSpec spec;
+    spec.strings = {{"CompanyName", u"示例公司"}};
+    spec.translations = {{0x0804, 1200}};
+    LoadItems({CResourceItem{std::uint16_t{16}, std::uint16_t{1}, 0x0409, BuildVersionInfo(spec)},
+               CResourceItem{std::uint16_t{24}, std::uint16_t{1}, 0x0409, TextBytes("<a/>")}});
+    const std::optional<CVersionInfo> info = m_document.VersionInfo(kFirstLanguage);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->qwFixedInfo, std::optional<std::uint64_t>(0x28));
+    ASSERT_EQ(info->vecEntries.size(), 2u);
+    const CVersionEntry& string = info->vecEntries[0];
+    EXPECT_EQ(string.eKind, CVersionEntry::Kind::String);
+    EXPECT_EQ(string.strTable, "080404B0");
+    EXPECT_EQ(string.strKey, "CompanyName");
+    EXPECT_EQ(string.strValue, "示例公司");
+    EXPECT_EQ(string.qwAt, 0x98u);
+    const CVersionEntry& translation = info->vecEntries[1];
+    EXPECT_EQ(translation.eKind, CVersionEntry::Kind::Translation);
+    EXPECT_EQ(translation.strKey, "Translation");
+    EXPECT_EQ(translation.wLanguage, 0x0804);
+    EXPECT_EQ(translation.wCodePage, 1200);
+    EXPECT_FALSE(info->cut);
+    // Directories, the manifest and nodes outside the tree have none.
+    for (int nIndex : {0, 1, 2, 6, -1, 1000})
+        EXPECT_FALSE(m_document.VersionInfo(nIndex)) << nIndex;
+}
+
 struct CLyingVersion {
     const char* pszName;
     std::function<void(ByteVector&)> forge;
