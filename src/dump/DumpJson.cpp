@@ -14,7 +14,7 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
     for (const std::unique_ptr<PeTreeNode>& pChild : node.vecChildren)
         children.push_back(NodeToJson(*pChild));
     return {{"text", node.strText},
-            {"kind", static_cast<int>(node.nKind)},
+            {"kind", KindNumber(node.nKind)},
             {"index", node.nViewIndex},
             {"children", std::move(children)}};
 }

@@ -126,7 +126,7 @@ void WriteTreeText(COutBuffer& out, const CPeTreeContent& tree) {
             out.Append("  ");
         AppendEscapedText(out, pNode->strText);
         out.Append("  (kind ");
-        out.AppendDecimal(static_cast<int>(pNode->nKind));
+        out.AppendDecimal(KindNumber(pNode->nKind));
         out.Append(", index ");
         out.AppendDecimal(pNode->nViewIndex);
         out.Append(")\n");

@@ -244,12 +244,12 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         json views = json::array();
         json details = json::array();
         for (const PeTreeNode* pNode : vecNodes) {
-            int nKind = static_cast<int>(pNode->nKind);
+            int nKind = KindNumber(pNode->nKind);
             if (nKind >= 1 && nKind <= 9)
                 views.push_back(ListInProcess(list, false, nKind, pNode->nIndex, 0));
         }
         for (const PeTreeNode* pNode : vecNodes) {
-            int nKind = static_cast<int>(pNode->nKind);
+            int nKind = KindNumber(pNode->nKind);
             if (nKind == 7) {
                 details.push_back(ListInProcess(list, true, 7, pNode->nIndex, 1));
                 details.push_back(ListInProcess(list, true, 7, pNode->nIndex, 2));

@@ -48,7 +48,7 @@ std::vector<std::string> RenderEverything(CPeListCtrl& list) {
             const PeTreeNode* pChild = pNode->ChildAt(i);
             const std::string strChild = strPlace + "/" + std::to_string(i);
             vecLines.push_back("tree " + strChild + " " + pChild->strText + " kind " +
-                               std::to_string(static_cast<int>(pChild->nKind)));
+                               std::to_string(KindNumber(pChild->nKind)));
             vecPending.emplace_back(pChild, strChild);
         }
     }

@@ -4,6 +4,7 @@
 // same lists; the dump tool's help lists the kinds the registry has.
 
 #include "BrokenImages.h"
+#include "MenuImages.h"
 #include "DumpRun.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
@@ -136,18 +137,30 @@ void ExpectMenusReachEveryDetailList(const ByteVector& bytes) {
     EXPECT_EQ(fromMenus, fromDump);
 }
 
-TEST(NodeKindRegistry, MenusReachEveryDetailListOfTheFixtures) {
-    for (const CFixtureFacts& facts : AllFixtureFacts()) {
-        SCOPED_TRACE(facts.m_strFile);
-        ExpectMenusReachEveryDetailList(ReadFileBytes(FixturePath(facts.m_strFile.c_str())));
-    }
-}
-
-TEST(NodeKindRegistry, MenusReachEveryDetailListOfTheBrokenImages) {
-    for (const CBrokenImage& image : BrokenImages()) {
+TEST(NodeKindRegistry, MenusReachEveryDetailListOfTheMenuImages) {
+    for (const CBrokenImage& image : MenuImages()) {
         SCOPED_TRACE(image.m_strName);
         ExpectMenusReachEveryDetailList(image.Bytes());
     }
+}
+
+// The window tests run every command over these images: each menu must be
+// there to be run.
+TEST(NodeKindRegistry, MenuImagesHaveANodeForEveryMenu) {
+    std::set<int> kinds;
+    for (const CBrokenImage& image : MenuImages()) {
+        CPeDocument document;
+        if (document.Image().LoadFileBytes(image.Bytes().data(), image.Bytes().size()) != 0)
+            continue;
+        CPeTreeContent tree;
+        BuildTree(tree, document.Image());
+        for (const CMenuRequest& menuRequest : MenuRequests(tree))
+            kinds.insert(KindNumber(menuRequest.pNode->nKind));
+    }
+    std::set<int> menuKinds;
+    for (const TreeMenu& menu : TreeMenus())
+        menuKinds.insert(KindNumber(menu.m_eKind));
+    EXPECT_EQ(kinds, menuKinds);
 }
 
 TEST(NodeKindRegistry, DumpHelpListsEveryKindByItsNumber) {

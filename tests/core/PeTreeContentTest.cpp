@@ -16,7 +16,7 @@ void Outline(const PeTreeNode& node, int nDepth, std::vector<std::string>& vecLi
     for (int i = 0; i < node.ChildCount(); ++i) {
         const PeTreeNode& child = *node.ChildAt(i);
         vecLines.push_back(std::string(static_cast<std::size_t>(nDepth) * 2, ' ') + child.strText +
-                           " " + std::to_string(static_cast<int>(child.nKind)) + ":" +
+                           " " + std::to_string(KindNumber(child.nKind)) + ":" +
                            std::to_string(child.nIndex) + (child.bExpanded ? " +" : ""));
         Outline(child, nDepth + 1, vecLines);
     }

@@ -1,11 +1,13 @@
-// Every broken image of the table through the window: load it, click every
-// node of the tree and run every command of every node's context menu. The
+// Every fixture and every broken image of the table through the window: load
+// it, click every node of the tree and run every command of every node's
+// context menu. The
 // window must show what the core computes for the same bytes, and a file the
 // loader refuses must end in the one failure message.
 
 #include "GuiTesting.h"
 
 #include "BrokenImages.h"
+#include "MenuImages.h"
 #include "TempFile.h"
 
 #include "views/PeListCtrl.h"
@@ -128,7 +130,7 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
     EXPECT_TRUE(m_dlg.m_vecMessages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenImageWindow, testing::ValuesIn(BrokenImages()),
+INSTANTIATE_TEST_SUITE_P(Table, BrokenImageWindow, testing::ValuesIn(MenuImages()),
                          [](const testing::TestParamInfo<CBrokenImage>& paramInfo) {
                              return paramInfo.param.m_strName;
                          });
