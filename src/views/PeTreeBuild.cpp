@@ -79,7 +79,7 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     const TreeItem hHeaders = AddHeaderNodes(tree, image);
     AddRichHeaderNode(tree, image, hHeaders);
     const TreeItem hDetails = AddDirectoryNodes(tree, image);
-    // Further directories in data directory order: resources (2) and
+    // The other directories in data directory order: resources (2) and
     // certificates (4) before those of AddDirectoryGroupNodes (6 to 13), the
     // .NET header (14) after them.
     AddResourceNodes(tree, image, hDetails);

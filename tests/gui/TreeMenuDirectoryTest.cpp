@@ -106,7 +106,7 @@ TEST_F(TreeMenuDirectoryTest, NodesWithoutListsOpenNoMenu) {
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
 }
 
-TEST_F(TreeMenuDirectoryTest, LeftClickOnANewNodeShowsItsView) {
+TEST_F(TreeMenuDirectoryTest, LeftClickOnADirectoryNodeShowsItsView) {
     m_dlg.OnTreeClick(Node({"头部", "Rich 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 6);
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 6"));
