@@ -1,0 +1,36 @@
+# Run as a test (cmake -DLUMVEX_SOURCE_DIR=... -P CheckLayers.cmake): every
+# #include "folder/..." of a core file must name its own layer or one below
+# it, as the layer libraries link. The linker catches a call upward; this
+# catches an include, which compiles through the shared src/ root.
+cmake_minimum_required(VERSION 3.22)
+set(LAYERS cmn image document listctrl views app taskmgr)
+set(ALLOWED_cmn cmn)
+set(ALLOWED_image cmn image)
+set(ALLOWED_document cmn image document)
+set(ALLOWED_listctrl cmn listctrl)
+set(ALLOWED_views cmn image document listctrl views)
+set(ALLOWED_app cmn image document listctrl views app taskmgr)
+set(ALLOWED_taskmgr ${ALLOWED_app})
+
+set(failures "")
+foreach(layer IN LISTS LAYERS)
+  file(GLOB_RECURSE files "${LUMVEX_SOURCE_DIR}/src/${layer}/*.h" "${LUMVEX_SOURCE_DIR}/src/${layer}/*.cpp")
+  foreach(path IN LISTS files)
+    # The front ends' widgets live in widget/ folders beside the logic.
+    if(path MATCHES "/widget/")
+      continue()
+    endif()
+    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z0-9_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z0-9_]+)/.*" "\\1" folder "${line}")
+      if(NOT folder IN_LIST ALLOWED_${layer})
+        file(RELATIVE_PATH shown "${LUMVEX_SOURCE_DIR}" "${path}")
+        list(APPEND failures "${shown}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "includes above their layer:\n${text}")
+endif()
