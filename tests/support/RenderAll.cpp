@@ -3,6 +3,7 @@
 #include "listctrl/ListCopy.h"
 #include "listctrl/ListFind.h"
 #include "views/ListRequests.h"
+#include "views/NodeKindRegistry.h"
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 namespace {
-// One past the last kind, NodeKind::ComDescriptor.
-constexpr int kKindsEnd = 20;
+// One past the last kind with a view.
+int KindsEnd() {
+    return KindNumber(LastViewKind()) + 1;
+}
 
 // Texts the views write often ("0x", the unreadable cell, a section name's
 // stand-in) and one that needs whole-word and case handling.
@@ -34,11 +37,12 @@ void FindThrough(const CSortListCtrl& list, const char* pszPattern, bool bDown, 
 // Requests no node makes: indexes before the first and past the last node of
 // each kind, kinds without a view, selectors no menu passes.
 std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
-    std::array<int, kKindsEnd + 1> counts{};
+    const int nKindsEnd = KindsEnd();
+    std::vector<int> counts(static_cast<std::size_t>(nKindsEnd) + 1);
     for (const CListRequest& request : ViewRequests(tree))
         ++counts[static_cast<std::size_t>(request.nKind)];
     std::vector<CListRequest> vecProbes;
-    for (int nKind = -1; nKind <= kKindsEnd; ++nKind)
+    for (int nKind = -1; nKind <= nKindsEnd; ++nKind)
         vecProbes.push_back({false, static_cast<NodeKind>(nKind), -1, 0});
     // Resource nodes of both kinds share one numbering: the walk's.
     const int nResourceNodes = counts[static_cast<std::size_t>(NodeKind::ResourceDirectory)] +
@@ -62,7 +66,7 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
           NodeKind::LoadConfigDirectory, NodeKind::ResourceData, NodeKind::ComDescriptor})
         for (int nSelector : {-1, 0, 3})
             vecProbes.push_back({true, eKind, 0, nSelector});
-    for (int nKind : {-1, 0, 1, 6, 11, kKindsEnd})
+    for (int nKind : {-1, 0, 1, 6, 11, nKindsEnd})
         vecProbes.push_back({true, static_cast<NodeKind>(nKind), 0, 0});
     return vecProbes;
 }
