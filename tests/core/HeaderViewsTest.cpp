@@ -4,6 +4,7 @@
 #include "cmn/oxl_Log.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
+#include "views/NodeKindRegistry.h"
 #include "views/PeListCtrl.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,8 @@ protected:
 
 TEST_F(HeaderViews, InvalidKindsLeaveAnEmptyListAndLogTwice) {
     Load(CPeBuilder());
-    for (int nVar : {0, 20, -1, INT_MIN}) {
+    // The kind after the registry's last is none either.
+    for (int nVar : {0, KindNumber(LastViewKind()) + 1, -1, INT_MIN}) {
         // A full list first, so emptying is seen.
         ASSERT_EQ(m_list.ShowView(NodeKind::DosHeader, 0), 19);
         m_logLines.clear();
