@@ -1,9 +1,11 @@
 #pragma once
 // One entry per node kind: its view with the definition column's width, its
 // detail lists with their columns and selectors, and the text the dump tool's
-// help gives it; its context menu is in views/TreeMenus.h. ShowView,
+// help gives it; its context menu is in views/TreeMenuTable.def. ShowView,
 // ShowDetailList, the list requests and the dump tool's help read these
-// entries alone, so a new kind is one entry here plus its view.
+// entries alone. A new kind is its value in views/NodeKind.h, one entry here,
+// its view in views/Views.h, a menu block if it has detail lists, and the
+// tree node that carries it.
 
 #include "views/NodeKind.h"
 
