@@ -1,0 +1,163 @@
+#include "image/FileInformation.h"
+
+#include "cmn/platform/Digest.h"
+#include "image/DirectoryEntry.h"
+#include "image/FileContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pe;
+
+namespace {
+// Bytes read at a time: the hashes and the entropy stream through a file of
+// any size in this much memory.
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+// Reads [qwOffset, qwOffset + qwSize) in chunks; false when a read fails.
+template <typename Consume>
+bool ReadChunks(const CFileContent& content, std::uint64_t qwOffset, std::uint64_t qwSize,
+                Consume&& consume) {
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes)));
+    while (qwSize > 0) {
+        const auto cb = static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes));
+        if (!content.ReadAt(qwOffset, cb, chunk.data()))
+            return false;
+        consume(chunk.data(), cb);
+        qwOffset += cb;
+        qwSize -= cb;
+    }
+    return true;
+}
+
+struct CRawRange {
+    std::uint64_t qwOffset = 0;
+    std::uint64_t qwSize = 0;
+};
+
+// A section's raw data as far as it lies in the content: in the file at
+// PointerToRawData; in a copied image at its RVA, where the loader put it.
+CRawRange RawRange(const CImageReader& reader, std::uint32_t dwHeader, bool bCopy,
+                   std::uint64_t cbContent) {
+    auto record = CImageRecord::At(reader, dwHeader, section_header::kSize);
+    if (!record)
+        return {};
+    const std::uint64_t qwStart =
+        bCopy ? (*record)[section_header::kVirtualAddress] : (*record)[section_header::kPointerToRawData];
+    const std::uint64_t qwClaimed = (*record)[section_header::kSizeOfRawData];
+    if (qwStart >= cbContent)
+        return {qwStart, 0};
+    return {qwStart, std::min(qwClaimed, cbContent - qwStart)};
+}
+
+void AddOverlay(CFileFacts& facts, const CPeImage& image, const CFileContent& content,
+                std::uint64_t qwSectionsEnd) {
+    const std::uint64_t cbFile = content.Size();
+    if (qwSectionsEnd >= cbFile)
+        return;
+    // The certificate table is no overlay: the signature tools append it there.
+    std::uint64_t qwTableStart = cbFile, qwTableEnd = cbFile;
+    auto table = GetDirectoryEntry(image.Reader(), data_directory::kSecurity);
+    if (table && table->dwVirtualAddress != 0 && table->dwSize != 0) {
+        qwTableStart = std::max<std::uint64_t>(table->dwVirtualAddress, qwSectionsEnd);
+        qwTableEnd = std::min<std::uint64_t>(
+            std::uint64_t{table->dwVirtualAddress} + table->dwSize, cbFile);
+        if (qwTableStart >= qwTableEnd)
+            qwTableStart = qwTableEnd = cbFile;
+    }
+    const std::uint64_t qwBefore = std::min(qwTableStart, cbFile) - qwSectionsEnd;
+    const std::uint64_t qwAfter = cbFile - qwTableEnd;
+    if (qwBefore + qwAfter == 0)
+        return;
+    COverlay overlay;
+    overlay.qwOffset = qwBefore > 0 ? qwSectionsEnd : qwTableEnd;
+    overlay.qwSize = qwBefore + qwAfter;
+    std::uint8_t head[kOverlayHeadBytes];
+    const auto cbHeadBefore = static_cast<std::size_t>(std::min<std::uint64_t>(qwBefore, kOverlayHeadBytes));
+    const auto cbHeadAfter = static_cast<std::size_t>(
+        std::min<std::uint64_t>(qwAfter, kOverlayHeadBytes - cbHeadBefore));
+    if (content.ReadAt(qwSectionsEnd, cbHeadBefore, head) &&
+        content.ReadAt(qwTableEnd, cbHeadAfter, head + cbHeadBefore))
+        overlay.firstBytes.assign(head, head + cbHeadBefore + cbHeadAfter);
+    facts.overlay = std::move(overlay);
+}
+} // namespace
+
+double EntropyOfCounts(const std::uint64_t (&counts)[256], std::uint64_t qwTotal) {
+    if (qwTotal == 0)
+        return 0.0;
+    double dEntropy = 0.0;
+    for (std::uint64_t n : counts) {
+        if (n == 0)
+            continue;
+        const double p = static_cast<double>(n) / static_cast<double>(qwTotal);
+        dEntropy -= p * std::log2(p);
+    }
+    return dEntropy;
+}
+
+CFileFacts GetFileFacts(const CPeImage& image) {
+    CFileFacts facts;
+    const CFileContent* pContent = image.GetFileContent();
+    if (!image.IsLoaded() || pContent == nullptr)
+        return facts;
+    facts.qwSize = pContent->Size();
+    facts.bProcessCopy = image.GetMode() == ImageMode::ProcessCopy;
+    facts.strImphash = ComputeImphash(image);
+
+    std::vector<std::uint32_t> headers;
+    image.GetSectionList(headers);
+    std::vector<std::string> names;
+    image.GetSectionNames(names);
+    // The headers end the data when no section has any.
+    const ImagePos optional = image.GetOptionalHeader();
+    auto sizeOfHeaders = optional ? image.Reader().Field(*optional, optional_header::kSizeOfHeaders)
+                                  : std::nullopt;
+    std::uint64_t qwEnd = std::min<std::uint64_t>(sizeOfHeaders.value_or(0), facts.qwSize);
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const CRawRange range = RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
+        CSectionEntropy entropy;
+        entropy.strName = i < names.size() ? names[i] : std::string();
+        entropy.qwOffset = range.qwOffset;
+        entropy.qwSize = range.qwSize;
+        std::uint64_t counts[256] = {};
+        entropy.bRead = ReadChunks(*pContent, range.qwOffset, range.qwSize,
+                                   [&counts](const std::uint8_t* p, std::size_t cb) {
+                                       for (std::size_t k = 0; k < cb; ++k)
+                                           ++counts[p[k]];
+                                   });
+        entropy.dEntropy = entropy.bRead ? EntropyOfCounts(counts, range.qwSize) : 0.0;
+        facts.sections.push_back(std::move(entropy));
+        if (range.qwSize > 0)
+            qwEnd = std::max(qwEnd, range.qwOffset + range.qwSize);
+    }
+    // A copied image has no bytes beyond its sections' places.
+    if (!facts.bProcessCopy)
+        AddOverlay(facts, image, *pContent, qwEnd);
+    return facts;
+}
+
+std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned nSet) {
+    const CFileContent* pContent = image.GetFileContent();
+    if (!image.IsLoaded() || pContent == nullptr)
+        return std::nullopt;
+    CDigest md5(DigestKind::Md5), sha1(DigestKind::Sha1), sha256(DigestKind::Sha256);
+    const bool bRead = ReadChunks(*pContent, 0, pContent->Size(), [&](const std::uint8_t* p, std::size_t cb) {
+        if (nSet & kDigestMd5)
+            md5.Update(p, cb);
+        if (nSet & kDigestSha1)
+            sha1.Update(p, cb);
+        if (nSet & kDigestSha256)
+            sha256.Update(p, cb);
+    });
+    if (!bRead)
+        return std::nullopt;
+    CFileDigests digests;
+    if (nSet & kDigestMd5)
+        digests.strMd5 = LowerHexText(md5.Finish());
+    if (nSet & kDigestSha1)
+        digests.strSha1 = LowerHexText(sha1.Finish());
+    if (nSet & kDigestSha256)
+        digests.strSha256 = LowerHexText(sha256.Finish());
+    return digests;
+}
