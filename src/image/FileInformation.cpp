@@ -18,7 +18,8 @@ constexpr std::size_t kChunkBytes = 1 << 20;
 template <typename Consume>
 bool ReadChunks(const CFileContent& content, std::uint64_t qwOffset, std::uint64_t qwSize,
                 Consume&& consume) {
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes)));
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes)));
     while (qwSize > 0) {
         const auto cb = static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes));
         if (!content.ReadAt(qwOffset, cb, chunk.data()))
@@ -42,8 +43,8 @@ CRawRange RawRange(const CImageReader& reader, std::uint32_t dwHeader, bool bCop
     auto record = CImageRecord::At(reader, dwHeader, section_header::kSize);
     if (!record)
         return {};
-    const std::uint64_t qwStart =
-        bCopy ? (*record)[section_header::kVirtualAddress] : (*record)[section_header::kPointerToRawData];
+    const std::uint64_t qwStart = bCopy ? (*record)[section_header::kVirtualAddress]
+                                        : (*record)[section_header::kPointerToRawData];
     const std::uint64_t qwClaimed = (*record)[section_header::kSizeOfRawData];
     if (qwStart >= cbContent)
         return {qwStart, 0};
@@ -60,8 +61,8 @@ void AddOverlay(CFileFacts& facts, const CPeImage& image, const CFileContent& co
     auto table = GetDirectoryEntry(image.Reader(), data_directory::kSecurity);
     if (table && table->dwVirtualAddress != 0 && table->dwSize != 0) {
         qwTableStart = std::max<std::uint64_t>(table->dwVirtualAddress, qwSectionsEnd);
-        qwTableEnd = std::min<std::uint64_t>(
-            std::uint64_t{table->dwVirtualAddress} + table->dwSize, cbFile);
+        qwTableEnd =
+            std::min<std::uint64_t>(std::uint64_t{table->dwVirtualAddress} + table->dwSize, cbFile);
         if (qwTableStart >= qwTableEnd)
             qwTableStart = qwTableEnd = cbFile;
     }
@@ -73,7 +74,8 @@ void AddOverlay(CFileFacts& facts, const CPeImage& image, const CFileContent& co
     overlay.qwOffset = qwBefore > 0 ? qwSectionsEnd : qwTableEnd;
     overlay.qwSize = qwBefore + qwAfter;
     std::uint8_t head[kOverlayHeadBytes];
-    const auto cbHeadBefore = static_cast<std::size_t>(std::min<std::uint64_t>(qwBefore, kOverlayHeadBytes));
+    const auto cbHeadBefore =
+        static_cast<std::size_t>(std::min<std::uint64_t>(qwBefore, kOverlayHeadBytes));
     const auto cbHeadAfter = static_cast<std::size_t>(
         std::min<std::uint64_t>(qwAfter, kOverlayHeadBytes - cbHeadBefore));
     if (content.ReadAt(qwSectionsEnd, cbHeadBefore, head) &&
@@ -111,11 +113,12 @@ CFileFacts GetFileFacts(const CPeImage& image) {
     image.GetSectionNames(names);
     // The headers end the data when no section has any.
     const ImagePos optional = image.GetOptionalHeader();
-    auto sizeOfHeaders = optional ? image.Reader().Field(*optional, optional_header::kSizeOfHeaders)
-                                  : std::nullopt;
+    auto sizeOfHeaders =
+        optional ? image.Reader().Field(*optional, optional_header::kSizeOfHeaders) : std::nullopt;
     std::uint64_t qwEnd = std::min<std::uint64_t>(sizeOfHeaders.value_or(0), facts.qwSize);
     for (std::size_t i = 0; i < headers.size(); ++i) {
-        const CRawRange range = RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
+        const CRawRange range =
+            RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
         CSectionEntropy entropy;
         entropy.strName = i < names.size() ? names[i] : std::string();
         entropy.qwOffset = range.qwOffset;
@@ -142,14 +145,15 @@ std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned n
     if (!image.IsLoaded() || pContent == nullptr)
         return std::nullopt;
     CDigest md5(DigestKind::Md5), sha1(DigestKind::Sha1), sha256(DigestKind::Sha256);
-    const bool bRead = ReadChunks(*pContent, 0, pContent->Size(), [&](const std::uint8_t* p, std::size_t cb) {
-        if (nSet & kDigestMd5)
-            md5.Update(p, cb);
-        if (nSet & kDigestSha1)
-            sha1.Update(p, cb);
-        if (nSet & kDigestSha256)
-            sha256.Update(p, cb);
-    });
+    const bool bRead =
+        ReadChunks(*pContent, 0, pContent->Size(), [&](const std::uint8_t* p, std::size_t cb) {
+            if (nSet & kDigestMd5)
+                md5.Update(p, cb);
+            if (nSet & kDigestSha1)
+                sha1.Update(p, cb);
+            if (nSet & kDigestSha256)
+                sha256.Update(p, cb);
+        });
     if (!bRead)
         return std::nullopt;
     CFileDigests digests;

@@ -23,8 +23,8 @@ struct CSectionEntropy {
 };
 
 struct COverlay {
-    std::uint64_t qwOffset = 0; // its first byte in the file
-    std::uint64_t qwSize = 0;   // its bytes, the certificate table's not counted
+    std::uint64_t qwOffset = 0;           // its first byte in the file
+    std::uint64_t qwSize = 0;             // its bytes, the certificate table's not counted
     std::vector<std::uint8_t> firstBytes; // up to kOverlayHeadBytes of them
 };
 inline constexpr std::size_t kOverlayHeadBytes = 16;

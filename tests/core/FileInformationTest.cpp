@@ -2,11 +2,11 @@
 // hashes against coreutils' md5sum, sha1sum and sha256sum; the imphash, the
 // section entropy and the overlay's offset against Debian's python3-pefile.
 
+#include "image/FileInformation.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "TempFile.h"
-#include "image/FileInformation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,8 +72,8 @@ std::string OverlayText(const CFileFacts& facts) {
 
 std::vector<std::string> ReferenceFiles() {
     std::vector<std::string> paths;
-    for (const char* pszName :
-         {"hello.exe", "norelocs.exe", "ordinal.exe", "resources.exe", "startup.exe", "exports.dll"})
+    for (const char* pszName : {"hello.exe", "norelocs.exe", "ordinal.exe", "resources.exe",
+                                "startup.exe", "exports.dll"})
         paths.push_back(FixturePath(pszName));
     for (const char* pszName : {"ws2_32.dll", "wsock32.dll", "oleaut32.dll", "kernel32.dll"})
         paths.push_back(std::string(kWineDlls) + pszName);

@@ -70,8 +70,8 @@ std::vector<std::uint8_t> CDigest::Finish() {
     ULONG cbResult = 0;
     std::vector<std::uint8_t> digest;
     if (Succeeded(BCryptGetProperty(m_pState->hAlgorithm, BCRYPT_HASH_LENGTH,
-                                    reinterpret_cast<PUCHAR>(&cbDigest), sizeof cbDigest,
-                                    &cbResult, 0))) {
+                                    reinterpret_cast<PUCHAR>(&cbDigest), sizeof cbDigest, &cbResult,
+                                    0))) {
         digest.resize(cbDigest);
         if (!Succeeded(BCryptFinishHash(m_pState->hHash, digest.data(), cbDigest, 0)))
             digest.clear();
