@@ -144,9 +144,13 @@ std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned n
     const CFileContent* pContent = image.GetFileContent();
     if (!image.IsLoaded() || pContent == nullptr)
         return std::nullopt;
+    return ComputeContentDigests(*pContent, nSet);
+}
+
+std::optional<CFileDigests> ComputeContentDigests(const CFileContent& content, unsigned nSet) {
     CDigest md5(DigestKind::Md5), sha1(DigestKind::Sha1), sha256(DigestKind::Sha256);
     const bool bRead =
-        ReadChunks(*pContent, 0, pContent->Size(), [&](const std::uint8_t* p, std::size_t cb) {
+        ReadChunks(content, 0, content.Size(), [&](const std::uint8_t* p, std::size_t cb) {
             if (nSet & kDigestMd5)
                 md5.Update(p, cb);
             if (nSet & kDigestSha1)

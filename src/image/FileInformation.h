@@ -47,6 +47,9 @@ struct CFileDigests {
 // One pass over every byte of the file (or the copied image); none when it
 // cannot be read whole.
 std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned nSet = kDigestAll);
+// The same over any bytes, an image's or not.
+std::optional<CFileDigests> ComputeContentDigests(const CFileContent& content,
+                                                  unsigned nSet = kDigestAll);
 
 // The imphash's input: "dll.function" pairs, lower-cased, joined by commas.
 std::string ImphashText(const CPeImage& image);
