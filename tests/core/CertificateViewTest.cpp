@@ -38,7 +38,7 @@ protected:
         CPeTreeContent tree;
         BuildTree(tree, m_list.GetImage());
         std::vector<std::string> texts;
-        for (const auto& pGroup : tree.Root()->vecChildren.back()->vecChildren)
+        for (const auto& pGroup : tree.Root()->vecChildren.at(1)->vecChildren)
             if (pGroup->strText == tree_text::kSecurityData)
                 for (const auto& pNode : pGroup->vecChildren)
                     texts.push_back(pNode->strText);
