@@ -3,10 +3,13 @@
 // section entropy and the overlay's offset against Debian's python3-pefile.
 
 #include "image/FileInformation.h"
+#include "DumpRun.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "TempFile.h"
+#include "views/Formatting.h"
+#include "views/PeListCtrl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -211,3 +214,79 @@ TEST(FileInformationTest, NothingLoadedGivesNothing) {
     EXPECT_FALSE(ComputeFileDigests(image));
 }
 } // namespace
+
+namespace {
+constexpr int kFileInformationKind = static_cast<int>(NodeKind::FileInformation);
+
+std::vector<std::string> RowOf(const CPeListCtrl& list, const std::string& strDefinition) {
+    for (int nRow = 0; nRow < list.RowCount(); ++nRow)
+        if (list.CellText(nRow, 2) == strDefinition) {
+            std::vector<std::string> cells;
+            for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+                cells.push_back(list.CellText(nRow, nColumn));
+            return cells;
+        }
+    return {};
+}
+
+// A section of every byte value alike (8 bits a byte), one of zeros, and an
+// overlay of 20 bytes after them.
+ByteVector EntropyImage() {
+    CPeBuilder builder;
+    CSectionSpec packed{".packed", 0x1000};
+    for (int i = 0; i < 0x400; ++i)
+        packed.m_data.push_back(static_cast<std::uint8_t>(i));
+    builder.AddSection(packed);
+    CSectionSpec zeros{".zeros", 0x2000};
+    zeros.m_data = ByteVector(0x200, 0);
+    builder.AddSection(zeros);
+    ByteVector bytes = builder.Build();
+    for (int i = 0; i < 20; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(0xF0 + i % 16));
+    return bytes;
+}
+} // namespace
+
+TEST(FileInformationViewTest, RowsOfSizeHashesEntropyAndOverlay) {
+    const ByteVector bytes = EntropyImage();
+    CTempFile file(bytes, ".exe");
+    CPeListCtrl list;
+    ASSERT_EQ(list.GetImage().LoadFile(file.Path().c_str()), 0);
+    ASSERT_EQ(list.ShowView(kFileInformationKind, 2),
+              9); // five rows, two sections, two of the overlay
+    EXPECT_EQ(RowOf(list, "FileSize")[3], FormatAddress(bytes.size()));
+    EXPECT_EQ(RowOf(list, "MD5")[3], Coreutils("md5sum", file.Path()));
+    EXPECT_EQ(RowOf(list, "SHA-1")[3], Coreutils("sha1sum", file.Path()));
+    EXPECT_EQ(RowOf(list, "SHA-256")[3], Coreutils("sha256sum", file.Path()));
+    EXPECT_EQ(RowOf(list, "Imphash")[3], "-");
+    const auto packed = RowOf(list, "Entropy[0] .packed");
+    EXPECT_EQ(packed[3], "8.000");
+    EXPECT_THAT(packed[4], testing::HasSubstr("不低于 7.2，很可能是压缩或加密的数据"));
+    const auto zeros = RowOf(list, "Entropy[1] .zeros");
+    EXPECT_EQ(zeros[3], "0.000");
+    EXPECT_THAT(zeros[4], testing::Not(testing::HasSubstr("7.2")));
+    const std::size_t cbImage = bytes.size() - 20;
+    EXPECT_THAT(RowOf(list, "Overlay"),
+                testing::ElementsAre(FormatAddress(cbImage), "-", "Overlay", "0x00000014",
+                                     testing::HasSubstr("20 字节")));
+    EXPECT_EQ(RowOf(list, "Overlay.FirstBytes")[3],
+              "F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF ");
+}
+
+// The hashes read every byte: --all leaves them out and says so, --hashes
+// and --view of the node compute them.
+TEST(FileInformationViewTest, DumpComputesHashesOnlyWhenAsked) {
+    const std::string strFile = FixturePath("hello.exe");
+    const std::string strSha256 = Coreutils("sha256sum", strFile);
+    CDumpRun all = RunDump({strFile, "--all"});
+    EXPECT_EQ(all.m_nExit, 0);
+    EXPECT_THAT(all.m_strOut, testing::HasSubstr("-\t-\tSHA-256\t-\t未计算"));
+    EXPECT_THAT(all.m_strOut, testing::Not(testing::HasSubstr(strSha256)));
+    CDumpRun hashes = RunDump({strFile, "--all", "--hashes"});
+    EXPECT_THAT(hashes.m_strOut,
+                testing::HasSubstr("-\t-\tSHA-256\t" + strSha256 + "\t文件的散列"));
+    CDumpRun view = RunDump({strFile, "--view", "21:2"});
+    EXPECT_EQ(view.m_nExit, 0);
+    EXPECT_THAT(view.m_strOut, testing::HasSubstr(strSha256));
+    EXPECT_THAT(view.m_strOut, testing::HasSubstr(Coreutils("md5sum", strFile)));
+}
