@@ -3,9 +3,11 @@
 #include "cmn/platform/Digest.h"
 #include "image/DirectoryEntry.h"
 #include "image/FileContent.h"
+#include "image/WalkLimits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace pe;
 
@@ -29,6 +31,23 @@ bool ReadChunks(const CFileContent& content, std::uint64_t qwOffset, std::uint64
         qwSize -= cb;
     }
     return true;
+}
+
+// Four histograms side by side: one counter bumped byte after byte waits for
+// its own previous store, and counting would be slower than hashing.
+void CountBytes(const std::uint8_t* p, std::size_t cb, std::uint64_t (&counts)[256]) {
+    std::uint32_t lanes[4][256] = {};
+    std::size_t k = 0;
+    for (; k + 4 <= cb; k += 4) {
+        ++lanes[0][p[k]];
+        ++lanes[1][p[k + 1]];
+        ++lanes[2][p[k + 2]];
+        ++lanes[3][p[k + 3]];
+    }
+    for (; k < cb; ++k)
+        ++lanes[0][p[k]];
+    for (int b = 0; b < 256; ++b)
+        counts[b] += std::uint64_t{lanes[0][b]} + lanes[1][b] + lanes[2][b] + lanes[3][b];
 }
 
 struct CRawRange {
@@ -116,6 +135,10 @@ CFileFacts GetFileFacts(const CPeImage& image) {
     auto sizeOfHeaders =
         optional ? image.Reader().Field(*optional, optional_header::kSizeOfHeaders) : std::nullopt;
     std::uint64_t qwEnd = std::min<std::uint64_t>(sizeOfHeaders.value_or(0), facts.qwSize);
+    // Forged tables repeat one range many times: each is read once.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, double> done;
+    const std::uint64_t qwBudget = facts.qwSize * walk_limits::kMaxEntropyReadsPerFileByte;
+    std::uint64_t qwRead = 0;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const CRawRange range =
             RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
@@ -123,16 +146,25 @@ CFileFacts GetFileFacts(const CPeImage& image) {
         entropy.strName = i < names.size() ? names[i] : std::string();
         entropy.qwOffset = range.qwOffset;
         entropy.qwSize = range.qwSize;
-        std::uint64_t counts[256] = {};
-        entropy.bRead = ReadChunks(*pContent, range.qwOffset, range.qwSize,
-                                   [&counts](const std::uint8_t* p, std::size_t cb) {
-                                       for (std::size_t k = 0; k < cb; ++k)
-                                           ++counts[p[k]];
-                                   });
-        entropy.dEntropy = entropy.bRead ? EntropyOfCounts(counts, range.qwSize) : 0.0;
-        facts.sections.push_back(std::move(entropy));
         if (range.qwSize > 0)
             qwEnd = std::max(qwEnd, range.qwOffset + range.qwSize);
+        auto known = done.find({range.qwOffset, range.qwSize});
+        if (known != done.end()) {
+            entropy.dEntropy = known->second;
+        } else if (range.qwSize > qwBudget - qwRead) {
+            entropy.bCut = true;
+            entropy.bRead = false;
+        } else {
+            qwRead += range.qwSize;
+            std::uint64_t counts[256] = {};
+            entropy.bRead = ReadChunks(
+                *pContent, range.qwOffset, range.qwSize,
+                [&counts](const std::uint8_t* p, std::size_t cb) { CountBytes(p, cb, counts); });
+            entropy.dEntropy = entropy.bRead ? EntropyOfCounts(counts, range.qwSize) : 0.0;
+            if (entropy.bRead)
+                done.emplace(std::make_pair(range.qwOffset, range.qwSize), entropy.dEntropy);
+        }
+        facts.sections.push_back(std::move(entropy));
     }
     // A copied image has no bytes beyond its sections' places.
     if (!facts.bProcessCopy)

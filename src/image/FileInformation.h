@@ -20,6 +20,9 @@ struct CSectionEntropy {
     std::uint64_t qwSize = 0;   // the raw data's bytes that are there
     double dEntropy = 0.0;      // Shannon, bits per byte; 0 for no bytes
     bool bRead = true;          // false when the bytes could not be read
+    // Not read: the sections before it read walk_limits::kMaxEntropyReadsPerFileByte
+    // times the file already.
+    bool bCut = false;
 };
 
 struct COverlay {

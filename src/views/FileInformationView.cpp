@@ -64,7 +64,10 @@ int CPeListCtrl::ShowFileInformation() {
     for (std::size_t i = 0; i < facts.sections.size(); ++i) {
         const CSectionEntropy& section = facts.sections[i];
         std::string strNote = FormatNote("节的原始数据的熵(比特/字节)", SizeText(section.qwSize));
-        if (!section.bRead)
+        if (section.bCut)
+            strNote = "未计算：各节的原始数据合计已读了文件大小的 4 倍 "
+                      "(walk_limits::kMaxEntropyReadsPerFileByte)";
+        else if (!section.bRead)
             strNote = "无法读取节的原始数据";
         else if (section.dEntropy >= kHighEntropy)
             strNote += "；不低于 7.2，很可能是压缩或加密的数据";

@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "PeBuilder.h"
 #include "TempFile.h"
+#include "image/WalkLimits.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
 
@@ -289,4 +290,44 @@ TEST(FileInformationViewTest, DumpComputesHashesOnlyWhenAsked) {
     EXPECT_EQ(view.m_nExit, 0);
     EXPECT_THAT(view.m_strOut, testing::HasSubstr(strSha256));
     EXPECT_THAT(view.m_strOut, testing::HasSubstr(Coreutils("md5sum", strFile)));
+}
+
+// Forged section tables may claim the whole file many times over: one range
+// is read once, and all of them together read at most a few times the file.
+TEST(FileInformationTest, OverlappingSectionsReadTheFileAFewTimesAtMost) {
+    CPeBuilder builder;
+    CSectionSpec data{".data", 0x1000};
+    for (int i = 0; i < 0x8000; ++i)
+        data.m_data.push_back(static_cast<std::uint8_t>(i * 7));
+    builder.AddSection(data);
+    for (std::uint32_t i = 0; i < 20; ++i)
+        builder.AddSection({"forged", 0x10000 + 0x1000 * i});
+    // Each over the first section's data: ten alike, then ten a byte apart.
+    const std::uint32_t dwData = builder.Layout().m_rawDataOffsets.at(0);
+    for (std::uint32_t i = 0; i < 20; ++i) {
+        const std::uint32_t dwShift = i < 10 ? 0 : i;
+        builder.Section(1 + i).m_dwPointerToRawData = dwData + dwShift;
+        builder.Section(1 + i).m_dwSizeOfRawData = 0x8000 - dwShift;
+    }
+    CTempFile file(builder.Build(), ".exe");
+    CPeImage image;
+    ASSERT_EQ(image.LoadFile(file.Path().c_str()), 0);
+    const CFileFacts facts = GetFileFacts(image);
+    ASSERT_EQ(facts.sections.size(), 21u);
+    std::uint64_t qwRead = 0;
+    int nCut = 0;
+    for (std::size_t i = 1; i < facts.sections.size(); ++i) {
+        const CSectionEntropy& section = facts.sections[i];
+        if (i <= 10) {
+            EXPECT_FALSE(section.bCut) << i;
+            EXPECT_EQ(section.dEntropy, facts.sections[1].dEntropy) << i;
+        }
+        if (section.bCut)
+            ++nCut;
+        else if (i > 10) // the alike ones are section 0's range, read once
+            qwRead += section.qwSize;
+    }
+    EXPECT_GT(nCut, 0);
+    EXPECT_LE(qwRead + facts.sections[0].qwSize,
+              facts.qwSize * walk_limits::kMaxEntropyReadsPerFileByte);
 }
