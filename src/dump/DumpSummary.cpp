@@ -3,6 +3,8 @@
 #include "FileSummary.h"
 #include "SummaryPaths.h"
 
+#include "cmn/platform/ImageMemory.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,7 +16,10 @@
 namespace {
 // Lines computed ahead of the one being written, per job: enough to keep
 // every job busy while one slow file holds up the output.
-constexpr std::uint64_t kLinesAheadPerJob = 4;
+constexpr std::uint64_t kLinesAheadPerJob = 64;
+// Images up to this size are mapped whole at once when several jobs load:
+// nearly every page of one is filled from its file anyway.
+constexpr std::size_t kPrefaultedImageBytes = 64u << 20;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 class CSummaryQueue {
@@ -99,6 +104,8 @@ private:
 
 void WriteSummary(const CDumpOptions& options, COutBuffer& out, std::FILE* pStdin,
                   std::FILE* pProgress) {
+    if (options.nJobs > 1)
+        PrefaultImageBlocksUpTo(kPrefaultedImageBytes);
     if (!options.bJson)
         out.Append(SummaryHeaderTsv());
     CSummaryQueue queue(options.bJson);

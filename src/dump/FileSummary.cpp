@@ -103,7 +103,15 @@ void AddImageFields(CFileSummary& summary, const CPeImage& image) {
     std::vector<std::uint32_t> exports;
     summary.nExports = std::max(image.GetExportFunctionRvas(exports), 0);
 
-    const CFileFacts facts = GetFileFacts(image);
+    const CFileFacts facts = GetFileFacts(image, kDigestSha256 | kDigestMd5);
+    summary.qwSize = facts.qwSize;
+    if (facts.digests) {
+        summary.bRead = true;
+        summary.strSha256 = facts.digests->strSha256;
+        summary.strMd5 = facts.digests->strMd5;
+    } else {
+        summary.strLoad = "cannot be read";
+    }
     summary.strImphash = facts.strImphash;
     if (!facts.sections.empty()) {
         double dMax = 0.0;
@@ -146,7 +154,6 @@ CFileSummary SummarizeFile(const std::string& strPath) {
     summary.strPath = strPath;
     CPeImage image;
     if (image.LoadFile(strPath.c_str()) == 0) {
-        AddDigests(summary, *image.GetFileContent());
         AddImageFields(summary, image);
         return summary;
     }

@@ -20,8 +20,10 @@ constexpr std::size_t kChunkBytes = 1 << 20;
 template <typename Consume>
 bool ReadChunks(const CFileContent& content, std::uint64_t qwOffset, std::uint64_t qwSize,
                 Consume&& consume) {
-    std::vector<std::uint8_t> chunk(
-        static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes)));
+    // One buffer per thread, kept: a fresh megabyte per section would be
+    // mapped and unmapped each time, and the summary's jobs wait on each other
+    // for the address space.
+    thread_local std::vector<std::uint8_t> chunk(kChunkBytes);
     while (qwSize > 0) {
         const auto cb = static_cast<std::size_t>(std::min<std::uint64_t>(qwSize, kChunkBytes));
         if (!content.ReadAt(qwOffset, cb, chunk.data()))
@@ -117,7 +119,55 @@ double EntropyOfCounts(const std::uint64_t (&counts)[256], std::uint64_t qwTotal
     return dEntropy;
 }
 
-CFileFacts GetFileFacts(const CPeImage& image) {
+namespace {
+// A range of raw data whose histogram is counted: once however many
+// sections name it.
+struct CCountedRange {
+    std::uint64_t qwStart, qwEnd;
+    std::uint64_t counts[256];
+};
+
+// Counts the part of each range that lies in the chunk at qwChunk; ranges
+// are sorted by start, and nNext is the first not yet reached.
+void CountChunk(std::vector<CCountedRange>& ranges, std::vector<CCountedRange*>& active,
+                std::size_t& nNext, std::uint64_t qwChunk, const std::uint8_t* p, std::size_t cb) {
+    const std::uint64_t qwChunkEnd = qwChunk + cb;
+    while (nNext < ranges.size() && ranges[nNext].qwStart < qwChunkEnd)
+        active.push_back(&ranges[nNext++]);
+    for (CCountedRange* pRange : active) {
+        const std::uint64_t qwFrom = std::max(pRange->qwStart, qwChunk);
+        const std::uint64_t qwTo = std::min(pRange->qwEnd, qwChunkEnd);
+        if (qwFrom < qwTo)
+            CountBytes(p + (qwFrom - qwChunk), static_cast<std::size_t>(qwTo - qwFrom),
+                       pRange->counts);
+    }
+    std::erase_if(
+        active, [qwChunkEnd](const CCountedRange* pRange) { return pRange->qwEnd <= qwChunkEnd; });
+}
+
+void UpdateDigests(CDigest& md5, CDigest& sha1, CDigest& sha256, unsigned nSet,
+                   const std::uint8_t* p, std::size_t cb) {
+    if (nSet & kDigestMd5)
+        md5.Update(p, cb);
+    if (nSet & kDigestSha1)
+        sha1.Update(p, cb);
+    if (nSet & kDigestSha256)
+        sha256.Update(p, cb);
+}
+
+CFileDigests FinishDigests(CDigest& md5, CDigest& sha1, CDigest& sha256, unsigned nSet) {
+    CFileDigests digests;
+    if (nSet & kDigestMd5)
+        digests.strMd5 = LowerHexText(md5.Finish());
+    if (nSet & kDigestSha1)
+        digests.strSha1 = LowerHexText(sha1.Finish());
+    if (nSet & kDigestSha256)
+        digests.strSha256 = LowerHexText(sha256.Finish());
+    return digests;
+}
+} // namespace
+
+CFileFacts GetFileFacts(const CPeImage& image, unsigned nDigestSet) {
     CFileFacts facts;
     const CFileContent* pContent = image.GetFileContent();
     if (!image.IsLoaded() || pContent == nullptr)
@@ -135,10 +185,14 @@ CFileFacts GetFileFacts(const CPeImage& image) {
     auto sizeOfHeaders =
         optional ? image.Reader().Field(*optional, optional_header::kSizeOfHeaders) : std::nullopt;
     std::uint64_t qwEnd = std::min<std::uint64_t>(sizeOfHeaders.value_or(0), facts.qwSize);
-    // Forged tables repeat one range many times: each is read once.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, double> done;
+
+    // Which ranges are counted: forged tables repeat one range many times,
+    // and all of them together stop at the budget.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> rangeOf;
+    std::vector<CCountedRange> ranges;
+    std::vector<std::optional<std::size_t>> sectionRange;
     const std::uint64_t qwBudget = facts.qwSize * walk_limits::kMaxEntropyReadsPerFileByte;
-    std::uint64_t qwRead = 0;
+    std::uint64_t qwPlanned = 0;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const CRawRange range =
             RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
@@ -148,23 +202,69 @@ CFileFacts GetFileFacts(const CPeImage& image) {
         entropy.qwSize = range.qwSize;
         if (range.qwSize > 0)
             qwEnd = std::max(qwEnd, range.qwOffset + range.qwSize);
-        auto known = done.find({range.qwOffset, range.qwSize});
-        if (known != done.end()) {
-            entropy.dEntropy = known->second;
-        } else if (range.qwSize > qwBudget - qwRead) {
+        std::optional<std::size_t> nRange;
+        auto known = rangeOf.find({range.qwOffset, range.qwSize});
+        if (range.qwSize == 0) {
+            // No bytes, no histogram: entropy 0.
+        } else if (known != rangeOf.end()) {
+            nRange = known->second;
+        } else if (range.qwSize > qwBudget - qwPlanned ||
+                   ranges.size() == walk_limits::kMaxEntropyRanges) {
             entropy.bCut = true;
             entropy.bRead = false;
         } else {
-            qwRead += range.qwSize;
-            std::uint64_t counts[256] = {};
-            entropy.bRead = ReadChunks(
-                *pContent, range.qwOffset, range.qwSize,
-                [&counts](const std::uint8_t* p, std::size_t cb) { CountBytes(p, cb, counts); });
-            entropy.dEntropy = entropy.bRead ? EntropyOfCounts(counts, range.qwSize) : 0.0;
-            if (entropy.bRead)
-                done.emplace(std::make_pair(range.qwOffset, range.qwSize), entropy.dEntropy);
+            qwPlanned += range.qwSize;
+            nRange = ranges.size();
+            rangeOf.emplace(std::make_pair(range.qwOffset, range.qwSize), ranges.size());
+            ranges.push_back({range.qwOffset, range.qwOffset + range.qwSize, {}});
         }
+        sectionRange.push_back(nRange);
         facts.sections.push_back(std::move(entropy));
+    }
+
+    bool bCounted = true;
+    if (nDigestSet != 0) {
+        // One pass over every byte for the hashes and the histograms together.
+        std::vector<std::size_t> order(ranges.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&ranges](std::size_t a, std::size_t b) {
+            return ranges[a].qwStart < ranges[b].qwStart;
+        });
+        std::vector<CCountedRange> sorted;
+        sorted.reserve(ranges.size());
+        for (std::size_t i : order)
+            sorted.push_back(ranges[i]);
+        std::vector<CCountedRange*> active;
+        std::size_t nNext = 0;
+        CDigest md5(DigestKind::Md5), sha1(DigestKind::Sha1), sha256(DigestKind::Sha256);
+        std::uint64_t qwChunk = 0;
+        bCounted =
+            ReadChunks(*pContent, 0, facts.qwSize, [&](const std::uint8_t* p, std::size_t cb) {
+                UpdateDigests(md5, sha1, sha256, nDigestSet, p, cb);
+                CountChunk(sorted, active, nNext, qwChunk, p, cb);
+                qwChunk += cb;
+            });
+        if (bCounted)
+            facts.digests = FinishDigests(md5, sha1, sha256, nDigestSet);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            ranges[order[i]] = sorted[i];
+    } else {
+        for (CCountedRange& range : ranges) {
+            CCountedRange* pRange = &range;
+            bCounted = bCounted && ReadChunks(*pContent, range.qwStart, range.qwEnd - range.qwStart,
+                                              [pRange](const std::uint8_t* p, std::size_t cb) {
+                                                  CountBytes(p, cb, pRange->counts);
+                                              });
+        }
+    }
+    for (std::size_t i = 0; i < facts.sections.size(); ++i) {
+        if (!sectionRange[i])
+            continue;
+        const CCountedRange& range = ranges[*sectionRange[i]];
+        facts.sections[i].bRead = bCounted;
+        facts.sections[i].dEntropy =
+            bCounted ? EntropyOfCounts(range.counts, range.qwEnd - range.qwStart) : 0.0;
     }
     // A copied image has no bytes beyond its sections' places.
     if (!facts.bProcessCopy)
@@ -181,23 +281,9 @@ std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned n
 
 std::optional<CFileDigests> ComputeContentDigests(const CFileContent& content, unsigned nSet) {
     CDigest md5(DigestKind::Md5), sha1(DigestKind::Sha1), sha256(DigestKind::Sha256);
-    const bool bRead =
-        ReadChunks(content, 0, content.Size(), [&](const std::uint8_t* p, std::size_t cb) {
-            if (nSet & kDigestMd5)
-                md5.Update(p, cb);
-            if (nSet & kDigestSha1)
-                sha1.Update(p, cb);
-            if (nSet & kDigestSha256)
-                sha256.Update(p, cb);
-        });
-    if (!bRead)
+    if (!ReadChunks(content, 0, content.Size(), [&](const std::uint8_t* p, std::size_t cb) {
+            UpdateDigests(md5, sha1, sha256, nSet, p, cb);
+        }))
         return std::nullopt;
-    CFileDigests digests;
-    if (nSet & kDigestMd5)
-        digests.strMd5 = LowerHexText(md5.Finish());
-    if (nSet & kDigestSha1)
-        digests.strSha1 = LowerHexText(sha1.Finish());
-    if (nSet & kDigestSha256)
-        digests.strSha256 = LowerHexText(sha256.Finish());
-    return digests;
+    return FinishDigests(md5, sha1, sha256, nSet);
 }

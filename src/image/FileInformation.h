@@ -14,6 +14,11 @@
 // Entropy from which a section's data likely is compressed or encrypted.
 inline constexpr double kHighEntropy = 7.2;
 
+enum DigestSet : unsigned { kDigestMd5 = 1, kDigestSha1 = 2, kDigestSha256 = 4, kDigestAll = 7 };
+struct CFileDigests {
+    std::string strMd5, strSha1, strSha256; // lower-case hex, empty where not asked
+};
+
 struct CSectionEntropy {
     std::string strName;
     std::uint64_t qwOffset = 0; // where its raw data starts: a file offset, or an RVA in a copy
@@ -37,16 +42,13 @@ struct CFileFacts {
     bool bProcessCopy = false; // then hashes and entropy are those of the copy
     std::string strImphash;    // empty without imports
     std::vector<CSectionEntropy> sections;
-    std::optional<COverlay> overlay; // none when nothing lies past the sections
+    std::optional<COverlay> overlay;     // none when nothing lies past the sections
+    std::optional<CFileDigests> digests; // when asked for and every byte was read
 };
 
-// Empty facts while nothing is loaded.
-CFileFacts GetFileFacts(const CPeImage& image);
-
-enum DigestSet : unsigned { kDigestMd5 = 1, kDigestSha1 = 2, kDigestSha256 = 4, kDigestAll = 7 };
-struct CFileDigests {
-    std::string strMd5, strSha1, strSha256; // lower-case hex, empty where not asked
-};
+// Empty facts while nothing is loaded. With a set of digests, one pass over
+// every byte gives them and the sections' entropy together.
+CFileFacts GetFileFacts(const CPeImage& image, unsigned nDigestSet = 0);
 // One pass over every byte of the file (or the copied image); none when it
 // cannot be read whole.
 std::optional<CFileDigests> ComputeFileDigests(const CPeImage& image, unsigned nSet = kDigestAll);

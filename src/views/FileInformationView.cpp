@@ -28,7 +28,7 @@ int CPeListCtrl::ShowFileInformation() {
     if (!image.IsLoaded())
         return 0;
     const int nBefore = RowCount();
-    const CFileFacts facts = GetFileFacts(image);
+    const CFileFacts facts = GetFileFacts(image, m_bFileHashes ? unsigned{kDigestAll} : 0u);
     auto add = [this](std::string strFile, std::string strMemory, std::string strDefinition,
                       std::string strValue, std::string strNote) {
         AddRow({std::move(strFile), std::move(strMemory), std::move(strDefinition),
@@ -39,9 +39,7 @@ int CPeListCtrl::ShowFileInformation() {
         facts.bProcessCopy ? FormatNote("从进程复制的映像的大小", SizeText(facts.qwSize))
                            : FormatNote("文件的大小", SizeText(facts.qwSize)));
 
-    std::optional<CFileDigests> digests;
-    if (m_bFileHashes)
-        digests = ComputeFileDigests(image);
+    const std::optional<CFileDigests>& digests = facts.digests;
     const struct {
         const char* pszName;
         std::string CFileDigests::*pstrDigest;
@@ -65,8 +63,8 @@ int CPeListCtrl::ShowFileInformation() {
         const CSectionEntropy& section = facts.sections[i];
         std::string strNote = FormatNote("节的原始数据的熵(比特/字节)", SizeText(section.qwSize));
         if (section.bCut)
-            strNote = "未计算：各节的原始数据合计已读了文件大小的 4 倍 "
-                      "(walk_limits::kMaxEntropyReadsPerFileByte)";
+            strNote = "未计算：各节的原始数据合计已读了文件大小的 4 倍或 4096 段 "
+                      "(walk_limits::kMaxEntropyReadsPerFileByte, kMaxEntropyRanges)";
         else if (!section.bRead)
             strNote = "无法读取节的原始数据";
         else if (section.dEntropy >= kHighEntropy)
