@@ -345,7 +345,8 @@ Summary columns (TSV header and JSON keys): path, load ("ok" or why not),
   size, sha256, md5, machine, format (PE32 or PE32+), timestamp (ISO 8601,
   UTC), subsystem, type (dll or program), sections, dlls, functions,
   exports, imphash, signature (none, digest matches, digest differs,
-  signature invalid: the first PKCS#7 record's), signer (its CN),
+  signature invalid: the first PKCS#7 record's; "not verified" from a build
+  without a verifier), signer (its CN),
   max_entropy, overlay (bytes). A file that is no PE image or cannot be read
   gets its line with the reason; nothing stops the batch. On a terminal a
   progress line goes to standard error.

@@ -43,6 +43,8 @@ const char* SignatureStateText(SignatureState eState) {
         return "digest differs";
     case SignatureState::SignatureInvalid:
         return "signature invalid";
+    case SignatureState::NotVerified:
+        return "not verified";
     }
     return "";
 }
@@ -82,6 +84,10 @@ std::vector<std::uint8_t> ComputeAuthenticodeDigest(const CPeImage& image, Diges
 CAuthenticodeCheck CheckAuthenticode(const CPeImage& image, std::uint32_t dwDataOffset,
                                      std::uint32_t cbData) {
     CAuthenticodeCheck check;
+    if (!CanVerifyAuthenticode()) {
+        check.eState = SignatureState::NotVerified;
+        return check;
+    }
     const std::vector<std::uint8_t>& table = image.GetCertificateTable();
     if (dwDataOffset > table.size() || cbData > table.size() - dwDataOffset)
         return check;
@@ -112,6 +118,8 @@ SignatureState FirstSignatureState(const CPeImage& image, std::string* pstrSigne
         auto type = reader.Field(entry.dwOffset, win_certificate::kCertificateType);
         if (type != win_certificate::kTypePkcsSignedData)
             continue;
+        if (!CanVerifyAuthenticode())
+            return SignatureState::NotVerified;
         if (!entry.bWhole || entry.dwLength <= win_certificate::kHeaderSize)
             return SignatureState::SignatureInvalid;
         const CAuthenticodeCheck check =

@@ -16,8 +16,9 @@ enum class SignatureState {
     DigestMatches,    // every link holds and the digest is this file's
     DigestDiffers,    // the signature holds, but over other bytes
     SignatureInvalid, // a link of the signature itself is broken, or it cannot be read
+    NotVerified,      // this build has no verifier
 };
-// "none", "digest matches", "digest differs", "signature invalid".
+// "none", "digest matches", "digest differs", "signature invalid", "not verified".
 const char* SignatureStateText(SignatureState eState);
 
 struct CAuthenticodeCheck {

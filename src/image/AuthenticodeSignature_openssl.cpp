@@ -236,6 +236,10 @@ std::vector<CCarriedCertificate> CarriedCertificates(STACK_OF(X509) * pCerts, X5
 }
 } // namespace
 
+bool CanVerifyAuthenticode() {
+    return true;
+}
+
 std::optional<CAuthenticodeSignature> DecodeAuthenticode(std::basic_string_view<std::uint8_t> der) {
     if (der.empty() || der.size() > static_cast<std::size_t>(LONG_MAX))
         return std::nullopt;

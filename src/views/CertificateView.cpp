@@ -151,10 +151,15 @@ int CPeListCtrl::ShowCertificate(int nIndex) {
     if (type == win_certificate::kTypePkcsSignedData && entry.bWhole && cbData > 0) {
         nRows += AddSignerRows(
             *this, reader.Bytes(entry.dwOffset + win_certificate::kHeaderSize, cbData).value());
-        if (CanDecodeSigners())
+        if (!CanVerifyAuthenticode()) {
+            AddRow({"", kNotMapped, "Authenticode", SignatureStateText(SignatureState::NotVerified),
+                    "本程序的这个版本不验证签名"});
+            ++nRows;
+        } else {
             nRows += AddVerificationRows(
                 *this,
                 CheckAuthenticode(image, entry.dwOffset + win_certificate::kHeaderSize, cbData));
+        }
     }
     return nRows;
 }

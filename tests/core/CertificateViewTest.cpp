@@ -2,6 +2,7 @@
 // nodes and views, and tables whose lengths or place lie.
 
 #include "DirectoryViewTesting.h"
+#include "image/AuthenticodeSignature.h"
 #include "image/CertificateSigner.h"
 #include "image/CertificateTable.h"
 #include "views/PeTreeContent.h"
@@ -131,7 +132,7 @@ TEST_F(CertificateViewTest, SignedDataNamesItsSignerAndSigningTime) {
     EXPECT_EQ(Row(6)[3], "2026-12-18 22:19:14 UTC");
     // Signed data of any content but SpcIndirectDataContent signs no file.
     EXPECT_EQ(Row(7)[2], "Authenticode");
-    EXPECT_EQ(Row(7)[3], "signature invalid");
+    EXPECT_EQ(Row(7)[3], CanVerifyAuthenticode() ? "signature invalid" : "not verified");
 }
 
 TEST_F(CertificateViewTest, SignedDataThatIsNoneSaysSo) {
@@ -144,5 +145,5 @@ TEST_F(CertificateViewTest, SignedDataThatIsNoneSaysSo) {
     LoadWithTable(table);
     ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 6);
     EXPECT_EQ(Row(4)[4], "无法解码的 PKCS#7 签名数据");
-    EXPECT_EQ(Row(5)[3], "signature invalid");
+    EXPECT_EQ(Row(5)[3], CanVerifyAuthenticode() ? "signature invalid" : "not verified");
 }
