@@ -33,8 +33,8 @@ struct CAuthenticodeSignature {
     std::vector<CCarriedCertificate> certificates;
 };
 
-// False when the build has no verifier (the Windows builds, until crypt32
-// checks these links): the state is then SignatureState::NotVerified.
+// False when the build has no verifier (neither OpenSSL nor crypt32): the
+// state is then SignatureState::NotVerified.
 bool CanVerifyAuthenticode();
 // None when the bytes are no signed data whose content is SpcIndirectDataContent
 // and whose signer's certificate they carry, or when the build has no decoder.

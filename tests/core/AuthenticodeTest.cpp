@@ -46,35 +46,11 @@ protected:
     static inline ByteVector s_signed;
 };
 
-std::size_t Find(const ByteVector& haystack, const ByteVector& needle, std::size_t from = 0) {
-    auto it = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(),
-                          needle.begin(), needle.end());
-    return it == haystack.end() ? std::string::npos
-                                : static_cast<std::size_t>(it - haystack.begin());
-}
-
-// The program name osslsigncode wrote into the signed attributes, in
-// whichever encoding it chose.
-std::size_t ProgramNameAt(const ByteVector& file) {
-    const std::string strName = kSignedProgramName;
-    ByteVector ascii(strName.begin(), strName.end()), utf16;
-    for (char ch : strName) {
-        utf16.push_back(0);
-        utf16.push_back(static_cast<std::uint8_t>(ch));
-    }
-    const std::size_t at = Find(file, ascii);
-    return at != std::string::npos ? at : Find(file, utf16);
-}
-
 struct CChange {
     const char* pszName;
     std::function<void(ByteVector&)> change;
     SignatureState eState;
 };
-
-void FlipSectionByte(ByteVector& file) {
-    file[SignedLayoutOf(file).dwFirstSectionData + 1] ^= 0x5A;
-}
 
 const std::vector<CChange>& Changes() {
     static const std::vector<CChange> changes{
@@ -82,27 +58,13 @@ const std::vector<CChange>& Changes() {
         // The digest leaves the CheckSum out: a signing tool rewrites it.
         {"CheckSum rewritten", [](ByteVector& f) { f[SignedLayoutOf(f).dwCheckSum] ^= 0x01; },
          SignatureState::DigestMatches},
-        {"one byte of a section changed", FlipSectionByte, SignatureState::DigestDiffers},
-        {"a signed attribute changed",
-         [](ByteVector& f) {
-             const std::size_t at = ProgramNameAt(f);
-             ASSERT_NE(at, std::string::npos);
-             f[at + 1] ^= 0x01;
-         },
+        {"one byte of a section changed", [](ByteVector& f) { ASSERT_TRUE(ChangeSectionByte(f)); },
+         SignatureState::DigestDiffers},
+        {"a signed attribute changed", [](ByteVector& f) { ASSERT_TRUE(ChangeSignedAttribute(f)); },
          SignatureState::SignatureInvalid},
         // The section changed and the digest in SpcIndirectDataContent made to
         // fit it, the signed attributes untouched: only messageDigest shows it.
-        {"digest forged to fit a changed file",
-         [](ByteVector& f) {
-             const ByteVector oldDigest = OpensslAuthenticodeDigest(f);
-             FlipSectionByte(f);
-             const ByteVector newDigest = OpensslAuthenticodeDigest(f);
-             ASSERT_EQ(oldDigest.size(), 32u);
-             const std::size_t at = Find(f, oldDigest, SignedLayoutOf(f).dwTable);
-             ASSERT_NE(at, std::string::npos);
-             std::copy(newDigest.begin(), newDigest.end(),
-                       f.begin() + static_cast<std::ptrdiff_t>(at));
-         },
+        {"digest forged to fit a changed file", [](ByteVector& f) { ASSERT_TRUE(ForgeDigest(f)); },
          SignatureState::SignatureInvalid},
     };
     return changes;

@@ -2,6 +2,7 @@
 
 #include "TempFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,53 @@ CSignedLayout SignedLayoutOf(const ByteVector& file) {
     const std::uint32_t cbOptional = file.size() > dwNt + 22 ? GetU16(file, dwNt + 20) : 0;
     layout.dwFirstSectionData = U32At(file, dwOptional + cbOptional + 20);
     return layout;
+}
+
+namespace {
+std::size_t Find(const ByteVector& haystack, const ByteVector& needle, std::size_t from) {
+    if (from > haystack.size())
+        return std::string::npos;
+    auto it = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(),
+                          needle.begin(), needle.end());
+    return it == haystack.end() ? std::string::npos
+                                : static_cast<std::size_t>(it - haystack.begin());
+}
+} // namespace
+
+bool ChangeSectionByte(ByteVector& file) {
+    const std::size_t at = SignedLayoutOf(file).dwFirstSectionData + 1;
+    if (at >= file.size())
+        return false;
+    file[at] ^= 0x5A;
+    return true;
+}
+
+bool ChangeSignedAttribute(ByteVector& file) {
+    const std::string strName = kSignedProgramName;
+    ByteVector ascii(strName.begin(), strName.end()), utf16;
+    for (char ch : strName) {
+        utf16.push_back(0);
+        utf16.push_back(static_cast<std::uint8_t>(ch));
+    }
+    std::size_t at = Find(file, ascii, 0);
+    if (at == std::string::npos)
+        at = Find(file, utf16, 0);
+    if (at == std::string::npos)
+        return false;
+    file[at + 1] ^= 0x01;
+    return true;
+}
+
+bool ForgeDigest(ByteVector& file) {
+    const ByteVector oldDigest = OpensslAuthenticodeDigest(file);
+    if (oldDigest.size() != 32 || !ChangeSectionByte(file))
+        return false;
+    const ByteVector newDigest = OpensslAuthenticodeDigest(file);
+    const std::size_t at = Find(file, oldDigest, SignedLayoutOf(file).dwTable);
+    if (at == std::string::npos || newDigest.size() != 32)
+        return false;
+    std::copy(newDigest.begin(), newDigest.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
 }
 
 ByteVector OpensslAuthenticodeDigest(const ByteVector& file) {

@@ -28,3 +28,12 @@ struct CSignedLayout {
 CSignedLayout SignedLayoutOf(const ByteVector& file);
 // SHA-256 of the bytes Authenticode covers, computed by `openssl dgst`.
 ByteVector OpensslAuthenticodeDigest(const ByteVector& file);
+
+// What an attacker does to a signed file; false when the file lacks what is changed.
+// A byte of the first section's raw data.
+bool ChangeSectionByte(ByteVector& file);
+// A byte of the program name in the signed attributes.
+bool ChangeSignedAttribute(ByteVector& file);
+// A section byte changed and the digest in SpcIndirectDataContent rewritten to
+// fit, the signed attributes untouched: only messageDigest shows it.
+bool ForgeDigest(ByteVector& file);
