@@ -296,7 +296,8 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
                        entries in bytewise name order) or "-" (paths from
                        standard input, one a line); a TSV table with a header,
                        or JSON Lines with --json (see below)
-  --jobs N             with --summary, N files at once (1 to 256; default 1)
+  --jobs N             with --summary, N files at once (1 to 256; default: one
+                       per core)
   --json               JSON instead of text (see below)
   --help, -h           this text
 

@@ -28,7 +28,7 @@ struct CDumpOptions {
     std::uint32_t dwProcessId = 0;     // Modules
     bool bHashes = false;              // --hashes: --all computes the file's hashes
     std::vector<std::string> vecPaths; // Summary: files, directories, "-" for standard input
-    int nJobs = 1;                     // Summary: files read at once
+    int nJobs = 0;                     // Summary: files read at once; 0 for one per core
 };
 
 // True when the arguments make sense; otherwise false with a one-line reason.

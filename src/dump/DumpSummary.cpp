@@ -5,6 +5,7 @@
 
 #include "cmn/platform/ImageMemory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -104,13 +105,14 @@ private:
 
 void WriteSummary(const CDumpOptions& options, COutBuffer& out, std::FILE* pStdin,
                   std::FILE* pProgress) {
-    if (options.nJobs > 1)
+    const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
+    const auto nJobs = static_cast<std::uint64_t>(options.nJobs > 0 ? options.nJobs : nCores);
+    if (nJobs > 1)
         PrefaultImageBlocksUpTo(kPrefaultedImageBytes);
     if (!options.bJson)
         out.Append(SummaryHeaderTsv());
     CSummaryQueue queue(options.bJson);
     std::vector<std::thread> workers;
-    const auto nJobs = static_cast<std::uint64_t>(options.nJobs < 1 ? 1 : options.nJobs);
     for (std::uint64_t i = 0; i < nJobs; ++i)
         workers.emplace_back([&queue] { queue.Work(); });
     CProgress progress(pProgress);
