@@ -106,7 +106,8 @@ private:
 void WriteSummary(const CDumpOptions& options, COutBuffer& out, std::FILE* pStdin,
                   std::FILE* pProgress) {
     const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
-    const auto nJobs = static_cast<std::uint64_t>(options.nJobs > 0 ? options.nJobs : nCores);
+    const auto nJobs =
+        options.nJobs > 0 ? static_cast<std::uint64_t>(options.nJobs) : std::uint64_t{nCores};
     if (nJobs > 1)
         PrefaultImageBlocksUpTo(kPrefaultedImageBytes);
     if (!options.bJson)
