@@ -21,7 +21,6 @@
 // OpenSSL's template macros cast in C's way.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
 #pragma GCC diagnostic ignored "-Wpedantic"
 namespace {
 struct SpcAttributeTypeAndOptionalValue {
