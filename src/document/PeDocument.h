@@ -28,6 +28,12 @@ public:
     // The .NET metadata root, decoded afresh from the image on each call.
     std::optional<CMetadataRoot> MetadataRoot() const { return DecodeMetadataRoot(m_image); }
 
+    // Whether the file information reads every byte for the file's hashes;
+    // the dump's --all leaves them out unless asked.
+    void SetFileHashesComputed(bool bComputed) { m_bFileHashes = bComputed; }
+    bool FileHashesComputed() const { return m_bFileHashes; }
+
 private:
     CPeImage m_image;
+    bool m_bFileHashes = true;
 };

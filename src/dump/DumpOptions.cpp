@@ -35,7 +35,8 @@ bool ParseNumberList(std::string_view strText, std::size_t nMin, std::vector<int
 
 bool SetCommand(CDumpOptions& options, DumpCommand eCommand, std::string& strError) {
     if (options.eCommand != DumpCommand::Tree) {
-        strError = "only one of --view, --detail, --all, --processes and --modules may be given";
+        strError = "only one of --view, --detail, --all, --summary, --processes and --modules may "
+                   "be given";
         return false;
     }
     options.eCommand = eCommand;
@@ -67,6 +68,27 @@ bool ApplyDetail(CDumpOptions& options, std::string_view strValue, std::string& 
 
 bool ApplyAll(CDumpOptions& options, std::string_view, std::string& strError) {
     return SetCommand(options, DumpCommand::All, strError);
+}
+
+bool ApplySummary(CDumpOptions& options, std::string_view, std::string& strError) {
+    return SetCommand(options, DumpCommand::Summary, strError);
+}
+
+bool ApplyHashes(CDumpOptions& options, std::string_view, std::string&) {
+    options.bHashes = true;
+    return true;
+}
+
+// More jobs than this would only wait for the disk.
+constexpr int kMaxJobs = 256;
+
+bool ApplyJobs(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (!ParseInt(strValue, options.nJobs) || options.nJobs < 1 || options.nJobs > kMaxJobs) {
+        strError = "--jobs wants a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                   std::string(strValue) + "'";
+        return false;
+    }
+    return true;
 }
 
 bool ApplyJson(CDumpOptions& options, std::string_view, std::string&) {
@@ -102,13 +124,22 @@ bool ApplyMemory(CDumpOptions& options, std::string_view strValue, std::string& 
     return ParseMemoryArg(strValue, options.source, strError);
 }
 
-bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string& strError) {
-    if (options.source.eKind != ImageSourceKind::None) {
+// Paths are gathered first: --summary takes many, the other commands one.
+bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string&) {
+    options.vecPaths.emplace_back(strValue);
+    return true;
+}
+
+bool TakeSource(CDumpOptions& options, std::string& strError) {
+    if (options.vecPaths.empty())
+        return true;
+    if (options.vecPaths.size() > 1 || options.source.eKind != ImageSourceKind::None) {
         strError = "only one image may be named";
         return false;
     }
     options.source.eKind = ImageSourceKind::File;
-    options.source.strPath = strValue;
+    options.source.strPath = options.vecPaths.front();
+    options.vecPaths.clear();
     return true;
 }
 
@@ -129,6 +160,9 @@ constexpr COptionRule kOptionRules[] = {
     {"--processes", false, ApplyProcesses},
     {"--modules", true, ApplyModules},
     {"--memory", true, ApplyMemory},
+    {"--summary", false, ApplySummary},
+    {"--hashes", false, ApplyHashes},
+    {"--jobs", true, ApplyJobs},
 };
 
 // Commands that list something other than an image's content take no source.
@@ -189,6 +223,19 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
         if (!pRule->pfnApply(options, strValue, strError))
             return false;
     }
+    if (options.eCommand == DumpCommand::Summary) {
+        if (options.source.eKind != ImageSourceKind::None) {
+            strError = "--summary reads files, not --memory";
+            return false;
+        }
+        if (options.vecPaths.empty()) {
+            strError = "--summary needs a path, a directory or - for standard input";
+            return false;
+        }
+        return true;
+    }
+    if (!TakeSource(options, strError))
+        return false;
     if (IsProcessListCommand(options.eCommand) && options.source.eKind != ImageSourceKind::None) {
         strError = "--processes and --modules take no image";
         return false;
@@ -207,14 +254,16 @@ const char* DumpUsageText() {
            "--all] [--json]\n"
            "       lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] "
            "[--json]\n"
+           "       lumvex-dump --summary [--json] [--jobs N] PATH...\n"
            "       lumvex-dump --processes | --modules PID [--json]\n"
            "       lumvex-dump --help\n";
 }
 
 namespace {
-constexpr const char* kHelpBeforeLastKind =
+constexpr const char* kHelpBeforeViewKinds =
     R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
        lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] [--json]
+       lumvex-dump --summary [--json] [--jobs N] PATH...
        lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
 
@@ -236,7 +285,7 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
   --detail KIND:INDEX[:SELECTOR]
                        a detail list: the context menu's list of a node
                        (SELECTOR defaults to 0)
-  --all                the tree, then the field list of every node of kind 1 to )";
+  --all                the tree, then the field list of every node of kind )";
 constexpr const char* kHelpBeforeKinds = R"(
                        in tree order, then every detail list in tree order: for
                        each imported DLL selectors 1 and 2, the export directory,
@@ -244,12 +293,22 @@ constexpr const char* kHelpBeforeKinds = R"(
                        and 2 of the load configuration and of each
                        delay-loaded DLL, each resource's content, the .NET
                        metadata root
+  --hashes             with --all, the file information's MD5, SHA-1 and
+                       SHA-256 too (they read every byte of the file, so plain
+                       --all says they were not computed; --view 21 computes them)
+  --summary PATH...    one line per file, in the order given: each PATH is a
+                       file, a directory (walked recursively, each directory's
+                       entries in bytewise name order) or "-" (paths from
+                       standard input, one a line); a TSV table with a header,
+                       or JSON Lines with --json (see below)
+  --jobs N             with --summary, N files at once (1 to 256; default: one
+                       per core)
   --json               JSON instead of text (see below)
   --help, -h           this text
 
 Node kinds:
 )";
-constexpr const char* kHelpBeforeLastKindAgain =
+constexpr const char* kHelpBeforeViewKindsAgain =
     R"(  The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
   section, DLL, block, delay-load descriptor, debug entry or certificate
   record; that of kinds 16 and 17 the node's place in the resource walk (the
@@ -258,7 +317,7 @@ Detail selectors (kinds 7 and 10): 1 the FirstThunk array (a delay-loaded DLL's
   import address table), 2 the OriginalFirstThunk array (its import name
   table); kind 14: 1 the safe exception handlers, 2 the Guard CF functions;
   kinds 8, 9, 12, 17 (the resource's content) and 19 (the metadata root) take 0.
-A kind outside 1 to )";
+A kind outside )";
 constexpr const char* kHelpAfterKinds = R"( is allowed: the list then has no columns and no rows,
 its result is 0, and the error lines go to standard error.
 
@@ -283,6 +342,16 @@ JSON output (UTF-8; bytes of the file that are no valid UTF-8 become U+FFFD):
   --modules {"pid", "result", "columns": [...], "rows": [[...]...]}
             "result" is the enumeration's code: 0, -1 (could not be read) or
             -500 (nothing to list)
+
+Summary columns (TSV header and JSON keys): path, load ("ok" or why not),
+  size, sha256, md5, machine, format (PE32 or PE32+), timestamp (ISO 8601,
+  UTC), subsystem, type (dll or program), sections, dlls, functions,
+  exports, imphash, signature (none, digest matches, digest differs,
+  signature invalid: the first PKCS#7 record's; "not verified" from a build
+  without a verifier), signer (its CN),
+  max_entropy, overlay (bytes). A file that is no PE image or cannot be read
+  gets its line with the reason; nothing stops the batch. On a terminal a
+  progress line goes to standard error.
 
 Exit status:
   0  the file loaded (for --memory: the module copied; for --processes and
@@ -324,17 +393,50 @@ void AppendKindTable(std::string& strHelp) {
         strHelp += '\n';
     }
 }
+
+// The kinds with a view as runs: "1 to 19 and 21".
+std::string ViewKindsText() {
+    std::vector<std::string> vecRuns;
+    int nFirst = -1;
+    int nLast = -1;
+    auto endRun = [&] {
+        if (nFirst < 0)
+            return;
+        vecRuns.push_back(nFirst == nLast
+                              ? std::to_string(nFirst)
+                              : std::to_string(nFirst) + " to " + std::to_string(nLast));
+    };
+    for (const CNodeKindEntry& entry : NodeKindEntries()) {
+        if (entry.m_pfnView == nullptr)
+            continue;
+        const int nKind = KindNumber(entry.m_eKind);
+        if (nFirst >= 0 && nKind == nLast + 1) {
+            nLast = nKind;
+            continue;
+        }
+        endRun();
+        nFirst = nLast = nKind;
+    }
+    endRun();
+    std::string strText;
+    for (std::size_t i = 0; i < vecRuns.size(); ++i) {
+        if (i > 0)
+            strText += i + 1 == vecRuns.size() ? " and " : ", ";
+        strText += vecRuns[i];
+    }
+    return strText;
+}
 } // namespace
 
-// The kinds and their number come from the node kind registry.
+// The kinds and their numbers come from the node kind registry.
 std::string DumpHelpText() {
-    const std::string strLastKind = std::to_string(KindNumber(LastViewKind()));
-    std::string strHelp = kHelpBeforeLastKind;
-    strHelp += strLastKind;
+    const std::string strViewKinds = ViewKindsText();
+    std::string strHelp = kHelpBeforeViewKinds;
+    strHelp += strViewKinds;
     strHelp += kHelpBeforeKinds;
     AppendKindTable(strHelp);
-    strHelp += kHelpBeforeLastKindAgain;
-    strHelp += strLastKind;
+    strHelp += kHelpBeforeViewKindsAgain;
+    strHelp += strViewKinds;
     strHelp += kHelpAfterKinds;
     return strHelp;
 }

@@ -31,7 +31,7 @@ constexpr std::array<int, 2> kLoadConfigSelectors = {
     static_cast<int>(LoadConfigTable::GuardCfFunctions)};
 constexpr std::array<int, 1> kOnlyList = {kNoDetailSelector};
 
-constexpr std::array<CNodeKindEntry, 20> kEntries = {{
+constexpr std::array<CNodeKindEntry, 21> kEntries = {{
     {NodeKind::Group, "grouping node (no list)", nullptr, 0},
     {NodeKind::DosHeader, "DOS header",
      [](const CPeDocument& d, int, CViewRows& o) { return ShowDosHeader(d, o); }, 130},
@@ -103,22 +103,26 @@ constexpr std::array<CNodeKindEntry, 20> kEntries = {{
      kContentListColumns,
      [](const CPeDocument& d, int, int, CViewRows& o) { return ShowMetadataRootList(d, o); },
      kOnlyList},
+    {NodeKind::FileInformation, "file information",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowFileInformation(d, o); }, 230},
 }};
 
-// Lookups index the table by kind: it must list every kind once, in order.
+// The table lists each kind once, by ascending number (the help lists them
+// so), the grouping node first.
 constexpr bool IsInKindOrder() {
-    for (std::size_t i = 0; i < kEntries.size(); ++i)
-        if (KindNumber(kEntries[i].m_eKind) != static_cast<int>(i))
+    for (std::size_t i = 1; i < kEntries.size(); ++i)
+        if (KindNumber(kEntries[i - 1].m_eKind) >= KindNumber(kEntries[i].m_eKind))
             return false;
-    return true;
+    return kEntries[0].m_eKind == NodeKind::Group;
 }
 static_assert(IsInKindOrder());
 } // namespace
 
 const CNodeKindEntry* FindNodeKind(NodeKind eKind) {
-    // Compared unsigned, so negative kinds are none as well.
-    const auto uKind = static_cast<unsigned>(KindNumber(eKind));
-    return uKind < kEntries.size() ? &kEntries[uKind] : nullptr;
+    for (const CNodeKindEntry& entry : kEntries)
+        if (entry.m_eKind == eKind)
+            return &entry;
+    return nullptr;
 }
 
 std::span<const CNodeKindEntry> NodeKindEntries() {

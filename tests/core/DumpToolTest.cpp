@@ -170,7 +170,8 @@ TEST(DumpTool, TreeIsIndentedWithKindAndIndex) {
                             "  节头  (kind 0, index 2)\n"
                             "    .text  (kind 6, index 0)\n"
                             "    .data  (kind 6, index 1)\n"
-                            "数据目录详细信息  (kind 0, index 1)\n");
+                            "数据目录详细信息  (kind 0, index 1)\n"
+                            "文件信息  (kind 21, index 2)\n");
 }
 
 TEST(DumpTool, TabsLineEndsAndBackslashesInTextsAreEscaped) {
@@ -223,8 +224,9 @@ TEST(DumpTool, TextListIsTheTitlesThenOneLinePerRow) {
     }
 }
 
-// Every fixture's --all: the views of kinds 1 to 9 in tree order, then the
-// detail lists, each exactly as the field list holds it.
+// Every fixture's --all: the views of kinds 1 to 9 and the file information
+// in tree order, then the detail lists, each exactly as the field list holds
+// it (the file information without its hashes, as plain --all leaves them).
 TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
     for (const CFixtureFacts& facts : AllFixtureFacts()) {
         SCOPED_TRACE(facts.m_strFile);
@@ -237,6 +239,7 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         CPeDocument document;
         CPeListCtrl list{document};
         ASSERT_EQ(document.Image().LoadFile(strFile.c_str()), 0);
+        document.SetFileHashesComputed(false);
         CPeTreeContent tree;
         BuildTree(tree, document.Image());
         std::vector<const PeTreeNode*> vecNodes;
@@ -245,7 +248,7 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         json details = json::array();
         for (const PeTreeNode* pNode : vecNodes) {
             int nKind = KindNumber(pNode->nKind);
-            if (nKind >= 1 && nKind <= 9)
+            if ((nKind >= 1 && nKind <= 9) || nKind == 21)
                 views.push_back(ListInProcess(list, false, nKind, pNode->nIndex, 0));
         }
         for (const PeTreeNode* pNode : vecNodes) {
@@ -274,7 +277,7 @@ TEST(DumpTool, JsonTreeNodesHoldTextKindIndexAndChildren) {
     ASSERT_EQ(run.m_nExit, 0);
     json tree = json::parse(run.m_strOut);
     ASSERT_TRUE(tree.is_array());
-    ASSERT_EQ(tree.size(), 2u);
+    ASSERT_EQ(tree.size(), 3u);
     json expectedSections = {
         {"text", "节头"},
         {"kind", 0},
@@ -288,6 +291,9 @@ TEST(DumpTool, JsonTreeNodesHoldTextKindIndexAndChildren) {
         tree[1],
         (json{
             {"text", "数据目录详细信息"}, {"kind", 0}, {"index", 1}, {"children", json::array()}}));
+    EXPECT_EQ(
+        tree[2],
+        (json{{"text", "文件信息"}, {"kind", 21}, {"index", 2}, {"children", json::array()}}));
 }
 
 TEST(DumpTool, BytesThatAreNoUtf8BecomeReplacementCharacters) {

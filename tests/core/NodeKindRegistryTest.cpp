@@ -4,10 +4,10 @@
 // same lists; the dump tool's help lists the kinds the registry has.
 
 #include "BrokenImages.h"
-#include "MenuImages.h"
 #include "DumpRun.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "MenuImages.h"
 
 #include "document/PeDocument.h"
 #include "dump/DumpOptions.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -163,13 +164,46 @@ TEST(NodeKindRegistry, MenuImagesHaveANodeForEveryMenu) {
     EXPECT_EQ(kinds, menuKinds);
 }
 
+// "1 to 19 and 21" as the kinds it names.
+std::set<int> KindsOfRangeText(std::string strText) {
+    std::set<int> kinds;
+    for (std::string strSeparator : {std::string(" and "), std::string(", ")}) {
+        for (std::size_t nAt = strText.find(strSeparator); nAt != std::string::npos;
+             nAt = strText.find(strSeparator))
+            strText.replace(nAt, strSeparator.size(), ";");
+    }
+    std::istringstream runs(strText);
+    for (std::string strRun; std::getline(runs, strRun, ';');) {
+        const std::size_t nTo = strRun.find(" to ");
+        const int nFirst = std::stoi(strRun.substr(0, nTo));
+        const int nLast = nTo == std::string::npos ? nFirst : std::stoi(strRun.substr(nTo + 4));
+        for (int nKind = nFirst; nKind <= nLast; ++nKind)
+            kinds.insert(nKind);
+    }
+    return kinds;
+}
+
+// The text between two markers of the help.
+std::string Between(const std::string& strHelp, const std::string& strBefore,
+                    const std::string& strAfter) {
+    const std::size_t nStart = strHelp.find(strBefore);
+    if (nStart == std::string::npos)
+        return {};
+    const std::size_t nEnd = strHelp.find(strAfter, nStart + strBefore.size());
+    return strHelp.substr(nStart + strBefore.size(),
+                          nEnd == std::string::npos ? 0 : nEnd - nStart - strBefore.size());
+}
+
 TEST(NodeKindRegistry, DumpHelpListsEveryKindByItsNumber) {
     const std::string strHelp = DumpHelpText();
-    for (const CNodeKindEntry& entry : NodeKindEntries())
+    std::set<int> viewKinds;
+    for (const CNodeKindEntry& entry : NodeKindEntries()) {
         EXPECT_THAT(strHelp, HasSubstr(" " + std::to_string(KindNumber(entry.m_eKind)) + " " +
                                        entry.m_pszHelpName));
-    const std::string strLast = std::to_string(KindNumber(LastViewKind()));
-    EXPECT_THAT(strHelp, HasSubstr("every node of kind 1 to " + strLast + "\n"));
-    EXPECT_THAT(strHelp, HasSubstr("A kind outside 1 to " + strLast + " is allowed"));
+        if (entry.m_pfnView != nullptr)
+            viewKinds.insert(KindNumber(entry.m_eKind));
+    }
+    EXPECT_EQ(KindsOfRangeText(Between(strHelp, "every node of kind ", "\n")), viewKinds);
+    EXPECT_EQ(KindsOfRangeText(Between(strHelp, "A kind outside ", " is allowed")), viewKinds);
 }
 } // namespace

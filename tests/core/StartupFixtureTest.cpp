@@ -108,7 +108,8 @@ TEST_F(StartupFixture, EveryListOfTheFileIsReachedByTheRequests) {
     int nDirectoryDetails = 0;
     for (const CListRequest& request : DetailRequests(tree))
         nDirectoryDetails += KindNumber(request.nKind) >= 10 ? 1 : 0;
-    EXPECT_EQ(nDirectoryViews, 3);   // the delay-loaded DLL, the TLS directory, the debug entry
+    // The delay-loaded DLL, the TLS directory, the debug entry, the file information.
+    EXPECT_EQ(nDirectoryViews, 4);
     EXPECT_EQ(nDirectoryDetails, 3); // both tables of the DLL, the callbacks
 }
 } // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace {
-// One past the last kind with a view.
+// One past the last kind with a view, NodeKind::FileInformation now.
 int KindsEnd() {
     return KindNumber(LastViewKind()) + 1;
 }
@@ -40,7 +40,7 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
     const int nKindsEnd = KindsEnd();
     std::vector<int> counts(static_cast<std::size_t>(nKindsEnd) + 1);
     for (const CListRequest& request : ViewRequests(tree))
-        ++counts[static_cast<std::size_t>(request.nKind)];
+        ++counts.at(static_cast<std::size_t>(request.nKind));
     std::vector<CListRequest> vecProbes;
     for (int nKind = -1; nKind <= nKindsEnd; ++nKind)
         vecProbes.push_back({false, static_cast<NodeKind>(nKind), -1, 0});
