@@ -4,9 +4,17 @@
 #include "image/DirectoryEntry.h"
 #include "image/WalkLimits.h"
 
+#include <map>
+#include <unordered_map>
+
 using namespace pe;
 
 namespace {
+// What a data entry's content costs of kMaxResourceContentBytes: its bytes,
+// but no more than the hex preview shows, so a few large resources of a
+// real file do not use it up.
+constexpr std::uint64_t kContentChargeBytes = 0x1000;
+
 // The section that holds the root bounds every offset; an image whose root
 // lies in no section (the headers, a builder's bare image) takes the
 // directory's own Size.
@@ -26,6 +34,14 @@ CResourceRange ResourceRange(const CPeImage& image, std::uint32_t dwRoot, std::u
 class CResourceWalker {
 public:
     CResourceWalker(const CPeImage& image, CResourceTree& tree) : m_image(image), m_tree(tree) {}
+
+    void WalkRoot(std::uint32_t dwRoot) {
+        m_directories.emplace(dwRoot, 0);
+        WalkDirectory(dwRoot, 0, ResourceLevel::Type);
+        if (m_cContentCut > 0)
+            m_tree.contentCut = CWalkCut{"kMaxResourceContentBytes", m_cContentListed,
+                                         std::uint64_t{m_cContentListed} + m_cContentCut};
+    }
 
     // Appends the entries of the directory at dwDirectory, each followed by
     // what it holds, as children of nParent.
@@ -67,17 +83,68 @@ private:
         if (m_tree.range.Holds(qwTarget, cbTarget))
             node.target = static_cast<std::uint32_t>(qwTarget);
         const int nSelf = static_cast<int>(m_tree.vecNodes.size());
+        if (node.target && node.IsDirectory()) {
+            // Entries of a forged directory may all name one subdirectory:
+            // walked again for each, three levels would list it to the limit.
+            auto [it, bFirst] = m_directories.emplace(*node.target, nSelf);
+            if (!bFirst)
+                node.nShownAt = it->second;
+        } else if (node.target) {
+            ShowDataOnce(node, nSelf);
+        }
         m_tree.vecNodes[static_cast<std::size_t>(nParent)].vecChildren.push_back(nSelf);
         m_tree.vecNodes.push_back(node);
-        // Languages are the last level: a directory below them is not followed,
-        // which is what ends a directory that points back at itself.
-        if (node.target && node.IsDirectory() && eLevel != ResourceLevel::Language)
+        // Languages are the last level: a directory below them is not followed.
+        if (node.target && node.IsDirectory() && node.nShownAt < 0 &&
+            eLevel != ResourceLevel::Language)
             WalkDirectory(*node.target, nSelf,
                           static_cast<ResourceLevel>(static_cast<int>(eLevel) + 1));
     }
 
+    // A data entry reached before, or one whose bytes overlap those of an
+    // entry shown before, points at that entry: the same bytes are listed
+    // once, however many entries name them.
+    void ShowDataOnce(CResourceNode& node, int nSelf) {
+        auto [it, bFirst] = m_dataEntries.emplace(*node.target, nSelf);
+        if (!bFirst) {
+            node.nShownAt = it->second;
+            return;
+        }
+        auto data = ResourceData(m_image, *node.target);
+        if (!data || data->bytes.empty())
+            return;
+        const std::uint64_t qwStart = data->dwRva;
+        const std::uint64_t qwEnd = qwStart + data->bytes.size();
+        auto next = m_spans.upper_bound(qwStart);
+        if (next != m_spans.end() && next->first < qwEnd) {
+            node.nShownAt = next->second.second;
+            return;
+        }
+        if (next != m_spans.begin() && std::prev(next)->second.first > qwStart) {
+            node.nShownAt = std::prev(next)->second.second;
+            return;
+        }
+        m_spans.emplace(qwStart, std::make_pair(qwEnd, nSelf));
+        const std::uint64_t cbCharge =
+            data->bytes.size() < kContentChargeBytes ? data->bytes.size() : kContentChargeBytes;
+        if (m_qwContentCharged + cbCharge > walk_limits::kMaxResourceContentBytes) {
+            node.bContentCut = true;
+            ++m_cContentCut;
+            return;
+        }
+        m_qwContentCharged += cbCharge;
+        ++m_cContentListed;
+    }
+
     const CPeImage& m_image;
     CResourceTree& m_tree;
+    std::unordered_map<std::uint32_t, int> m_directories; // walked: RVA, node
+    std::unordered_map<std::uint32_t, int> m_dataEntries; // RVA, first node
+    // The bytes of the data entries shown, disjoint: start, end and node.
+    std::map<std::uint64_t, std::pair<std::uint64_t, int>> m_spans;
+    std::uint64_t m_qwContentCharged = 0;
+    std::uint32_t m_cContentListed = 0;
+    std::uint32_t m_cContentCut = 0;
 };
 } // namespace
 
@@ -100,9 +167,11 @@ CResourceTree WalkResources(const CPeImage& image) {
         root.target = entry->dwVirtualAddress;
     tree.vecNodes.push_back(root);
     if (root.target)
-        CResourceWalker(image, tree).WalkDirectory(*root.target, 0, ResourceLevel::Type);
+        CResourceWalker(image, tree).WalkRoot(*root.target);
     if (tree.cut)
         TraceWalkCut("资源表", *tree.cut);
+    if (tree.contentCut)
+        TraceWalkCut("资源内容", *tree.contentCut);
     return tree;
 }
 

@@ -274,7 +274,7 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "DelayDescriptorsPastTheLimit",
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
-                                             "ResourceEntriesFanOut",
+                                             "ResourceDataEntriesOfTheirOwnZeroPages",
                                              "MetadataStreamCountMax"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
