@@ -4,16 +4,32 @@
 #include "image/DirectoryEntry.h"
 #include "image/WalkLimits.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
 using namespace pe;
 
 namespace {
-// What a data entry's content costs of kMaxResourceContentBytes: its bytes,
-// but no more than the hex preview shows, so a few large resources of a
-// real file do not use it up.
+// What a data entry's content costs of kMaxResourceZeroPageBytes: its bytes
+// that no section's raw data fills, but no more than the hex preview shows.
 constexpr std::uint64_t kContentChargeBytes = 0x1000;
+
+// The bytes of [qwStart, qwEnd) past the raw data of the section that holds
+// qwStart: pages the loader fills with zeros, which the file does not pay for.
+std::uint64_t ZeroPageBytes(const CPeImage& image, std::uint64_t qwStart, std::uint64_t qwEnd) {
+    std::uint64_t qwFilled = qwStart;
+    if (ImagePos section = image.GetSectionOfRva(static_cast<std::uint32_t>(qwStart))) {
+        auto header = CImageRecord::At(image.Reader(), *section, section_header::kSize);
+        if (header) {
+            const std::uint32_t dwVirtualSize = (*header)[section_header::kVirtualSize];
+            const std::uint32_t dwRaw = (*header)[section_header::kSizeOfRawData];
+            qwFilled = std::uint64_t{(*header)[section_header::kVirtualAddress]} +
+                       (dwVirtualSize != 0 && dwVirtualSize < dwRaw ? dwVirtualSize : dwRaw);
+        }
+    }
+    return qwFilled >= qwEnd ? 0 : qwEnd - std::max(qwFilled, qwStart);
+}
 
 // The section that holds the root bounds every offset; an image whose root
 // lies in no section (the headers, a builder's bare image) takes the
@@ -39,7 +55,7 @@ public:
         m_directories.emplace(dwRoot, 0);
         WalkDirectory(dwRoot, 0, ResourceLevel::Type);
         if (m_cContentCut > 0)
-            m_tree.contentCut = CWalkCut{"kMaxResourceContentBytes", m_cContentListed,
+            m_tree.contentCut = CWalkCut{"kMaxResourceZeroPageBytes", m_cContentListed,
                                          std::uint64_t{m_cContentListed} + m_cContentCut};
     }
 
@@ -125,9 +141,10 @@ private:
             return;
         }
         m_spans.emplace(qwStart, std::make_pair(qwEnd, nSelf));
+        const std::uint64_t cbZeros = ZeroPageBytes(m_image, qwStart, qwEnd);
         const std::uint64_t cbCharge =
-            data->bytes.size() < kContentChargeBytes ? data->bytes.size() : kContentChargeBytes;
-        if (m_qwContentCharged + cbCharge > walk_limits::kMaxResourceContentBytes) {
+            cbZeros < kContentChargeBytes ? cbZeros : kContentChargeBytes;
+        if (m_qwContentCharged + cbCharge > walk_limits::kMaxResourceZeroPageBytes) {
             node.bContentCut = true;
             ++m_cContentCut;
             return;

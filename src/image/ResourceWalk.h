@@ -5,8 +5,8 @@
 // once, so a directory that points back at itself ends and subdirectories
 // shared by many entries are listed once, and stops at
 // walk_limits::kMaxResourceEntries. A data entry's content is shown once: for
-// the first entry that reaches its bytes, and for no more than
-// walk_limits::kMaxResourceContentBytes of the whole directory.
+// the first entry that reaches its bytes; bytes of zero-filled pages for no
+// more than walk_limits::kMaxResourceZeroPageBytes of the whole directory.
 
 #include "image/PeImage.h"
 
@@ -28,7 +28,7 @@ struct CResourceNode {
     // A directory walked, or data bytes shown, for an earlier node: that
     // node's position. This one is not walked, and its content not listed.
     int nShownAt = -1;
-    // A data entry beyond kMaxResourceContentBytes: its content is not listed.
+    // A data entry beyond kMaxResourceZeroPageBytes: its content is not listed.
     bool bContentCut = false;
     bool IsDirectory() const;
 };
@@ -43,7 +43,7 @@ struct CResourceTree {
     CResourceRange range;
     std::vector<CResourceNode> vecNodes; // empty without a resource directory
     WalkCut cut;
-    // The data entries whose content kMaxResourceContentBytes cut: those
+    // The data entries whose content kMaxResourceZeroPageBytes cut: those
     // whose content is listed, of all that have their own.
     WalkCut contentCut;
 };

@@ -52,12 +52,13 @@ inline constexpr std::uint32_t kMaxRichHeaderSearch = 0x10000;
 // without a cap over the whole walk three levels of 0x20000 entries each
 // would list 2^51 nodes.
 inline constexpr std::uint32_t kMaxResourceEntries = 0x10000;
-// The content lists of a whole resource directory, each data entry counted
-// with its bytes up to the 4 KiB a hex preview shows: real images stay under
-// 1 MiB. Entries that share bytes are shown once, but entries of 24 bytes
-// each can still name 4 KiB apiece of an image's zero-filled pages, and
-// without the cap would each list a preview of 256 rows.
-inline constexpr std::uint32_t kMaxResourceContentBytes = 0x200000;
+// The content lists of a whole resource directory, over bytes the file does
+// not hold: each data entry counts with its bytes past its section's raw
+// data, up to the 4 KiB a hex preview shows. Entries that share bytes are
+// shown once, so what the file holds is shown once; but entries of 24 bytes
+// each could name 4 KiB apiece of an image's zero-filled pages and list a
+// preview of 256 rows each. Real images' resources lie in the file.
+inline constexpr std::uint32_t kMaxResourceZeroPageBytes = 0x200000;
 // A resource's name is a UTF-16 count of up to 65535 units; real ones are
 // short words.
 inline constexpr std::uint32_t kMaxResourceNameUnits = 0x400;
