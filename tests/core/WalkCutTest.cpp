@@ -275,6 +275,8 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
                                              "ResourceDataEntriesOfTheirOwnZeroPages",
+                                             "ImportDescriptorsShareOneThunkArray",
+                                             "DelayDescriptorsShareOneThunkArray",
                                              "MetadataStreamCountMax"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
