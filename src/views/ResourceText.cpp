@@ -90,8 +90,8 @@ std::string ResourceNodePath(const CPeImage& image, const CResourceTree& tree, i
 std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
                                const CResourceNode& node) {
     const std::string strPath = ResourceNodePath(image, tree, node.nShownAt);
-    return node.IsDirectory() ? "与 " + strPath + " 是同一目录，已在那里显示"
-                              : "数据与 " + strPath + " 相同或重叠，内容已在那里列出";
+    return node.IsDirectory() ? "目录与 " + strPath + " 的相同或重叠，已在那里显示"
+                              : "数据与 " + strPath + " 的相同或重叠，内容已在那里列出";
 }
 
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode) {

@@ -59,7 +59,7 @@ ByteVector SharedSubdirectories() {
     PutDirectory(bytes, kLevel, kEntries, 1, [](std::uint32_t) { return kHighBit | (2 * kLevel); });
     PutDirectory(bytes, 2 * kLevel, kEntries, 0x400, [](std::uint32_t) { return kData; });
     for (std::uint32_t dwAt : {0u, kLevel, 2 * kLevel})
-        for (std::uint32_t i = 0; i < 12; ++i)
+        for (std::uint32_t i = 0; i < 14; ++i)
             bytes[dwAt + i] = 0;
     PutU32(bytes, kData, kRawResourceRva + kData + 16);
     PutU32(bytes, kData + 4, 0x1000);
@@ -109,6 +109,45 @@ ByteVector DataEntriesOfTheirOwnZeroPages() {
     return bytes;
 }
 
+// A root claiming 0xFFFF entries of which the file holds one: the rest lie
+// in the zero-filled pages of a section far larger in memory than in the
+// file, entries of zeros that each name the root as a data entry.
+ByteVector EntriesInZeroPages() {
+    ByteVector bytes(16 + 8);
+    PutU16(bytes, 14, 0xFFFF);
+    PutU32(bytes, 16, 10);
+    CPeBuilder builder;
+    builder.AddSection({.m_strName = ".rsrc",
+                        .m_dwVirtualAddress = kRawResourceRva,
+                        .m_dwVirtualSize = 0x80000,
+                        .m_data = bytes});
+    builder.SetDataDirectory(2, kRawResourceRva, 0x80000);
+    return builder.Build();
+}
+
+// 255 types whose directories start 8 bytes apart inside one run of entries
+// that all name one data entry: each directory's header is the two entries
+// before its first, whose counts claim some 0x5000 entries, and its entries
+// are all but one of the last one's. Walked one by one, 255 lists of the same
+// entries, cut at the walk's limit.
+ByteVector OverlappingDirectories() {
+    constexpr std::uint16_t kTypes = 0xFF;
+    constexpr std::uint32_t kFirst = 16 + 8 * kTypes;
+    constexpr std::uint32_t kEntries = 0x800;
+    constexpr std::uint32_t kData = kFirst + 8 * kTypes + 16 + 8 * kEntries;
+    ByteVector bytes(kData + 16 + 16);
+    PutDirectory(bytes, 0, kTypes, 10, [](std::uint32_t i) { return kHighBit | (kFirst + 8 * i); });
+    // Every directory's header is the 16 bytes before its first entry: the
+    // entries of the one before it. Each entry names the data entry.
+    for (std::uint32_t i = 0; i < kTypes + kEntries; ++i) {
+        PutU32(bytes, kFirst + 8 * i, 0x00080000u);
+        PutU32(bytes, kFirst + 8 * i + 4, kData);
+    }
+    PutU32(bytes, kData, kRawResourceRva + kData + 16);
+    PutU32(bytes, kData + 4, 16);
+    return bytes;
+}
+
 ByteVector NameOffTheEnd() {
     ByteVector bytes(0x2A);
     PutU16(bytes, 12, 1);
@@ -145,6 +184,9 @@ std::vector<CBrokenImage> BrokenResourceImages() {
          [] { return RawResources(DataReachingFar(), 0xFFFFFFFF); }},
         {"ResourceDataEntriesOfTheirOwnZeroPages", kLoads,
          [] { return RawResources(DataEntriesOfTheirOwnZeroPages(), 0x1200000); }},
+        {"ResourceEntriesInZeroPages", kLoads, EntriesInZeroPages},
+        {"ResourceDirectoriesOverlap", kLoads,
+         [] { return RawResources(OverlappingDirectories()); }},
         {"ResourceNameRunsOffTheEnd", kLoads, [] { return RawResources(NameOffTheEnd()); }},
         {"ResourceEntryCountsMax", kLoads,
          [] { return SampleWith(kSampleResourceRva + 12, 0xFFFFFFFF); }},
