@@ -7,7 +7,6 @@
 
 #include "image/WalkLimits.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -105,7 +104,8 @@ ByteVector SharedThunksImage(int nDirectory, std::uint32_t cDescriptors, std::ui
     for (std::uint32_t i = 0; i < cDescriptors; ++i)
         put(bytes, i * cbDescriptor, kSharedRva + dwName, kSharedRva + dwThunks);
     const std::string strName = "D.dll";
-    std::copy(strName.begin(), strName.end(), bytes.begin() + dwName);
+    for (std::size_t i = 0; i < strName.size(); ++i)
+        bytes[dwName + i] = static_cast<std::uint8_t>(strName[i]);
     for (std::uint32_t i = 0; i < kThunks; ++i)
         PutU32(bytes, dwThunks + 4 * i, 0x80000001);
     CPeBuilder builder;
