@@ -3,6 +3,7 @@
 // many places of a directory name the same bytes.
 
 #include "OutputBound.h"
+#include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
@@ -59,11 +60,17 @@ std::uint64_t AllTextBytes(const ByteVector& bytes) {
 class BrokenImageOutput : public testing::TestWithParam<CBrokenImage> {};
 
 TEST_P(BrokenImageOutput, AllTextStaysWithinTheBound) {
-    const CBrokenImage& image = GetParam();
-    EXPECT_LE(AllTextBytes(image.Bytes()), OutputBound(image.Bytes().size()));
+    const ByteVector& bytes = GetParam().Bytes();
+    if (!FitsAddressSpace(bytes)) {
+        // A 32-bit program refuses images of 2 GiB, as its system would.
+        CPeImage image;
+        EXPECT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), -2);
+        return;
+    }
+    EXPECT_LE(AllTextBytes(bytes), OutputBound(bytes.size()));
 }
 
-// A refused file writes nothing.
+// A refused file writes nothing. Listing builds no image.
 std::vector<CBrokenImage> ImagesThatLoad() {
     std::vector<CBrokenImage> images;
     for (const CBrokenImage& image : BrokenImages())
