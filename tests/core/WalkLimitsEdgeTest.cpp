@@ -6,6 +6,7 @@
 
 #include "PeBuilder.h"
 #include "ResourceBuilder.h"
+#include "ResourceImages.h"
 
 #include "image/BoundImportWalk.h"
 #include "image/CertificateTable.h"
@@ -232,6 +233,27 @@ TEST(CellCap, TextsUpToTheCapStayAndLongerOnesEndInTheMark) {
     std::string strInPlace = strPast;
     CapCellText(strInPlace);
     EXPECT_EQ(strInPlace, strAt + std::string(kCellCutMark));
+}
+
+// The certificate table is kept whole up to its limit and not at all past it:
+// the loader never maps it, so only what the file holds, read at once.
+TEST(CertificateTableSize, KeptUpToTheLimitAndDroppedPastIt) {
+    for (const std::uint32_t cb :
+         {walk_limits::kMaxCertificateTableSize, walk_limits::kMaxCertificateTableSize + 8}) {
+        SCOPED_TRACE(cb);
+        ByteVector table(cb);
+        PutU32(table, 0, cb);
+        PutU16(table, 4, 0x200);
+        PutU16(table, 6, 2);
+        CPeBuilder builder;
+        builder.AddSection(
+            {.m_strName = ".text", .m_dwVirtualAddress = kSectionRva, .m_data = ByteVector(16)});
+        const ByteVector bytes = AppendCertificateTable(builder, table);
+        CPeImage image;
+        ASSERT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(image.GetCertificateTable().size(),
+                  cb <= walk_limits::kMaxCertificateTableSize ? cb : 0u);
+    }
 }
 
 struct CLimitCase {
