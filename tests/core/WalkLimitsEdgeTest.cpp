@@ -143,6 +143,79 @@ CListed DelayThunkRows(std::uint32_t n) {
     return {qwRows, cut.has_value()};
 }
 
+// A thunk array of n entries by ordinal, ended by a zero.
+CListed Thunks(std::uint32_t n) {
+    ByteVector bytes(4 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 4 * i, 0x80000001);
+    CImage array(12, bytes, 4);
+    std::vector<std::uint32_t> values;
+    WalkCut cut;
+    array.image.GetThunkValues(kSectionRva, values, &cut);
+    return {values.size(), cut.has_value()};
+}
+
+CListed ImportDescriptors(std::uint32_t n) {
+    ByteVector bytes(20 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 20 * i + 12, kSectionRva); // a Name: a descriptor
+    CImage image(1, bytes, static_cast<std::uint32_t>(bytes.size()));
+    ImportDescriptorList descriptors;
+    WalkCut cut;
+    image.image.GetImportDescriptors(descriptors, &cut);
+    return {descriptors.size(), cut.has_value()};
+}
+
+// An export directory whose count field claims n entries of the array in
+// arrayField, which lies in zero-filled pages large enough for them.
+CListed ExportArray(std::uint32_t n, std::uint32_t dwCountField, std::uint32_t dwArrayField,
+                    bool bNames) {
+    ByteVector bytes(40);
+    PutU32(bytes, dwCountField, n);
+    PutU32(bytes, dwArrayField, kSectionRva + 0x1000);
+    CImage image(0, bytes, 40, kSectionRva + 0x1000 + 4 * (n + 1));
+    std::vector<std::uint32_t> rvas;
+    WalkCut cut;
+    if (bNames)
+        image.image.GetExportNameRvas(rvas, &cut);
+    else
+        image.image.GetExportFunctionRvas(rvas, &cut);
+    return {rvas.size(), cut.has_value()};
+}
+CListed ExportFunctions(std::uint32_t n) {
+    return ExportArray(n, 20, 28, false);
+}
+CListed ExportNames(std::uint32_t n) {
+    return ExportArray(n, 24, 32, true);
+}
+
+// A chain of n blocks of no entries, ended by the directory's size.
+CListed RelocationBlocks(std::uint32_t n) {
+    ByteVector bytes(8 * std::size_t{n});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        PutU32(bytes, 8 * i, 0x1000);
+        PutU32(bytes, 8 * i + 4, 8);
+    }
+    CImage image(5, bytes, static_cast<std::uint32_t>(bytes.size()));
+    RelocationBlockList blocks;
+    WalkCut cut;
+    image.image.GetRelocationBlocks(blocks, &cut);
+    return {blocks.size(), cut.has_value()};
+}
+
+// One block whose SizeOfBlock claims n entries.
+CListed RelocationEntries(std::uint32_t n) {
+    ByteVector bytes(8 + 2 * std::size_t{n});
+    PutU32(bytes, 0, 0x1000);
+    PutU32(bytes, 4, 8 + 2 * n);
+    CImage image(5, bytes, static_cast<std::uint32_t>(bytes.size()));
+    std::vector<std::uint16_t> offsets;
+    std::vector<std::uint16_t> types;
+    WalkCut cut;
+    image.image.SplitRelocationEntries(kSectionRva, offsets, types, &cut);
+    return {offsets.size(), cut.has_value()};
+}
+
 // The root's entries, the root itself counted, all naming one data entry.
 CListed ResourceNodes(std::uint32_t n) {
     const std::uint32_t cEntries = n - 1;
@@ -288,6 +361,12 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, WalkLimitEdge,
     testing::Values(
         CLimitCase{"kMaxCertificates", walk_limits::kMaxCertificates, Certificates},
+        CLimitCase{"kMaxThunks", walk_limits::kMaxThunks, Thunks},
+        CLimitCase{"kMaxImportDescriptors", walk_limits::kMaxImportDescriptors, ImportDescriptors},
+        CLimitCase{"kMaxExportFunctions", walk_limits::kMaxExportFunctions, ExportFunctions},
+        CLimitCase{"kMaxExportNames", walk_limits::kMaxExportNames, ExportNames},
+        CLimitCase{"kMaxRelocationBlocks", walk_limits::kMaxRelocationBlocks, RelocationBlocks},
+        CLimitCase{"kMaxRelocationEntries", walk_limits::kMaxRelocationEntries, RelocationEntries},
         CLimitCase{"kMaxBoundImportEntries", walk_limits::kMaxBoundImportEntries, BoundImports},
         CLimitCase{"kMaxDebugEntries", walk_limits::kMaxDebugEntries, DebugEntries},
         CLimitCase{"kMaxTlsCallbacks", walk_limits::kMaxTlsCallbacks, TlsCallbacks},
