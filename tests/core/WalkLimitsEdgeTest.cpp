@@ -12,6 +12,7 @@
 #include "image/CertificateTable.h"
 #include "image/DebugWalk.h"
 #include "image/DelayImportWalk.h"
+#include "image/LoadConfigWalk.h"
 #include "image/PeImage.h"
 #include "image/ResourceWalk.h"
 #include "image/TlsWalk.h"
@@ -216,6 +217,36 @@ CListed RelocationEntries(std::uint32_t n) {
     return {offsets.size(), cut.has_value()};
 }
 
+// A load configuration whose count at dwCountField claims n entries of the
+// table at dwTableField, which lies in zero-filled pages large enough for them.
+CListed LoadConfigTable(std::uint32_t n, std::uint32_t dwTableField, std::uint32_t dwCountField,
+                        bool bGuard) {
+    ByteVector bytes(0x5C);
+    PutU32(bytes, 0, 0x5C);
+    PutU32(bytes, dwTableField, 0x00400000 + kSectionRva + 0x1000);
+    PutU32(bytes, dwCountField, n);
+    CImage image(10, bytes, 0x5C, kSectionRva + 0x1000 + 4 * (n + 1));
+    WalkCut cut;
+    std::size_t cListed = 0;
+    if (bGuard) {
+        std::vector<CGuardFunction> functions;
+        GetGuardCfFunctions(image.image, functions, &cut);
+        cListed = functions.size();
+    } else {
+        std::vector<std::uint32_t> handlers;
+        std::uint32_t dwTable = 0;
+        GetSafeSehHandlers(image.image, handlers, dwTable, &cut);
+        cListed = handlers.size();
+    }
+    return {cListed, cut.has_value()};
+}
+CListed SafeSehHandlers(std::uint32_t n) {
+    return LoadConfigTable(n, 0x40, 0x44, false);
+}
+CListed GuardCfFunctions(std::uint32_t n) {
+    return LoadConfigTable(n, 0x50, 0x54, true);
+}
+
 // The root's entries, the root itself counted, all naming one data entry.
 CListed ResourceNodes(std::uint32_t n) {
     const std::uint32_t cEntries = n - 1;
@@ -367,6 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
         CLimitCase{"kMaxExportNames", walk_limits::kMaxExportNames, ExportNames},
         CLimitCase{"kMaxRelocationBlocks", walk_limits::kMaxRelocationBlocks, RelocationBlocks},
         CLimitCase{"kMaxRelocationEntries", walk_limits::kMaxRelocationEntries, RelocationEntries},
+        CLimitCase{"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, SafeSehHandlers},
+        CLimitCase{"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, GuardCfFunctions},
         CLimitCase{"kMaxBoundImportEntries", walk_limits::kMaxBoundImportEntries, BoundImports},
         CLimitCase{"kMaxDebugEntries", walk_limits::kMaxDebugEntries, DebugEntries},
         CLimitCase{"kMaxTlsCallbacks", walk_limits::kMaxTlsCallbacks, TlsCallbacks},
