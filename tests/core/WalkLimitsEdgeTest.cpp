@@ -110,38 +110,73 @@ CListed DelayDescriptors(std::uint32_t n) {
     return {descriptors.size(), cut.has_value()};
 }
 
-// Descriptors whose thunks of both arrays together are n: the first two of
-// 0x8000 thunks each, both arrays one, the last of what is left.
-CListed DelayThunkRows(std::uint32_t n) {
-    constexpr std::uint32_t kPerArray = 0x8000;
-    const std::uint32_t cDescriptors = (n + 2 * kPerArray - 1) / (2 * kPerArray);
-    const std::uint32_t dwArrays = 32 * (cDescriptors + 1);
-    ByteVector bytes(dwArrays + 4 * (kPerArray + 1) * 2);
+// Descriptors of cbDescriptor bytes whose thunks of both arrays together are
+// n: each but the last 0x8000 in each array, put(bytes, at, names, addresses)
+// writing a descriptor. Both runs of thunks follow the descriptors; each
+// array starts as far before its run's end as it is long.
+struct CThunkRows {
+    ByteVector bytes;
+    std::uint32_t dwDirectorySize = 0;
+    std::uint32_t cDescriptors = 0;
+};
+constexpr std::uint32_t kThunksPerArray = 0x8000;
+template <typename Put>
+CThunkRows ThunkRowsImage(std::uint32_t n, std::uint32_t cbDescriptor, Put put) {
+    CThunkRows rows;
+    rows.cDescriptors = (n + 2 * kThunksPerArray - 1) / (2 * kThunksPerArray);
+    rows.dwDirectorySize = cbDescriptor * (rows.cDescriptors + 1);
+    const std::uint32_t dwRun = rows.dwDirectorySize;
+    const std::uint32_t dwSecondRun = dwRun + 4 * (kThunksPerArray + 1);
+    rows.bytes.resize(dwSecondRun + 4 * (kThunksPerArray + 1));
     std::uint32_t cLeft = n;
-    for (std::uint32_t i = 0; i < cDescriptors; ++i) {
-        const std::uint32_t cThunks = std::min(cLeft, 2 * kPerArray);
-        PutU32(bytes, 32 * i, 1);
-        // Both arrays start inside one run of thunks: the address table at
-        // its start, the name table as far before its end as it is long.
-        const std::uint32_t dwRun = kSectionRva + dwArrays;
+    for (std::uint32_t i = 0; i < rows.cDescriptors; ++i) {
+        const std::uint32_t cThunks = std::min(cLeft, 2 * kThunksPerArray);
         const std::uint32_t cNames = cThunks / 2;
-        PutU32(bytes, 32 * i + 12,
-               dwRun + 4 * (kPerArray + 1) + 4 * (kPerArray - (cThunks - cNames)));
-        PutU32(bytes, 32 * i + 16, dwRun + 4 * (kPerArray - cNames));
+        put(rows.bytes, cbDescriptor * i, kSectionRva + dwRun + 4 * (kThunksPerArray - cNames),
+            kSectionRva + dwSecondRun + 4 * (kThunksPerArray - (cThunks - cNames)));
         cLeft -= cThunks;
     }
-    for (std::uint32_t i = 0; i < kPerArray; ++i) {
-        PutU32(bytes, dwArrays + 4 * i, 0x80000001);
-        PutU32(bytes, dwArrays + 4 * (kPerArray + 1) + 4 * i, 0x80000001);
+    for (std::uint32_t i = 0; i < kThunksPerArray; ++i) {
+        PutU32(rows.bytes, dwRun + 4 * i, 0x80000001);
+        PutU32(rows.bytes, dwSecondRun + 4 * i, 0x80000001);
     }
-    CImage image(13, bytes, dwArrays);
+    return rows;
+}
+
+// The rows the listed descriptors hold: all of n, or 0x10000 for each listed.
+std::uint64_t RowsListed(std::uint32_t n, const CThunkRows& rows, std::size_t cListed) {
+    return cListed == rows.cDescriptors ? n : std::uint64_t{2} * kThunksPerArray * cListed;
+}
+
+CListed DelayThunkRows(std::uint32_t n) {
+    const CThunkRows rows = ThunkRowsImage(n, 32,
+                                           [](ByteVector& bytes, std::uint32_t dwAt,
+                                              std::uint32_t dwNames, std::uint32_t dwAddresses) {
+                                               PutU32(bytes, dwAt, 1); // RVAs, not addresses
+                                               PutU32(bytes, dwAt + 12, dwAddresses);
+                                               PutU32(bytes, dwAt + 16, dwNames);
+                                           });
+    CImage image(13, rows.bytes, rows.dwDirectorySize);
     DelayDescriptorList descriptors;
     WalkCut cut;
     GetDelayImportDescriptors(image.image, descriptors, &cut);
-    // The rows the listed descriptors hold: all of n, or all but the last.
-    const std::uint64_t qwRows =
-        descriptors.size() == cDescriptors ? n : std::uint64_t{2} * kPerArray * descriptors.size();
-    return {qwRows, cut.has_value()};
+    return {RowsListed(n, rows, descriptors.size()), cut.has_value()};
+}
+
+CListed ImportThunkRows(std::uint32_t n) {
+    const CThunkRows rows =
+        ThunkRowsImage(n, 20,
+                       [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwNames,
+                          std::uint32_t dwAddresses) {
+                           PutU32(bytes, dwAt, dwNames);
+                           PutU32(bytes, dwAt + 12, kSectionRva); // a Name: a descriptor
+                           PutU32(bytes, dwAt + 16, dwAddresses);
+                       });
+    CImage image(1, rows.bytes, rows.dwDirectorySize);
+    ImportDescriptorList descriptors;
+    WalkCut cut;
+    image.image.GetImportDescriptors(descriptors, &cut);
+    return {RowsListed(n, rows, descriptors.size()), cut.has_value()};
 }
 
 // A thunk array of n entries by ordinal, ended by a zero.
@@ -394,6 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
         CLimitCase{"kMaxCertificates", walk_limits::kMaxCertificates, Certificates},
         CLimitCase{"kMaxThunks", walk_limits::kMaxThunks, Thunks},
         CLimitCase{"kMaxImportDescriptors", walk_limits::kMaxImportDescriptors, ImportDescriptors},
+        CLimitCase{"kMaxImportThunksInDirectory", walk_limits::kMaxImportThunksInDirectory,
+                   ImportThunkRows},
         CLimitCase{"kMaxExportFunctions", walk_limits::kMaxExportFunctions, ExportFunctions},
         CLimitCase{"kMaxExportNames", walk_limits::kMaxExportNames, ExportNames},
         CLimitCase{"kMaxRelocationBlocks", walk_limits::kMaxRelocationBlocks, RelocationBlocks},
