@@ -17,6 +17,7 @@
 #include <vector>
 
 struct CResourceTree;
+class CFileContent;
 
 enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2 };
 
@@ -125,6 +126,10 @@ public:
     // for. qwRva itself when the file filled no byte there; the image's end
     // for a process copy, whose every byte is the process's own.
     std::uint64_t FileBytesEnd(std::uint64_t qwRva) const;
+    // The bytes the image came from (image/FileContent.h): the file for a file
+    // load, the copied image for a process copy; null while nothing is loaded.
+    // For a process copy it reads the buffer, so it lives no longer than the load.
+    const CFileContent* GetFileContent() const { return m_pContent.get(); }
 
 private:
     // Takes a read-write block of cb bytes for a new image (cmn/platform/ImageMemory.h);
@@ -161,6 +166,7 @@ private:
     std::vector<std::uint8_t> m_certificateTable;
     // The runs of the buffer a file load copied from the file, in order, joined.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_vecFileRuns;
+    std::shared_ptr<const CFileContent> m_pContent;
     void ReadCertificateTable(
         const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,
         std::uint64_t cbFile);
