@@ -97,7 +97,7 @@ TEST_F(ResourceViewTest, VersionInformationShowsFixedFieldsStringsAndTranslation
                                        "StringFileInfo\\080404B0"));
     EXPECT_EQ(table[14][3], "1.2.3.4");
     EXPECT_EQ(table[15][3], "0x0804 0x04B0");
-    EXPECT_EQ(table[15][4], "VarFileInfo  (中文(简体) 0x0804，代码页 1200)");
+    EXPECT_EQ(table[15][4], "VarFileInfo  (中文（中国） 0x0804，代码页 1200)");
     EXPECT_EQ(table[16][3], "0x0409 0x04E4");
 }
 

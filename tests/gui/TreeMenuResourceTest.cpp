@@ -19,7 +19,7 @@ protected:
     }
     // The language node of a resource of the fixture.
     QModelIndex Language(const char* pszType, const char* pszName,
-                         const char* pszLanguage = "English (United States) 0x0409") {
+                         const char* pszLanguage = "英语（美国） 0x0409") {
         return FindTreeNode(m_dlg.Tree(), {"数据目录详细信息", "资源表", "IMAGE_RESOURCE_DIRECTORY",
                                            pszType, pszName, pszLanguage});
     }

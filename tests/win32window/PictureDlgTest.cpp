@@ -15,7 +15,7 @@ protected:
                                             "IMAGE_RESOURCE_DIRECTORY",
                                             pszType,
                                             pszName,
-                                            "English (United States) 0x0409"};
+                                            "英语（美国） 0x0409"};
         for (HTREEITEM hItem : TreeItems(TreeWnd())) {
             HTREEITEM hNode = hItem;
             bool bMatch = true;
@@ -59,7 +59,7 @@ TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
         ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u) << c.pszType;
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_nWidth, c.nWidth) << c.pszType;
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_nHeight, c.nHeight) << c.pszType;
-        EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption, "English (United States) 0x0409");
+        EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption, "英语（美国） 0x0409");
         EXPECT_EQ(StatusLine(),
                   "图片 : " + std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
     }
