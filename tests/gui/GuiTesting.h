@@ -69,11 +69,17 @@ std::vector<int> SectionWidths(CSortListView& view);
 // The column spec's widths as the view shows them in its font.
 std::vector<int> ScaledSpecWidths(CSortListView& view, const std::vector<int>& vecSpecWidths);
 int ScaledSpecWidth(CSortListView& view, int nSpecWidth);
+// Cells wider than their column in the view's font, as the delegate lays a
+// cell out, or drawn on more than one line: "WHERE row,column: text".
+std::vector<std::string> CutCells(CSortListView& view, const std::string& strWhere = "");
+// The view's columns are at least the column spec's widths, scaled to the
+// font, and wide enough for every cell they hold.
+void ExpectColumnsFit(CSortListView& view, const std::vector<int>& vecSpecWidths);
 // The column titles and widths of a list of the core.
 QStringList ColumnTitles(const CSortListCtrl& list);
 std::vector<int> ColumnWidths(const CSortListCtrl& list);
-// The field list shows what the reference list holds: its columns with their
-// widths, and as many rows.
+// The field list shows what the reference list holds: its columns, as wide
+// as their spec widths or their widest cell, and as many rows.
 void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference);
 // The texts of one row of the model.
 QStringList RowTexts(const CSortListModel& model, int nRow);

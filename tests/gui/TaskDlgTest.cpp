@@ -92,11 +92,9 @@ TEST_F(TaskDlgTest, LayoutIsTemplate105InDialogUnits) {
 
     // The columns are the core's (TaskManagerTest); here they must reach the views.
     EXPECT_EQ(HeaderTitles(m_dlg.ProcessModel()), ColumnTitles(m_dlg.Task().ProcessList()));
-    EXPECT_EQ(SectionWidths(m_dlg.ProcessView()),
-              ScaledSpecWidths(m_dlg.ProcessView(), ColumnWidths(m_dlg.Task().ProcessList())));
+    ExpectColumnsFit(m_dlg.ProcessView(), ColumnWidths(m_dlg.Task().ProcessList()));
     EXPECT_EQ(HeaderTitles(m_dlg.ModuleModel()), ColumnTitles(m_dlg.Task().ModuleList()));
-    EXPECT_EQ(SectionWidths(m_dlg.ModuleView()),
-              ScaledSpecWidths(m_dlg.ModuleView(), ColumnWidths(m_dlg.Task().ModuleList())));
+    ExpectColumnsFit(m_dlg.ModuleView(), ColumnWidths(m_dlg.Task().ModuleList()));
     EXPECT_EQ(m_dlg.ProcessView().selectionMode(), QAbstractItemView::SingleSelection);
 }
 

@@ -1,5 +1,7 @@
 #include "listctrl/widget/SortListView.h"
 
+#include "listctrl/CellDisplayText.h"
+#include "listctrl/ColumnFit.h"
 #include "listctrl/ColumnScale.h"
 #include "listctrl/widget/SortHeaderCtrl.h"
 #include "listctrl/widget/SortListModel.h"
@@ -9,12 +11,34 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // A few pixels above the text, as report lists draw their rows.
 constexpr int kRowPadding = 4;
 
 // The selection keeps its colours when the list loses focus.
+// Bounds of the font's advances for ColumnFit: every ASCII character's own,
+// rounded up, and for any other the widest of an ideograph, the line-break
+// mark and the font's widest glyph.
+CTextWidthBound WidthBoundOf(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    CTextWidthBound bound;
+    for (int ch = 0; ch < 128; ++ch)
+        bound.arrAscii[static_cast<std::size_t>(ch)] =
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar(ch))));
+    const QString strMark =
+        QString::fromUtf8(kLineBreakMark.data(), static_cast<qsizetype>(kLineBreakMark.size()));
+    bound.nOther = static_cast<int>(
+        std::ceil(std::max({metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("中")),
+                            metrics.horizontalAdvance(strMark), metrics.height()})));
+    return bound;
+}
+
 void ShowSelectionWithoutFocus(QWidget& widget) {
     QPalette palette = widget.palette();
     for (QPalette::ColorRole eRole : {QPalette::Highlight, QPalette::HighlightedText})
@@ -74,7 +98,30 @@ void CSortListView::ApplyColumnWidths() {
         kColumnScaleSample.data(), static_cast<qsizetype>(kColumnScaleSample.size())));
     for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn)
         horizontalHeader()->resizeSection(
-            nColumn, ScaleColumnWidth(m_pListModel->ColumnWidth(nColumn), nSampleWidth));
+            nColumn, std::max(ScaleColumnWidth(m_pListModel->ColumnWidth(nColumn), nSampleWidth),
+                              ColumnContentWidth(nColumn)));
+    // A new list starts at its first column, whatever the last one scrolled to.
+    horizontalScrollBar()->setValue(0);
+}
+
+int CSortListView::ColumnContentWidth(int nColumn) {
+    const QFontMetrics metrics = fontMetrics();
+    const CWidestText widest = WidestColumnText(
+        m_pListModel->List(), nColumn, WidthBoundOf(font()), [&](std::string_view text) {
+            const std::string strLine = SingleLineText(text);
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(strLine.data(), static_cast<qsizetype>(strLine.size())));
+        });
+    if (widest.nRow < 0)
+        return 0;
+    // The delegate's own size of that cell adds the margins, and the image of
+    // a first cell; the grid line takes one more pixel.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = m_pListModel->index(widest.nRow, nColumn);
+    const int nDelegate = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int nMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return std::max(nDelegate, widest.nWidth + nMargin) + (showGrid() ? 1 : 0);
 }
 
 void CSortListView::changeEvent(QEvent* pEvent) {
