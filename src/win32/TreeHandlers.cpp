@@ -8,6 +8,7 @@
 #include "views/ResourcePicture.h"
 #include "win32/DialogBase.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -37,6 +38,29 @@ void CLumvexDlg::ApplyListStyle() {
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     HTREEITEM hItem = m_treePe.HitTest(ptScreen);
     m_treePe.SelectItem(hItem);
+    POINT ptCursor{};
+    ::GetCursorPos(&ptCursor);
+    OpenTreeMenu(hItem, ptCursor);
+}
+
+void CLumvexDlg::OnTreeMenuKey() {
+    HTREEITEM hItem = m_treePe.GetSelectedItem();
+    if (hItem == nullptr)
+        return;
+    HWND hTree = m_treePe.GetSafeHwnd();
+    TreeView_EnsureVisible(hTree, hItem);
+    // TVM_GETITEMRECT takes the item in the rectangle it fills.
+    RECT rc{};
+    static_assert(sizeof rc >= sizeof hItem);
+    std::memcpy(&rc, &hItem, sizeof hItem);
+    POINT pt{};
+    if (::SendMessageW(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)))
+        pt = POINT{rc.left, rc.bottom};
+    ::ClientToScreen(hTree, &pt);
+    OpenTreeMenu(hItem, pt);
+}
+
+void CLumvexDlg::OpenTreeMenu(HTREEITEM hItem, POINT ptScreen) {
     int nIndex = -1;
     const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
     if (pMenu == nullptr)
@@ -44,9 +68,7 @@ void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
     if (hMenu == nullptr)
         return;
-    POINT ptCursor{};
-    ::GetCursorPos(&ptCursor);
-    const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptCursor);
+    const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptScreen);
     ::DestroyMenu(hMenu);
     if (nCommand != 0)
         ::SendMessageW(GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(nCommand), 0);
