@@ -25,7 +25,7 @@ QString CTestLumvexDlg::AskOpenFileName() {
 
 void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
     ++m_nMenus;
-    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts);
+    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts, &m_listDisabledMenuTexts);
 }
 
 void CTestLumvexDlg::LoadPathHistory() {
@@ -33,11 +33,16 @@ void CTestLumvexDlg::LoadPathHistory() {
     m_strModuleDirAtHistoryLoad = ModuleDir();
 }
 
-void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts) {
+void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts,
+                     QStringList* pDisabledTexts) {
     listTexts.clear();
+    if (pDisabledTexts != nullptr)
+        pDisabledTexts->clear();
     QAction* pChosen = nullptr;
     for (QAction* pAction : menu.actions()) {
         listTexts.append(pAction->text());
+        if (pDisabledTexts != nullptr && !pAction->isEnabled())
+            pDisabledTexts->append(pAction->text());
         if (!strChoice.isEmpty() && pAction->text() == strChoice)
             pChosen = pAction;
     }

@@ -26,8 +26,9 @@ public:
     std::vector<CMessage> m_vecMessages;
     QString m_strFileToChoose; // what the open dialog answers; empty cancels
     int m_nOpenDialogs = 0;
-    QStringList m_listMenuTexts; // the items of the last menu shown
-    QString m_strMenuChoice;     // the item to trigger; empty closes the menu
+    QStringList m_listMenuTexts;         // the items of the last menu shown
+    QStringList m_listDisabledMenuTexts; // those of them greyed out
+    QString m_strMenuChoice;             // the item to trigger; empty closes the menu
     int m_nMenus = 0;
     int m_nAboutBoxes = 0;
     int m_nHistoryLoads = 0;
@@ -35,21 +36,27 @@ public:
     QString m_strModuleDirAtHistoryLoad;
     QStringList m_listHistoryAdds;
     std::vector<QImage> m_vecPictures; // the pictures the picture dialog would show
+    QStringList m_listPictureTitles;   // and its titles
 
 protected:
     void ShowMessageBox(const QString& strText, const QString& strCaption) override;
     QString AskOpenFileName() override;
     void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) override;
     void RunAboutBox() override { ++m_nAboutBoxes; }
-    void RunPictureDlg(CPictureDlg& dlg) override { m_vecPictures.push_back(dlg.Picture()); }
+    void RunPictureDlg(CPictureDlg& dlg) override {
+        m_vecPictures.push_back(dlg.Picture());
+        m_listPictureTitles.append(dlg.windowTitle());
+    }
     void LoadPathHistory() override;
     void SavePathHistory() override { ++m_nHistorySaves; }
     void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }
 };
 
-// Runs a menu as the tests' scripts do: keeps the texts of its items and
-// triggers the one named choice; none when choice is empty or not among them.
-void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts);
+// Runs a menu as the tests' scripts do: keeps the texts of its items (and of
+// those greyed out) and triggers the one named choice, as a user can only
+// when it is enabled; none when choice is empty or not among them.
+void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts,
+                     QStringList* pDisabledTexts = nullptr);
 
 // Sets the process's arguments as main would.
 void SetTestCmdArgs(const std::vector<std::string>& vecArgs);
