@@ -172,15 +172,14 @@ void CSortListView::EndBulkChange() {
         m_bCountChanged = false;
         SyncItemCount();
     }
-    if (m_nBulkDepth == 0 && m_pList != nullptr && m_hList != nullptr &&
-        m_pList->ColumnSetVersion() != m_uFittedColumnSet)
-        FitNewColumns();
+    if (m_nBulkDepth == 0 && m_pList != nullptr && m_hList != nullptr)
+        FitColumns(m_pList->ColumnSetVersion() != m_uFittedColumnSet);
 }
 
-// A new list: each column widened to its widest cell, so every value can be
-// read without widening one by hand, and the list shown from its first column.
-// Only for new columns, so a width the user chose stays while rows come and go.
-void CSortListView::FitNewColumns() {
+// Each column widened to its widest cell, so every value can be read without
+// widening one by hand; a column wide enough keeps its width, also one the
+// user chose. A new list is shown from its first column.
+void CSortListView::FitColumns(bool bNewColumns) {
     m_uFittedColumnSet = m_pList->ColumnSetVersion();
     {
         const CListFontDC dc(m_hList);
@@ -204,6 +203,8 @@ void CSortListView::FitNewColumns() {
                 ListView_SetColumnWidth(m_hList, nColumn, nNeeded);
         }
     }
+    if (!bNewColumns)
+        return;
     // Columns of the last list were deleted, but the control keeps its scroll position.
     const int nScrolled = ::GetScrollPos(m_hList, SB_HORZ);
     if (nScrolled != 0)

@@ -60,7 +60,7 @@ private:
     void RemoveColumns(int nFirst, int nLast);
     void SyncItemCount();
     void SyncOwnerDrawHeadings();
-    void FitNewColumns();
+    void FitColumns(bool bNewColumns);
 
     HWND m_hList = nullptr;
     CSortListCtrl* m_pList = nullptr;

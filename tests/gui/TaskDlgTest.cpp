@@ -302,3 +302,22 @@ TEST_F(TaskDlgTest, EscapeCancels) {
     EXPECT_FALSE(m_dlg.isVisible());
 }
 } // namespace
+
+namespace {
+// The process list shows native 64-bit processes too, such as this one, with
+// addresses of 64 bits: every one must show whole, its column as wide as the
+// widest, and so must the modules' of this process.
+TEST_F(TaskDlgTest, AddressesOfNative64BitProcessesShowWhole) {
+    const int nOwnRow = FindModelRow(m_dlg.ProcessModel(), kProcessIdColumn,
+                                     QString::number(static_cast<unsigned>(getpid())));
+    ASSERT_GE(nOwnRow, 0);
+    const QString strBase = m_dlg.ProcessModel().index(nOwnRow, 2).data().toString();
+    if (sizeof(void*) == 8) {
+        EXPECT_GT(strBase.size(), 10) << strBase.toStdString(); // more than 32 bits
+    }
+    EXPECT_EQ(CutCells(m_dlg.ProcessView(), "processes"), std::vector<std::string>{});
+    LeftClickList(m_dlg.ProcessView(), PointOnListRow(m_dlg.ProcessView(), nOwnRow));
+    ASSERT_GT(m_dlg.ModuleModel().rowCount(), 0);
+    EXPECT_EQ(CutCells(m_dlg.ModuleView(), "modules"), std::vector<std::string>{});
+}
+} // namespace

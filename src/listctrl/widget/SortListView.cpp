@@ -86,8 +86,19 @@ void CSortListView::SetListModel(CSortListModel* pModel) {
 }
 
 void CSortListView::ApplyNewColumnWidths() {
-    if (m_pListModel != nullptr && m_pListModel->List().ColumnSetVersion() != m_uAppliedColumnSet)
+    if (m_pListModel == nullptr)
+        return;
+    if (m_pListModel->List().ColumnSetVersion() != m_uAppliedColumnSet) {
         ApplyColumnWidths();
+        return;
+    }
+    // The same columns with other rows (another process's modules): a column
+    // grows where a new cell needs it, and keeps its width otherwise.
+    for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn) {
+        const int nNeeded = ColumnContentWidth(nColumn);
+        if (nNeeded > horizontalHeader()->sectionSize(nColumn))
+            horizontalHeader()->resizeSection(nColumn, nNeeded);
+    }
 }
 
 void CSortListView::ApplyColumnWidths() {

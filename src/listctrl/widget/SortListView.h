@@ -43,8 +43,9 @@ protected:
 
 private:
     // The column spec's widths scaled to the font, each widened to the widest
-    // cell of its column; only when the columns are new, so a width the user
-    // chose stays while rows come and go.
+    // cell of its column, when the columns are new; for new rows in the same
+    // columns only the columns a cell needs wider grow, so a width the user
+    // chose otherwise stays.
     void ApplyNewColumnWidths();
     void ApplyColumnWidths();
     // What the column's widest cell needs to show whole in the view's font.
