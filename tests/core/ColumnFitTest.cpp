@@ -108,3 +108,29 @@ TEST(CellDisplayText, LineBreaksBecomeOneMarkEach) {
     }
 }
 } // namespace
+
+namespace {
+// 65 536 texts of one width whose bounds all lie a little above it (a font's
+// fractional advances rounded up): a few are measured, and the width found is
+// never below the texts' own, nor more than a pixel above it.
+TEST(ColumnFit, TextsOfOneWidthAreNotAllMeasured) {
+    CSortListCtrl list;
+    list.SetColumnSpec("Address, 80;");
+    for (int i = 0; i < 65536; ++i)
+        list.AddRow({"0x" + std::to_string(10000000 + i)});
+    CTextWidthBound bound;
+    bound.nScale = 64;
+    for (int ch = 0; ch < 128; ++ch)
+        bound.arrAscii[static_cast<std::size_t>(ch)] = 7 * 64 + 10; // 7.16 px
+    bound.nOther = 12 * 64;
+    int nCalls = 0;
+    const CWidestText widest = WidestColumnText(list, 0, bound, [&](std::string_view text) {
+        ++nCalls;
+        return static_cast<int>(text.size()) * 7; // what the font lays out
+    });
+    EXPECT_LE(nCalls, kMaxMeasuredTexts);
+    EXPECT_GE(widest.nWidth, 10 * 7);
+    EXPECT_LE(widest.nWidth, (10 * (7 * 64 + 10) + 63) / 64);
+    EXPECT_GE(widest.nRow, 0);
+}
+} // namespace

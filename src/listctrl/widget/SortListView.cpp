@@ -26,16 +26,20 @@ constexpr int kRowPadding = 4;
 // rounded up, and for any other the widest of an ideograph, the line-break
 // mark and the font's widest glyph.
 CTextWidthBound WidthBoundOf(const QFont& font) {
+    // Advances are fractional: bounds in 1/64 pixel, as the font engines count.
+    constexpr int kScale = 64;
     const QFontMetricsF metrics(font);
     CTextWidthBound bound;
+    bound.nScale = kScale;
     for (int ch = 0; ch < 128; ++ch)
         bound.arrAscii[static_cast<std::size_t>(ch)] =
-            static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar(ch))));
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar(ch)) * kScale));
     const QString strMark =
         QString::fromUtf8(kLineBreakMark.data(), static_cast<qsizetype>(kLineBreakMark.size()));
     bound.nOther = static_cast<int>(
         std::ceil(std::max({metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("中")),
-                            metrics.horizontalAdvance(strMark), metrics.height()})));
+                            metrics.horizontalAdvance(strMark), metrics.height()}) *
+                  kScale));
     return bound;
 }
 
@@ -125,14 +129,17 @@ int CSortListView::ColumnContentWidth(int nColumn) {
         });
     if (widest.nRow < 0)
         return 0;
-    // The delegate's own size of that cell adds the margins, and the image of
-    // a first cell; the grid line takes one more pixel.
+    // What a cell needs beside its text, the margins and the image of a first
+    // cell, as the delegate sizes the first row: a row on screen, so the model
+    // is asked for no other. The grid line takes one more pixel.
+    const QString strFirst = m_pListModel->index(0, nColumn).data().toString();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QModelIndex index = m_pListModel->index(widest.nRow, nColumn);
-    const int nDelegate = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const QModelIndex first = m_pListModel->index(0, nColumn);
+    const int nBeside = itemDelegateForIndex(first)->sizeHint(option, first).width() -
+                        metrics.horizontalAdvance(strFirst);
     const int nMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    return std::max(nDelegate, widest.nWidth + nMargin) + (showGrid() ? 1 : 0);
+    return widest.nWidth + std::max(nBeside, nMargin) + (showGrid() ? 1 : 0);
 }
 
 void CSortListView::changeEvent(QEvent* pEvent) {
