@@ -100,11 +100,20 @@ bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor) {
     return attributes && (*attributes & delay_descriptor::kAttributeRva) != 0;
 }
 
+bool IsDelayRvaBelowImageBase(const CPeImage& image, std::uint32_t dwDescriptor,
+                              std::uint32_t dwAddress) {
+    if (dwAddress == 0 || HasDelayRvas(image, dwDescriptor))
+        return false;
+    auto imageBase = GetImageBase(image);
+    return imageBase && dwAddress < *imageBase && dwAddress < image.Reader().Size();
+}
+
 std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                                std::uint32_t dwAddress) {
     if (dwAddress == 0)
         return std::nullopt;
-    if (HasDelayRvas(image, dwDescriptor))
+    if (HasDelayRvas(image, dwDescriptor) ||
+        IsDelayRvaBelowImageBase(image, dwDescriptor, dwAddress))
         return dwAddress;
     return VaToRva(image, dwAddress);
 }
