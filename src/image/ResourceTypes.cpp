@@ -1,7 +1,7 @@
 #include "image/ResourceTypes.h"
 
-namespace {
-const CResourceNode* AncestorAt(const CResourceTree& tree, int nNode, ResourceLevel eLevel) {
+const CResourceNode* ResourceAncestorAt(const CResourceTree& tree, int nNode,
+                                        ResourceLevel eLevel) {
     // Parents come before their children, so the climb ends.
     while (nNode >= 0 && static_cast<std::size_t>(nNode) < tree.vecNodes.size()) {
         const CResourceNode& node = tree.vecNodes[static_cast<std::size_t>(nNode)];
@@ -13,14 +13,13 @@ const CResourceNode* AncestorAt(const CResourceTree& tree, int nNode, ResourceLe
     }
     return nullptr;
 }
-} // namespace
 
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode) {
-    const CResourceNode* pType = AncestorAt(tree, nNode, ResourceLevel::Type);
+    const CResourceNode* pType = ResourceAncestorAt(tree, nNode, ResourceLevel::Type);
     return pType == nullptr ? std::nullopt : ResourceId(pType->dwName);
 }
 
 std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode) {
-    const CResourceNode* pName = AncestorAt(tree, nNode, ResourceLevel::Name);
+    const CResourceNode* pName = ResourceAncestorAt(tree, nNode, ResourceLevel::Name);
     return pName == nullptr ? std::nullopt : ResourceId(pName->dwName);
 }

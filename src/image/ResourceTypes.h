@@ -19,6 +19,9 @@ inline constexpr std::uint16_t kVersion = 16;
 inline constexpr std::uint16_t kManifest = 24;
 } // namespace resource_type
 
+// The node at eLevel on the way from nNode up to the root (nNode itself when
+// it is at eLevel); null when there is none.
+const CResourceNode* ResourceAncestorAt(const CResourceTree& tree, int nNode, ResourceLevel eLevel);
 // The type id of the type a node lies under; none for a named type or the root.
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
 // The name id of the name node a language node lies under.

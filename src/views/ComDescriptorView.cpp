@@ -1,7 +1,9 @@
 #include "image/PeHeaders.h"
+#include "views/DirectoryOutside.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
+#include "views/PeTreeContent.h"
 #include "views/Views.h"
 
 #include <array>
@@ -93,6 +95,11 @@ constexpr std::array<FieldDef, 19> kCor20Fields = {{
 
 int ShowComDescriptor(const CPeDocument& document, CViewRows& out) {
     const CPeImage& image = document.Image();
+    if (auto row = DirectoryOutsideImageRow(image, data_directory::kComDescriptor,
+                                            tree_text::kComDescriptor, tree_text::kCor20Header)) {
+        out.AddFieldRow(*row);
+        return 1;
+    }
     return ShowFieldTable(document, out,
                           image.IsLoaded()
                               ? GetDataDirectory(image.Reader(), data_directory::kComDescriptor)

@@ -1,7 +1,9 @@
 #include "image/ResourceWalk.h"
+#include "views/DirectoryOutside.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
+#include "views/PeTreeContent.h"
 #include "views/ResourceText.h"
 #include "views/Views.h"
 
@@ -89,11 +91,25 @@ int ShowResourceDirectory(const CPeDocument& document, CViewRows& out, int nInde
     const CResourceNode* pNode = NodeAt(document.Image(), nIndex);
     if (pNode == nullptr || !pNode->IsDirectory())
         return 0;
+    if (pNode->eLevel == ResourceLevel::Root && !pNode->target) {
+        if (auto row =
+                DirectoryOutsideImageRow(document.Image(), data_directory::kResource,
+                                         tree_text::kResourceTable, "IMAGE_RESOURCE_DIRECTORY")) {
+            out.AddFieldRow(*row);
+            return 1;
+        }
+    }
     int nRows = 0;
     if (pNode->eLevel != ResourceLevel::Root)
         nRows += ShowFieldTable(document, out, pNode->dwEntry, FieldPlace::Section, kEntryFields);
     if (!pNode->target)
         return nRows;
+    // A directory walked for another entry is shown there, its header too.
+    if (pNode->nShownAt >= 0) {
+        const CResourceTree& tree = document.Image().GetResourceTree();
+        out.AddRow({"", "", "", "", ResourceSharedText(document.Image(), tree, *pNode)});
+        return nRows;
+    }
     nRows += ShowFieldTable(document, out, *pNode->target, FieldPlace::Section, kDirectoryFields);
     // The entries the walk took, in directory order: those beyond the section
     // or past the walk's limit are not listed.

@@ -3,6 +3,7 @@
 // document's decoded VS_VERSIONINFO.
 
 #include "document/VersionInfo.h"
+#include "listctrl/CellCap.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/ResourceContent.h"
@@ -107,8 +108,11 @@ CResourceContent VersionInfoContent(const CPeImage& image, const CResourceBytes&
                                          kFixedFileInfoFields);
     for (const CVersionEntry& entry : info.vecEntries) {
         if (entry.eKind == CVersionEntry::Kind::String) {
+            // A value longer than a cell shows its first bytes and that it was cut.
+            std::string strValue = entry.strValue;
+            CapCellText(strValue);
             content.vecRows.push_back(ContentRow(image, data.dwRva + entry.qwAt, entry.strKey,
-                                                 entry.strValue,
+                                                 std::move(strValue),
                                                  "StringFileInfo\\" + entry.strTable));
         } else {
             content.vecRows.push_back(
