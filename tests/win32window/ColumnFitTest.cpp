@@ -70,9 +70,9 @@ protected:
         PumpMessages();
         std::vector<std::string> vecCut;
         for (const CListRequest& request : Requests(strPath)) {
-            HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+            HTREEITEM hItem = FindItem(request.nKind, request.nIndex);
             if (hItem == nullptr)
-                return {"no tree item of kind " + std::to_string(request.nKind)};
+                return {"no tree item of kind " + std::to_string(KindNumber(request.nKind))};
             if (request.bDetail) {
                 m_dlg.m_nMenuAnswer = MenuCommand(request);
                 RightClickItem(hItem);
@@ -80,8 +80,8 @@ protected:
                 ClickItem(hItem);
             }
             for (const std::string& strCut :
-                 CutCells(std::to_string(request.nKind) + ":" + std::to_string(request.nIndex) +
-                          ":" + std::to_string(request.nSelector)))
+                 CutCells(std::to_string(KindNumber(request.nKind)) + ":" +
+                          std::to_string(request.nIndex) + ":" + std::to_string(request.nSelector)))
                 if (vecCut.size() < 20)
                     vecCut.push_back(strCut);
         }

@@ -230,8 +230,7 @@ TEST_F(MainDlgTest, MenuKeysOpenTheSelectedNodesMenu) {
     ASSERT_NE(hExport, nullptr);
     int nExportRows = 0;
     const RowTexts exportRows =
-        CoreRows(FixturePath("exports.dll"), true, static_cast<int>(NodeKind::ExportDirectory), 0,
-                 0, nExportRows);
+        CoreRows(FixturePath("exports.dll"), true, NodeKind::ExportDirectory, 0, 0, nExportRows);
     const auto setShift = [](bool bDown) {
         BYTE state[256] = {};
         ::GetKeyboardState(state);
@@ -268,7 +267,7 @@ TEST_F(MainDlgTest, MenuKeysOpenTheSelectedNodesMenu) {
         }
         PumpMessages();
         ASSERT_EQ(m_dlg.m_vecMenus.size(), 1u);
-        EXPECT_EQ(m_dlg.m_vecMenus[0], CoreMenuItems(static_cast<int>(NodeKind::ExportDirectory)));
+        EXPECT_EQ(m_dlg.m_vecMenus[0], CoreMenuItems(NodeKind::ExportDirectory));
         EXPECT_EQ(ListRows(ListWnd()), exportRows);
     }
     // F10 alone is the menu bar's key, and a node without a menu opens none.
