@@ -1,5 +1,5 @@
 #pragma once
-// Where every field of the 32-bit PE format lies: per structure its size and
+// Where every field of the PE32 and PE32+ formats lies: per structure its size and
 // each field's offset from the structure's start and width in bytes. No other
 // file writes a field's position; the reads take it from here. The header
 // depends on nothing, so the process probe below image/ reads through it too.
@@ -120,12 +120,59 @@ inline constexpr CField kDataDirectory{96, data_directory::kSize* data_directory
 static_assert(FieldEnd(kDataDirectory) == kSize);
 } // namespace optional_header
 
+// IMAGE_OPTIONAL_HEADER64, for Magic 0x020B: no BaseOfData, ImageBase and the
+// stack and heap sizes 8 bytes wide, the rest as in PE32.
+namespace optional_header64 {
+inline constexpr std::uint32_t kSize = 240;
+inline constexpr CField kMagic{0, 2};
+inline constexpr CField kMajorLinkerVersion{2, 1};
+inline constexpr CField kMinorLinkerVersion{3, 1};
+inline constexpr CField kSizeOfCode{4, 4};
+inline constexpr CField kSizeOfInitializedData{8, 4};
+inline constexpr CField kSizeOfUninitializedData{12, 4};
+inline constexpr CField kAddressOfEntryPoint{16, 4};
+inline constexpr CField kBaseOfCode{20, 4};
+inline constexpr CField kImageBase{24, 8};
+inline constexpr CField kSectionAlignment{32, 4};
+inline constexpr CField kFileAlignment{36, 4};
+inline constexpr CField kMajorOperatingSystemVersion{40, 2};
+inline constexpr CField kMinorOperatingSystemVersion{42, 2};
+inline constexpr CField kMajorImageVersion{44, 2};
+inline constexpr CField kMinorImageVersion{46, 2};
+inline constexpr CField kMajorSubsystemVersion{48, 2};
+inline constexpr CField kMinorSubsystemVersion{50, 2};
+inline constexpr CField kWin32VersionValue{52, 4};
+inline constexpr CField kSizeOfImage{56, 4};
+inline constexpr CField kSizeOfHeaders{60, 4};
+inline constexpr CField kCheckSum{64, 4};
+inline constexpr CField kSubsystem{68, 2};
+inline constexpr CField kDllCharacteristics{70, 2};
+inline constexpr CField kSizeOfStackReserve{72, 8};
+inline constexpr CField kSizeOfStackCommit{80, 8};
+inline constexpr CField kSizeOfHeapReserve{88, 8};
+inline constexpr CField kSizeOfHeapCommit{96, 8};
+inline constexpr CField kLoaderFlags{104, 4};
+inline constexpr CField kNumberOfRvaAndSizes{108, 4};
+inline constexpr CField kDataDirectory{112, data_directory::kSize* data_directory::kCount};
+static_assert(FieldEnd(kDataDirectory) == kSize);
+// The fields the loader reads before it knows the form lie alike in both.
+static_assert(kSizeOfImage.dwOffset == optional_header::kSizeOfImage.dwOffset);
+static_assert(kSectionAlignment.dwOffset == optional_header::kSectionAlignment.dwOffset);
+} // namespace optional_header64
+
+// The Magic of each optional header form.
+inline constexpr std::uint16_t kMagicPe32 = 0x010B;
+inline constexpr std::uint16_t kMagicPe32Plus = 0x020B;
+
 namespace nt_headers {
 inline constexpr CField kSignature{0, 4};
 inline constexpr CField kFileHeader{4, file_header::kSize};
 inline constexpr CField kOptionalHeader{FieldEnd(kFileHeader), optional_header::kSize};
 // The section table follows the 32-bit optional header.
 inline constexpr std::uint32_t kSize = FieldEnd(kOptionalHeader);
+// IMAGE_NT_HEADERS64: the same signature and file header, the 64-bit optional header.
+inline constexpr CField kOptionalHeader64{FieldEnd(kFileHeader), optional_header64::kSize};
+inline constexpr std::uint32_t kSize64 = FieldEnd(kOptionalHeader64);
 } // namespace nt_headers
 
 namespace section_header {
@@ -159,6 +206,14 @@ namespace thunk {
 inline constexpr std::uint32_t kSize = 4;
 inline constexpr std::uint32_t kOrdinalFlag = 0x80000000u;
 } // namespace thunk
+
+// IMAGE_THUNK_DATA64: the ordinal flag is bit 63; a hint/name record's RVA is
+// the low 31 bits.
+namespace thunk64 {
+inline constexpr std::uint32_t kSize = 8;
+inline constexpr std::uint64_t kOrdinalFlag = 0x8000000000000000ull;
+inline constexpr std::uint64_t kNameRvaMask = 0x7FFFFFFFull;
+} // namespace thunk64
 
 namespace hint_name {
 inline constexpr CField kHint{0, 2};
