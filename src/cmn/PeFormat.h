@@ -251,6 +251,8 @@ inline constexpr CField kTypeOffset{kHeaderSize, 2};
 inline constexpr std::uint32_t kEntrySize = 2;
 inline constexpr unsigned kTypeShift = 12;
 inline constexpr std::uint32_t kOffsetMask = 0x0FFF;
+// IMAGE_REL_BASED_DIR64: the 8-byte address of a PE32+ image.
+inline constexpr std::uint16_t kTypeDir64 = 10;
 } // namespace relocation_block
 // ImgDelayDescr. Attributes bit 0 says the addresses are RVAs; without it they
 // are virtual addresses, as old linkers wrote them.
@@ -291,6 +293,19 @@ inline constexpr CField kCharacteristics{20, 4};
 static_assert(FieldEnd(kCharacteristics) == kSize);
 inline constexpr std::uint32_t kCallbackSize = 4;
 } // namespace tls_directory
+
+// IMAGE_TLS_DIRECTORY64: 64-bit virtual addresses, callbacks among them.
+namespace tls_directory64 {
+inline constexpr std::uint32_t kSize = 40;
+inline constexpr CField kStartAddressOfRawData{0, 8};
+inline constexpr CField kEndAddressOfRawData{8, 8};
+inline constexpr CField kAddressOfIndex{16, 8};
+inline constexpr CField kAddressOfCallBacks{24, 8};
+inline constexpr CField kSizeOfZeroFill{32, 4};
+inline constexpr CField kCharacteristics{36, 4};
+static_assert(FieldEnd(kCharacteristics) == kSize);
+inline constexpr std::uint32_t kCallbackSize = 8;
+} // namespace tls_directory64
 
 namespace debug_directory {
 inline constexpr std::uint32_t kSize = 28;
@@ -388,6 +403,65 @@ inline constexpr unsigned kGuardTableStrideShift = 28;
 inline constexpr CField kGuardEntryRva{0, 4};
 inline constexpr CField kGuardEntryFlags{4, 1};
 } // namespace load_config
+
+// IMAGE_LOAD_CONFIG_DIRECTORY64: the same fields, the addresses, counts and
+// heap sizes 8 bytes wide. x64 has no SafeSEH table: its two fields are reserved.
+namespace load_config64 {
+inline constexpr CField kSize{0, 4};
+inline constexpr CField kTimeDateStamp{4, 4};
+inline constexpr CField kMajorVersion{8, 2};
+inline constexpr CField kMinorVersion{10, 2};
+inline constexpr CField kGlobalFlagsClear{12, 4};
+inline constexpr CField kGlobalFlagsSet{16, 4};
+inline constexpr CField kCriticalSectionDefaultTimeout{20, 4};
+inline constexpr CField kDeCommitFreeBlockThreshold{24, 8};
+inline constexpr CField kDeCommitTotalFreeThreshold{32, 8};
+inline constexpr CField kLockPrefixTable{40, 8};
+inline constexpr CField kMaximumAllocationSize{48, 8};
+inline constexpr CField kVirtualMemoryThreshold{56, 8};
+inline constexpr CField kProcessAffinityMask{64, 8};
+inline constexpr CField kProcessHeapFlags{72, 4};
+inline constexpr CField kCSDVersion{76, 2};
+inline constexpr CField kDependentLoadFlags{78, 2};
+inline constexpr CField kEditList{80, 8};
+inline constexpr CField kSecurityCookie{88, 8};
+inline constexpr CField kSEHandlerTable{96, 8};
+inline constexpr CField kSEHandlerCount{104, 8};
+inline constexpr CField kGuardCFCheckFunctionPointer{112, 8};
+inline constexpr CField kGuardCFDispatchFunctionPointer{120, 8};
+inline constexpr CField kGuardCFFunctionTable{128, 8};
+inline constexpr CField kGuardCFFunctionCount{136, 8};
+inline constexpr CField kGuardFlags{144, 4};
+inline constexpr CField kCodeIntegrityFlags{148, 2};
+inline constexpr CField kCodeIntegrityCatalog{150, 2};
+inline constexpr CField kCodeIntegrityCatalogOffset{152, 4};
+inline constexpr CField kCodeIntegrityReserved{156, 4};
+inline constexpr CField kGuardAddressTakenIatEntryTable{160, 8};
+inline constexpr CField kGuardAddressTakenIatEntryCount{168, 8};
+inline constexpr CField kGuardLongJumpTargetTable{176, 8};
+inline constexpr CField kGuardLongJumpTargetCount{184, 8};
+inline constexpr CField kDynamicValueRelocTable{192, 8};
+inline constexpr CField kCHPEMetadataPointer{200, 8};
+inline constexpr CField kGuardRFFailureRoutine{208, 8};
+inline constexpr CField kGuardRFFailureRoutineFunctionPointer{216, 8};
+inline constexpr CField kDynamicValueRelocTableOffset{224, 4};
+inline constexpr CField kDynamicValueRelocTableSection{228, 2};
+inline constexpr CField kReserved2{230, 2};
+inline constexpr CField kGuardRFVerifyStackPointerFunctionPointer{232, 8};
+inline constexpr CField kHotPatchTableOffset{240, 4};
+inline constexpr CField kReserved3{244, 4};
+inline constexpr CField kEnclaveConfigurationPointer{248, 8};
+inline constexpr CField kVolatileMetadataPointer{256, 8};
+inline constexpr CField kGuardEHContinuationTable{264, 8};
+inline constexpr CField kGuardEHContinuationCount{272, 8};
+inline constexpr CField kGuardXFGCheckFunctionPointer{280, 8};
+inline constexpr CField kGuardXFGDispatchFunctionPointer{288, 8};
+inline constexpr CField kGuardXFGTableDispatchFunctionPointer{296, 8};
+inline constexpr CField kCastGuardOsDeterminedFailureMode{304, 8};
+inline constexpr CField kGuardMemcpyFunctionPointer{312, 8};
+inline constexpr std::uint32_t kKnownSize = FieldEnd(kGuardMemcpyFunctionPointer);
+static_assert(kKnownSize == 320);
+} // namespace load_config64
 
 // The linker's signature between the DOS stub and the PE header: "DanS" and
 // three zero words, the tool entries, all XORed with the key, then "Rich"
