@@ -24,7 +24,9 @@ constexpr CField Within(CField outer, CField inner) {
     return {outer.dwOffset + inner.dwOffset, inner.cbWidth};
 }
 
-inline constexpr std::uint16_t kDosSignature = 0x5A4D;    // "MZ"
+inline constexpr std::uint16_t kDosSignature = 0x5A4D; // "MZ"
+// The one machine whose exception table the viewer decodes.
+inline constexpr std::uint16_t kMachineAmd64 = 0x8664;
 inline constexpr std::uint32_t kNtSignature = 0x00004550; // "PE", 0, 0
 
 namespace dos_header {
@@ -73,6 +75,7 @@ inline constexpr int kExport = 0;
 inline constexpr int kImport = 1;
 inline constexpr int kBaseReloc = 5;
 inline constexpr int kResource = 2;
+inline constexpr int kException = 3;
 // Its VirtualAddress is a file offset: the table is not mapped.
 inline constexpr int kSecurity = 4;
 inline constexpr int kComDescriptor = 14;
@@ -254,6 +257,36 @@ inline constexpr std::uint32_t kOffsetMask = 0x0FFF;
 // IMAGE_REL_BASED_DIR64: the 8-byte address of a PE32+ image.
 inline constexpr std::uint16_t kTypeDir64 = 10;
 } // namespace relocation_block
+// The x64 exception table (directory 3): one RUNTIME_FUNCTION per function
+// with a frame, naming its code range and its UNWIND_INFO.
+namespace runtime_function {
+inline constexpr std::uint32_t kSize = 12;
+inline constexpr CField kBeginAddress{0, 4};
+inline constexpr CField kEndAddress{4, 4};
+inline constexpr CField kUnwindInfoAddress{8, 4};
+static_assert(FieldEnd(kUnwindInfoAddress) == kSize);
+} // namespace runtime_function
+
+// The head of UNWIND_INFO: version in the low 3 bits and flags in the high 5
+// of its first byte; frame register in the low 4 bits of its fourth, the
+// frame offset (in units of 16 bytes) in the high 4.
+namespace unwind_info {
+inline constexpr std::uint32_t kHeaderSize = 4;
+inline constexpr CField kVersionAndFlags{0, 1};
+inline constexpr CField kSizeOfProlog{1, 1};
+inline constexpr CField kCountOfCodes{2, 1};
+inline constexpr CField kFrameRegisterAndOffset{3, 1};
+static_assert(FieldEnd(kFrameRegisterAndOffset) == kHeaderSize);
+inline constexpr std::uint32_t kVersionMask = 0x07;
+inline constexpr unsigned kFlagsShift = 3;
+inline constexpr std::uint32_t kFrameRegisterMask = 0x0F;
+inline constexpr unsigned kFrameOffsetShift = 4;
+inline constexpr std::uint32_t kFrameOffsetScale = 16;
+inline constexpr std::uint32_t kFlagExceptionHandler = 0x1;
+inline constexpr std::uint32_t kFlagTerminationHandler = 0x2;
+inline constexpr std::uint32_t kFlagChainInfo = 0x4;
+} // namespace unwind_info
+
 // ImgDelayDescr. Attributes bit 0 says the addresses are RVAs; without it they
 // are virtual addresses, as old linkers wrote them.
 namespace delay_descriptor {

@@ -36,6 +36,8 @@ enum class NodeKind : int {
     ResourceData = 17,      // index: as for ResourceDirectory
     Certificate = 18,       // index: the record's place in the table
     ComDescriptor = 19,
+    // The exception table of a PE32+ image.
+    ExceptionTable = 20,
 };
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
@@ -89,6 +91,7 @@ public:
     int ShowResourceData(int nIndex);
     int ShowCertificate(int nIndex);
     int ShowComDescriptor();
+    int ShowExceptionTable();
 
     // Detail lists.
     int ShowThunkList(int nIndex, int nSelector);

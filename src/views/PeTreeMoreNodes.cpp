@@ -3,6 +3,7 @@
 #include "image/BoundImportWalk.h"
 #include "image/DebugWalk.h"
 #include "image/DelayImportWalk.h"
+#include "image/ExceptionWalk.h"
 #include "image/LoadConfigWalk.h"
 #include "image/RichHeader.h"
 #include "image/TlsWalk.h"
@@ -67,6 +68,9 @@ void AddRichHeaderNode(CPeTreeContent& tree, const CPeImage& image, TreeItem hHe
 }
 
 void AddMoreDirectoryNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+    // PE32+ only, so a PE32 tree stays as it was.
+    AddSingleNode(tree, GetExceptionDirectory(image), tree_text::kExceptionTable,
+                  NodeKind::ExceptionTable, tree_text::kRuntimeFunctions, hDetails);
     AddDebugNodes(tree, image, hDetails);
     AddSingleNode(tree, GetTlsDirectory(image), tree_text::kTlsTable, NodeKind::TlsDirectory,
                   tree_text::kTlsDirectory, hDetails);
