@@ -275,7 +275,8 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
                                              "ResourceEntriesFanOut",
-                                             "MetadataStreamCountMax"};
+                                             "MetadataStreamCountMax",
+                                             "Pe32PlusExceptionCountPastTheLimit"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
             std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end() ||
