@@ -7,7 +7,7 @@ using namespace pe64_sample;
 
 namespace {
 constexpr std::int32_t kLoads = 0;
-constexpr std::uint16_t kRelocationDir64 = 10;
+
 constexpr std::uint16_t kMachineArm64 = 0xAA64;
 constexpr int kExceptionDirectory = 3;
 constexpr int kTlsDirectory = 9;

@@ -157,7 +157,8 @@ std::size_t CPeBuilder::AddSection(CSectionSpec section) {
 CImportLayout CPeBuilder::AddImportSection(std::uint32_t dwVirtualAddress,
                                            const std::vector<CImportDll>& dlls,
                                            DescriptorTerminator terminator, std::string strName) {
-    CImportDirectory directory = BuildImportDirectory(dlls, dwVirtualAddress, terminator);
+    CImportDirectory directory =
+        BuildImportDirectory(dlls, dwVirtualAddress, terminator, m_bPe32Plus ? 8u : 4u);
     AddSection(DirectorySection(std::move(strName), dwVirtualAddress, std::move(directory.m_bytes),
                                 kImportSectionFlags));
     SetDataDirectory(kImportDirectory, directory.m_layout.m_dwDescriptorsRva,

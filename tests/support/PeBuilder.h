@@ -98,7 +98,7 @@ public:
     std::size_t SectionCount() const { return m_sections.size(); }
 
     // Each adds a section at dwVirtualAddress holding the directory and points
-    // its data directory entry at it.
+    // its data directory entry at it; a PE32+ image's thunks are 8 bytes wide.
     CImportLayout AddImportSection(std::uint32_t dwVirtualAddress,
                                    const std::vector<CImportDll>& dlls,
                                    DescriptorTerminator terminator = DescriptorTerminator::Written,

@@ -75,6 +75,7 @@ inline constexpr std::uint32_t kImportDescriptorSize = 20;
 inline constexpr std::uint32_t kExportDirectorySize = 40;
 inline constexpr std::uint32_t kRelocationBlockHeaderSize = 8;
 inline constexpr std::uint32_t kOrdinalFlag = 0x80000000;
+inline constexpr std::uint64_t kOrdinalFlag64 = 0x8000000000000000ull;
 
 inline constexpr std::uint16_t kMachineI386 = 0x014C;
 inline constexpr std::uint16_t kMagicPe32 = 0x010B;
