@@ -139,12 +139,21 @@ TEST_F(Pe32PlusViews, EightByteThunks) {
                                "GetProcAddress"}));
     EXPECT_EQ(Row(1), (TextRow{"0x00000648", "0x00002048", "0x8000FFFF00000010", "-",
                                "序号 : 0x00000010 (16)"}));
-    // The address table, as a process copy would hold it: 64-bit addresses
-    // outside the image name nothing.
     ASSERT_EQ(m_list.ShowDetailList(static_cast<int>(NodeKind::ImportDescriptor), 0,
                                     static_cast<int>(ThunkSelector::FirstThunk)),
               2);
     EXPECT_EQ(Row(0)[4], "GetProcAddress");
+
+    // The address table as a process copy holds it once the loader filled it:
+    // 64-bit addresses in other modules, whose low bits are no RVA of this one.
+    CPeBuilder filled = Pe32PlusSample();
+    const std::uint32_t dwAddressTable = filled.Layout().m_rawDataOffsets.at(1) + 0x60;
+    filled.PokeU32(dwAddressTable, 0x00002080).PokeU32(dwAddressTable + 4, 0x00007FF8);
+    Load(filled);
+    ASSERT_EQ(m_list.ShowDetailList(static_cast<int>(NodeKind::ImportDescriptor), 0,
+                                    static_cast<int>(ThunkSelector::FirstThunk)),
+              2);
+    EXPECT_EQ(Row(0), (TextRow{"0x00000660", "0x00002060", "0x00007FF800002080", "-", "-"}));
 }
 
 TEST_F(Pe32PlusViews, Dir64EntriesReadEightBytes) {
