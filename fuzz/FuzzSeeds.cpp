@@ -5,9 +5,9 @@
 #include "ListInput.h"
 
 #include "BrokenImages.h"
-#include "Pe32PlusImages.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "Pe32PlusImages.h"
 #include "PeBuilder.h"
 #include "ResourceImages.h"
 #include "StartupImages.h"

@@ -75,10 +75,9 @@ void AddMoreDirectoryNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem
     const bool bPe32Plus = image.IsLoaded() && IsPe32Plus(image.Reader());
     AddSingleNode(tree, GetTlsDirectory(image), tree_text::kTlsTable, NodeKind::TlsDirectory,
                   bPe32Plus ? tree_text::kTlsDirectory64 : tree_text::kTlsDirectory, hDetails);
-    AddSingleNode(tree, GetLoadConfigDirectory(image), tree_text::kLoadConfig,
-                  NodeKind::LoadConfigDirectory,
-                  bPe32Plus ? tree_text::kLoadConfigDirectory64 : tree_text::kLoadConfigDirectory,
-                  hDetails);
+    AddSingleNode(
+        tree, GetLoadConfigDirectory(image), tree_text::kLoadConfig, NodeKind::LoadConfigDirectory,
+        bPe32Plus ? tree_text::kLoadConfigDirectory64 : tree_text::kLoadConfigDirectory, hDetails);
     AddSingleNode(tree, GetBoundImportDirectory(image), tree_text::kBoundImportTable,
                   NodeKind::BoundImportDirectory, tree_text::kBoundImportDirectory, hDetails);
     AddDelayImportNodes(tree, image, hDetails);
