@@ -20,9 +20,13 @@ constexpr std::array<int, 20> kDefinitionColumnWidths = {130, 230, 200, 230, 150
                                                          200, 170, 260, 230, 230, 200, 290,
                                                          200, 230, 200, 200, 290, 200};
 
+constexpr int kFileInformationDefinitionWidth = 230;
+
 // Kinds are compared unsigned, so negative ones are invalid as well. 0 for
 // a kind without a view.
 int DefinitionColumnWidth(int nVar) {
+    if (nVar == static_cast<int>(NodeKind::FileInformation))
+        return kFileInformationDefinitionWidth;
     unsigned uKind = static_cast<unsigned>(nVar);
     if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
         return kDefinitionColumnWidths[uKind - 1];
@@ -78,6 +82,8 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowComDescriptor();
     case NodeKind::ExceptionTable:
         return ShowExceptionTable();
+    case NodeKind::FileInformation:
+        return ShowFileInformation();
     case NodeKind::Group:
         break;
     }

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(HeaderViews, InvalidKindsLeaveAnEmptyListAndLogTwice) {
     Load(CPeBuilder());
-    for (int nVar : {0, 21, -1, INT_MIN}) {
+    for (int nVar : {0, 22, -1, INT_MIN}) {
         // A full list first, so emptying is seen.
         ASSERT_EQ(m_list.ShowView(1, 0), 19);
         m_logLines.clear();
