@@ -628,6 +628,19 @@ inline constexpr CField kId{12, 2};
 static_assert(FieldEnd(kId) == kSize);
 } // namespace group_icon_entry
 
+// An entry of a cursor group: the same size and id as an icon group's entry,
+// but its width and height are WORDs where the icon's four BYTEs lie.
+namespace group_cursor_entry {
+inline constexpr std::uint32_t kSize = group_icon_entry::kSize;
+inline constexpr CField kWidth{0, 2};
+inline constexpr CField kHeight{2, 2};
+inline constexpr CField kPlanes = group_icon_entry::kPlanes;
+inline constexpr CField kBitCount = group_icon_entry::kBitCount;
+inline constexpr CField kBytesInRes = group_icon_entry::kBytesInRes;
+inline constexpr CField kId = group_icon_entry::kId;
+static_assert(FieldEnd(kHeight) == kPlanes.dwOffset);
+} // namespace group_cursor_entry
+
 // An entry of an .ico file: a group entry whose id became the picture's offset.
 namespace ico_file_entry {
 inline constexpr std::uint32_t kSize = 16;

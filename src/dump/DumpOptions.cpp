@@ -313,8 +313,10 @@ Node kinds:
   21 file information
   The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
   section, DLL, block, delay-load descriptor, debug entry or certificate
-  record; that of kinds 16 and 17 the node's place in the resource walk (the
-  tree shows it); the others take 0.
+  record; that of kinds 16 and 17 the node's place in the resource walk.
+  Kinds 1 to 5, 8, 11, 12, 14, 15 and 19 take their node's position among its
+  siblings (the Rich header follows the section headers: 3); their list is the
+  same for any INDEX. The tree shows each node's index, --all keys by it.
 Detail selectors (kinds 7 and 10): 1 the FirstThunk array (a delay-loaded DLL's
   import address table), 2 the OriginalFirstThunk array (its import name
   table); kind 14: 1 the safe exception handlers, 2 the Guard CF functions;

@@ -12,7 +12,8 @@ using DelayDescriptorList = std::vector<std::uint32_t>;
 
 ImagePos GetDelayImportDirectory(const CPeImage& image);
 // The descriptors in order up to the all-zero one, the buffer's end (a
-// descriptor must fit whole) or walk_limits::kMaxDelayImportDescriptors.
+// descriptor must fit whole), walk_limits::kMaxDelayImportDescriptors or the
+// first whose thunks would pass walk_limits::kMaxDelayImportThunksInDirectory.
 // -1 while nothing is loaded.
 std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
                                        WalkCut* pCut = nullptr);
@@ -20,8 +21,13 @@ ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex);
 // Attributes bit 0: the descriptor's addresses are RVAs. Old linkers wrote
 // virtual addresses and left it clear.
 bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor);
+// An old descriptor's address below ImageBase cannot be a virtual address of
+// the image: some linkers wrote RVAs there and left Attributes 0, so it is
+// read as an RVA where it lies inside the image.
+bool IsDelayRvaBelowImageBase(const CPeImage& image, std::uint32_t dwDescriptor,
+                              std::uint32_t dwAddress);
 // An address field of the descriptor as an RVA (ImageBase taken off for an
-// old descriptor); none when it is 0 or cannot be one.
+// old descriptor's virtual address); none when it is 0 or cannot be one.
 std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                               pe::CField field);
 // An entry of the name table as the RVA of its hint/name record, by the same rule.

@@ -26,8 +26,13 @@ std::int32_t GetRuntimeFunctionCount(const CPeImage& image, WalkCut* pCut) {
     if (!directory || !entry)
         return 0;
     const std::uint64_t qwClaimed = entry->dwSize / runtime_function::kSize;
+    // Entries in pages the loader left zero are none the file holds: a forged
+    // Size over a huge SizeOfImage would list zeros by the million.
+    const std::uint64_t qwFileEnd = image.FileBytesEnd(*directory);
+    const std::uint64_t qwHeld =
+        qwFileEnd > *directory ? (qwFileEnd - *directory) / runtime_function::kSize : 0;
     const std::uint64_t qwInBuffer = std::min<std::uint64_t>(
-        qwClaimed, image.Reader().ItemsThatFit(*directory, runtime_function::kSize));
+        {qwClaimed, qwHeld, image.Reader().ItemsThatFit(*directory, runtime_function::kSize)});
     if (qwInBuffer <= walk_limits::kMaxRuntimeFunctions)
         return static_cast<std::int32_t>(qwInBuffer);
     const CWalkCut cut{"kMaxRuntimeFunctions", walk_limits::kMaxRuntimeFunctions, qwClaimed};

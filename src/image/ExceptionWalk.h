@@ -13,8 +13,9 @@
 ImagePos GetExceptionDirectory(const CPeImage& image);
 // The file header's Machine is AMD64, the one layout of the table decoded.
 bool IsExceptionTableDecoded(const CPeImage& image);
-// The entries the directory's Size holds, cut at the buffer's end (an entry
-// must fit whole) and at walk_limits::kMaxRuntimeFunctions. 0 without a table.
+// The entries the directory's Size holds, cut at the buffer's end and where
+// the bytes the file filled end (an entry must fit whole), and at
+// walk_limits::kMaxRuntimeFunctions. 0 without a table.
 std::int32_t GetRuntimeFunctionCount(const CPeImage& image, WalkCut* pCut = nullptr);
 
 struct CRuntimeFunction {

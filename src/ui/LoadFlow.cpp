@@ -67,6 +67,18 @@ void CLumvexDlg::OnOpen() {
     }
     // Cancelled or not, whatever the path field shows is loaded.
     UpdateData(true);
+    LoadTypedPath();
+}
+
+// A path typed or pasted into the field is text: a file name that is no
+// UTF-8 comes as the window shows it, with U+FFFD for its bytes. It opens the
+// file it names, and the field then holds that file's own bytes.
+void CLumvexDlg::LoadTypedPath() {
+    const QString strResolved = PathToQString(ResolveDisplayedPath(QStringToPath(m_strPath)));
+    if (strResolved != m_strPath) {
+        m_strPath = strResolved;
+        UpdateData(false);
+    }
     LoadPeFile(m_strPath);
 }
 
@@ -89,5 +101,5 @@ QString CLumvexDlg::AskOpenFileName() {
 
 void CLumvexDlg::OnAnalyze() {
     UpdateData(true);
-    LoadPeFile(m_strPath);
+    LoadTypedPath();
 }

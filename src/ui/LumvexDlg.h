@@ -110,6 +110,7 @@ private:
     void CreateControls();
     void PlaceControls();
     void LoadCommandLineFile();
+    void LoadTypedPath();
     void SetStatus(const QString& strStatus);
 
     QIcon m_hIcon;

@@ -5,6 +5,7 @@
 #include "ui/LumvexDlg.h"
 #include "ui/PictureDlg.h"
 #include "views/ResourcePicture.h"
+#include "views/ResourceText.h"
 
 #include <QMenu>
 
@@ -27,12 +28,17 @@ void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
 
 void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) {
     int nIndex = -1;
-    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(index, nIndex));
+    const int nKind = m_treePe.GetNodeKind(index, nIndex);
+    const TreeMenu* pMenu = FindTreeMenu(nKind);
     if (pMenu == nullptr)
         return;
     QMenu menu(this);
     for (const TreeMenuItem& item : pMenu->m_items) {
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
+        // The picture command only for a resource that is a picture.
+        if (item.m_eAction == TreeMenuAction::Picture)
+            pAction->setEnabled(nKind == static_cast<int>(NodeKind::ResourceData) &&
+                                IsPictureResource(m_listPe.GetImage(), nIndex));
         const TreeMenuItem* pItem = &item;
         connect(pAction, &QAction::triggered, this, [this, pItem] {
             if (pItem->m_eAction == TreeMenuAction::Picture)
@@ -76,7 +82,11 @@ void CLumvexDlg::OnShowResourcePicture() {
     }
     m_strStatus = QString::fromStdString(PictureSizeText(image.width(), image.height()));
     UpdateData(false);
-    CPictureDlg dlg(image, selected.data().toString(), this);
+    // The title names the resource: type, name and language.
+    CPictureDlg dlg(image,
+                    QString::fromStdString(ResourcePathText(
+                        m_listPe.GetImage(), m_listPe.GetImage().GetResourceTree(), nIndex)),
+                    this);
     RunPictureDlg(dlg);
 }
 

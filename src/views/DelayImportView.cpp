@@ -20,6 +20,14 @@ std::string AttributesText(std::uint32_t dwAttributes) {
                : "虚拟地址寻址 (旧链接器)，地址减去 ImageBase 得 RVA";
 }
 
+// An old descriptor's address below ImageBase is read as an RVA, and the note says so.
+std::string OldAddressText(const CPeImage& image, std::uint32_t dwDescriptor,
+                           std::uint32_t dwAddress) {
+    if (IsDelayRvaBelowImageBase(image, dwDescriptor, dwAddress))
+        return "小于 ImageBase，按 " + RvaText(image, dwAddress);
+    return VirtualAddressText(image, dwAddress);
+}
+
 std::uint32_t Descriptor(const CFieldContext& context) {
     return static_cast<std::uint32_t>(context.qwRecord);
 }
@@ -32,7 +40,7 @@ std::string AddressDetail(const CFieldContext& context) {
         return kNoAddressDetail;
     if (HasDelayRvas(context.image, Descriptor(context)))
         return RvaText(context.image, *context.value);
-    return VirtualAddressText(context.image, *context.value);
+    return OldAddressText(context.image, Descriptor(context), *context.value);
 }
 
 std::string DllNameDetail(const CFieldContext& context) {
@@ -41,7 +49,7 @@ std::string DllNameDetail(const CFieldContext& context) {
         "Name: " + (name ? ReadNameText(context.image.Reader(), *name, kSymbolName)
                          : std::string(kUnreadableCell));
     if (context.value && !HasDelayRvas(context.image, Descriptor(context)))
-        strDetail += ", " + VirtualAddressText(context.image, *context.value);
+        strDetail += ", " + OldAddressText(context.image, Descriptor(context), *context.value);
     return strDetail;
 }
 

@@ -148,3 +148,7 @@ std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image,
         return std::nullopt;
     }
 }
+
+bool IsPictureResource(const CPeImage& image, int nIndex) {
+    return PictureFileBytes(image, nIndex).has_value();
+}

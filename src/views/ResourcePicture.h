@@ -23,3 +23,6 @@ std::optional<CPictureSize> PngSize(std::basic_string_view<std::uint8_t> bytes);
 // nIndex, and for an icon or cursor group that of the first picture it names;
 // none for another type, a node without data, or data too short for its header.
 std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image, int nIndex);
+// Whether the resource node is a picture the picture command can show: the
+// windows grey the command out for any other.
+bool IsPictureResource(const CPeImage& image, int nIndex);

@@ -37,6 +37,8 @@ public:
     // A click on the tree at a point in screen coordinates.
     void OnTreeClickAt(POINT ptScreen);
     void OnTreeRClickAt(POINT ptScreen);
+    // Shift+F10 or the Menu key on the tree: the selected node's menu, under its text.
+    void OnTreeMenuKey();
     void OnViewFirstThunk();
     void OnViewOriginalFirstThunk();
     void OnViewItems();
@@ -82,6 +84,8 @@ private:
     bool ShowLoadReport(const CLoadReport& report);
     void LoadCommandLineFile();
     void ApplyListStyle();
+    // The node's menu, if its kind has one, at the point; runs the chosen command.
+    void OpenTreeMenu(HTREEITEM hItem, POINT ptScreen);
 
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;

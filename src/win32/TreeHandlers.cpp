@@ -6,8 +6,10 @@
 #include "app/TreeMenus.h"
 #include "cmn/platform/WideText_win32.h"
 #include "views/ResourcePicture.h"
+#include "views/ResourceText.h"
 #include "win32/DialogBase.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -37,6 +39,29 @@ void CLumvexDlg::ApplyListStyle() {
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     HTREEITEM hItem = m_treePe.HitTest(ptScreen);
     m_treePe.SelectItem(hItem);
+    POINT ptCursor{};
+    ::GetCursorPos(&ptCursor);
+    OpenTreeMenu(hItem, ptCursor);
+}
+
+void CLumvexDlg::OnTreeMenuKey() {
+    HTREEITEM hItem = m_treePe.GetSelectedItem();
+    if (hItem == nullptr)
+        return;
+    HWND hTree = m_treePe.GetSafeHwnd();
+    TreeView_EnsureVisible(hTree, hItem);
+    // TVM_GETITEMRECT takes the item in the rectangle it fills.
+    RECT rc{};
+    static_assert(sizeof rc >= sizeof hItem);
+    std::memcpy(&rc, &hItem, sizeof hItem);
+    POINT pt{};
+    if (::SendMessageW(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)))
+        pt = POINT{rc.left, rc.bottom};
+    ::ClientToScreen(hTree, &pt);
+    OpenTreeMenu(hItem, pt);
+}
+
+void CLumvexDlg::OpenTreeMenu(HTREEITEM hItem, POINT ptScreen) {
     int nIndex = -1;
     const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
     if (pMenu == nullptr)
@@ -44,9 +69,14 @@ void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
     HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
     if (hMenu == nullptr)
         return;
-    POINT ptCursor{};
-    ::GetCursorPos(&ptCursor);
-    const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptCursor);
+    HMENU hPopup = ::GetSubMenu(hMenu, 0);
+    // The picture command only for a resource that is a picture.
+    for (const TreeMenuItem& item : pMenu->m_items)
+        if (item.m_eAction == TreeMenuAction::Picture &&
+            !(pMenu->m_nKind == static_cast<int>(NodeKind::ResourceData) &&
+              IsPictureResource(m_listPe.GetImage(), nIndex)))
+            ::EnableMenuItem(hPopup, static_cast<UINT>(item.m_nCommand), MF_BYCOMMAND | MF_GRAYED);
+    const int nCommand = RunPopupMenu(hPopup, ptScreen);
     ::DestroyMenu(hMenu);
     if (nCommand != 0)
         ::SendMessageW(GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(nCommand), 0);
@@ -77,20 +107,6 @@ void CLumvexDlg::ShowSelectedDetail(int nSelector) {
     UpdateData(false);
 }
 
-namespace {
-std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
-    wchar_t szText[260] = {};
-    TVITEMW item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = hItem;
-    item.pszText = szText;
-    item.cchTextMax = static_cast<int>(std::size(szText));
-    if (!TreeView_GetItem(hTree, &item))
-        return {};
-    return Utf8FromWide(szText);
-}
-} // namespace
-
 void CLumvexDlg::OnShowResourcePicture() {
     int nIndex = -1;
     const HTREEITEM hItem = m_treePe.GetSelectedItem();
@@ -103,7 +119,10 @@ void CLumvexDlg::OnShowResourcePicture() {
         UpdateData(false);
         return;
     }
-    CPictureDlg dlg(std::move(*file), TreeItemText(m_treePe.GetSafeHwnd(), hItem));
+    // The title names the resource: type, name and language.
+    CPictureDlg dlg(
+        std::move(*file),
+        ResourcePathText(m_listPe.GetImage(), m_listPe.GetImage().GetResourceTree(), nIndex));
     if (!dlg.Load()) {
         m_strStatus = kNoPictureText;
         UpdateData(false);

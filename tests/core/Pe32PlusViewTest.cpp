@@ -79,6 +79,18 @@ TEST_F(Pe32PlusViews, ExceptionTableCutByTheBufferAndByItsLimit) {
     EXPECT_EQ(Row(0)[3], "0x11111111 - 0x11111111, 0x11111111");
     EXPECT_EQ(Row(0)[4], "展开信息(UNWIND_INFO)  (-)");
 
+    // As long as the limit: whole. Three more: cut, and the last row says so.
+    const int nLimit = static_cast<int>(walk_limits::kMaxRuntimeFunctions);
+    Load(Pe32PlusSample(walk_limits::kMaxRuntimeFunctions));
+    ASSERT_EQ(Show(NodeKind::ExceptionTable), nLimit);
+    EXPECT_EQ(m_list.RowCount(), nLimit);
+    Load(Pe32PlusSample(walk_limits::kMaxRuntimeFunctions + 3));
+    ASSERT_EQ(Show(NodeKind::ExceptionTable), nLimit);
+    EXPECT_EQ(m_list.RowCount(), nLimit + 1);
+    EXPECT_EQ(m_list.CellText(nLimit, 4), WalkCutText({"", walk_limits::kMaxRuntimeFunctions,
+                                                       walk_limits::kMaxRuntimeFunctions + 3}));
+
+    // Zeros the loader left, which the file does not hold, are no entries.
     ByteVector bytes = Pe32PlusSample()
                            .SetDataDirectory(3, kImageEnd, 0xFFFFFFFF)
                            .SetSizeOfImage(0xFFFFFFFF)
@@ -86,11 +98,8 @@ TEST_F(Pe32PlusViews, ExceptionTableCutByTheBufferAndByItsLimit) {
     if (!FitsAddressSpace(bytes))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     Load(std::move(bytes));
-    const int nLimit = static_cast<int>(walk_limits::kMaxRuntimeFunctions);
-    ASSERT_EQ(Show(NodeKind::ExceptionTable), nLimit);
-    EXPECT_EQ(m_list.RowCount(), nLimit + 1);
-    EXPECT_EQ(m_list.CellText(nLimit, 4),
-              WalkCutText({"", walk_limits::kMaxRuntimeFunctions, 0xFFFFFFFFull / 12}));
+    EXPECT_EQ(Show(NodeKind::ExceptionTable), 0);
+    EXPECT_EQ(m_list.RowCount(), 0);
 }
 
 TEST_F(Pe32PlusViews, TlsAndLoadConfigurationIn64BitLayout) {

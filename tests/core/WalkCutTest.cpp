@@ -274,7 +274,9 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "DelayDescriptorsPastTheLimit",
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
-                                             "ResourceEntriesFanOut",
+                                             "ResourceDataEntriesOfTheirOwnZeroPages",
+                                             "ImportDescriptorsShareOneThunkArray",
+                                             "DelayDescriptorsShareOneThunkArray",
                                              "MetadataStreamCountMax",
                                              "Pe32PlusExceptionCountPastTheLimit"};
     for (const CBrokenImage& image : BrokenImages()) {

@@ -165,14 +165,14 @@ TEST_F(TreeClickTest, GroupNodesAndEmptySpaceChangeNothing) {
 TEST_F(TreeClickTest, KeyboardNavigationLeavesTheListAlone) {
     Click(Node({"头部", "DOS 头"}));
     ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    const std::vector<int> vecDosWidths = SectionWidths(m_dlg.FieldListView());
     m_dlg.Tree().setFocus();
     const QModelIndex before = m_dlg.Tree().currentIndex();
     for (Qt::Key eKey : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up})
         QTest::keyClick(&m_dlg.Tree(), eKey);
     ASSERT_NE(m_dlg.Tree().currentIndex(), before);
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-              ScaledSpecWidths(m_dlg.FieldListView(), ColumnWidths(m_dlg.FieldList())));
+    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()), vecDosWidths);
     EXPECT_EQ(m_dlg.StatusLine().text(), QStringLiteral("列表个数 : 19"));
 }
 
@@ -184,8 +184,7 @@ TEST_F(TreeClickTest, ClickingAgainAfterSwitchingReplacesRowsAndWidths) {
     Click(Node({"头部", "NT 头"}));
     EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 3);
     EXPECT_NE(SectionWidths(m_dlg.FieldListView()), vecDosWidths);
-    EXPECT_EQ(SectionWidths(m_dlg.FieldListView()),
-              ScaledSpecWidths(m_dlg.FieldListView(), ColumnWidths(m_dlg.FieldList())));
+    ExpectColumnsFit(m_dlg.FieldListView(), ColumnWidths(m_dlg.FieldList()));
     for (int nRow = 0; nRow < 3; ++nRow)
         EXPECT_NE(RowTexts(m_dlg.FieldListModel(), nRow).at(2), QStringLiteral("WORD  e_magic"));
 }

@@ -137,6 +137,22 @@ CPeBuilder Pe32PlusSample() {
     return Sample(SampleRelocations());
 }
 
+CPeBuilder Pe32PlusSample(std::uint32_t nRuntimeFunctions) {
+    CPeBuilder builder = Sample(SampleRelocations());
+    ByteVector table;
+    table.reserve(std::size_t{nRuntimeFunctions} * 12);
+    for (std::uint32_t i = 0; i < nRuntimeFunctions; ++i) {
+        PutU32(table, table.size(), kTextRva);
+        PutU32(table, table.size(), kTextRva + 0x10);
+        PutU32(table, table.size(), kUnwindRva);
+    }
+    const std::uint32_t cbTable = static_cast<std::uint32_t>(table.size());
+    builder.AddSection(Section(".pdata2", kImageEnd, std::move(table)));
+    builder.SetDataDirectory(kExceptionDirectory, kImageEnd, cbTable);
+    builder.SetSizeOfImage(static_cast<std::uint32_t>(AlignUp(kImageEnd + cbTable, 0x1000)));
+    return builder;
+}
+
 std::vector<CBrokenImage> BrokenPe32PlusImages() {
     std::vector<CBrokenImage> cases;
     cases.push_back({"Pe32PlusSample", kLoads, [] { return Pe32PlusSample().Build(); }});
@@ -198,13 +214,15 @@ std::vector<CBrokenImage> BrokenPe32PlusImages() {
                          PokeRva(builder, 2, kExceptionRva + 20, kImageEnd - 4, 4);
                          return builder.Build();
                      }});
-    cases.push_back({"Pe32PlusExceptionCountPastTheLimit", kLoads, [] {
-                         // Zeros as far as the Size reaches, in an image of 4 GiB.
+    cases.push_back({"Pe32PlusExceptionSizeMaxInImageOf4GiB", kLoads, [] {
+                         // Zeros as far as the Size reaches, which the file does not hold.
                          return Pe32PlusSample()
                              .SetDataDirectory(kExceptionDirectory, kImageEnd, 0xFFFFFFFF)
                              .SetSizeOfImage(0xFFFFFFFF)
                              .Build();
                      }});
+    cases.push_back({"Pe32PlusExceptionCountPastTheLimit", kLoads,
+                     [] { return Pe32PlusSample(walk_limits::kMaxRuntimeFunctions + 3).Build(); }});
     cases.push_back({"Pe32PlusArm64ExceptionTable", kLoads,
                      [] { return Pe32PlusSample().SetMachine(kMachineArm64).Build(); }});
     return cases;

@@ -33,4 +33,7 @@ inline constexpr std::uint16_t kOrdinal = 0x10;
 
 // The sample: sections .text, .idata, .pdata, .data, .reloc, .tail.
 CPeBuilder Pe32PlusSample();
+// The sample with an exception table of n entries, all in the file, behind its
+// last section.
+CPeBuilder Pe32PlusSample(std::uint32_t nRuntimeFunctions);
 std::vector<CBrokenImage> BrokenPe32PlusImages();
