@@ -1,0 +1,9 @@
+#include "cmn/platform/SignedData.h"
+
+bool CanDecodeSignedData() {
+    return false;
+}
+
+std::optional<CSignerParts> DecodeSignedDataSigner(std::basic_string_view<std::uint8_t>) {
+    return std::nullopt;
+}
