@@ -41,7 +41,12 @@ ByteVector SignedFixtureRecord() {
                                   kSecurityDirectory * kDataDirectorySize;
     const std::uint32_t dwTable = GetU32(file, dwEntry);
     const std::uint32_t dwLength = GetU32(file, dwTable);
-    return ByteVector(file.begin() + dwTable + 8, file.begin() + dwTable + dwLength);
+    const std::size_t nFirst = std::size_t{dwTable} + 8;
+    const std::size_t nEnd = std::size_t{dwTable} + dwLength;
+    if (dwLength < 8 || nEnd > file.size())
+        return {};
+    return ByteVector(file.begin() + static_cast<std::ptrdiff_t>(nFirst),
+                      file.begin() + static_cast<std::ptrdiff_t>(nEnd));
 }
 
 std::vector<CSignedRecord> SignedRecords() {
