@@ -140,9 +140,8 @@ TEST_F(SortHeaderTest, TheSortHeadingIsOwnerDrawnWithItsTriangle) {
 class UserLocaleSortTest : public MainDlgFixture {};
 
 TEST_F(UserLocaleSortTest, FunctionNamesSortAsTheUsersLocaleOrdersThem) {
-    const char* pszKernel32 = sizeof(void*) < 8
-                                  ? "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll"
-                                  : "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/kernel32.dll";
+    // The 32-bit one, which both builds show whole.
+    const char* pszKernel32 = "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll";
     m_dlg.LoadPeFile(pszKernel32);
     PumpMessages();
     ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
