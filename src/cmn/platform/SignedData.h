@@ -46,6 +46,9 @@ struct CSignerParts {
 
 // False when the build has no decoder.
 bool CanDecodeSignedData();
+// The parts of a DER-encoded Name (a certificate's subject or issuer); none
+// when it cannot be decoded or the build has no decoder.
+CNameParts DecodeNameParts(std::basic_string_view<std::uint8_t> derName);
 // The first signer of the DER bytes and the certificate among the record's
 // own that its issuer and serial number name; none when the bytes are no
 // signed data or do not carry that certificate.

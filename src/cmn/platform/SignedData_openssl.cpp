@@ -13,6 +13,9 @@ namespace {
 struct CPkcs7Free {
     void operator()(PKCS7* p7) const { PKCS7_free(p7); }
 };
+struct CNameFree {
+    void operator()(X509_NAME* pName) const { X509_NAME_free(pName); }
+};
 struct CSignerInfoFree {
     void operator()(PKCS7_SIGNER_INFO* pInfo) const { PKCS7_SIGNER_INFO_free(pInfo); }
 };
@@ -141,6 +144,15 @@ std::optional<CUtcTime> SigningTime(PKCS7_SIGNER_INFO* pInfo) {
 
 bool CanDecodeSignedData() {
     return true;
+}
+
+CNameParts DecodeNameParts(std::basic_string_view<std::uint8_t> derName) {
+    if (derName.empty() || derName.size() > static_cast<std::size_t>(LONG_MAX))
+        return {};
+    const unsigned char* p = derName.data();
+    std::unique_ptr<X509_NAME, CNameFree> pName(
+        d2i_X509_NAME(nullptr, &p, static_cast<long>(derName.size())));
+    return pName ? NameParts(pName.get()) : CNameParts();
 }
 
 std::optional<CSignerParts> DecodeSignedDataSigner(std::basic_string_view<std::uint8_t> der) {

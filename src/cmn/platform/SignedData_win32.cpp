@@ -206,6 +206,13 @@ bool CanDecodeSignedData() {
     return true;
 }
 
+CNameParts DecodeNameParts(std::basic_string_view<std::uint8_t> derName) {
+    if (derName.size() > MAXDWORD)
+        return {};
+    CERT_NAME_BLOB blob{static_cast<DWORD>(derName.size()), const_cast<BYTE*>(derName.data())};
+    return NameParts(blob);
+}
+
 std::optional<CSignerParts> DecodeSignedDataSigner(std::basic_string_view<std::uint8_t> der) {
     const std::size_t cbDer = EncodedLength(der);
     if (cbDer == 0 || cbDer > MAXDWORD)
