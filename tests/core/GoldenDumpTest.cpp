@@ -27,6 +27,8 @@ std::vector<GoldenCase> AllGoldenCases() {
     // Their facts are checked against pefile's listings, not kept in AllFixtureFacts.
     vecFiles.push_back("startup.exe");
     vecFiles.push_back("resources.exe");
+    // hello.exe signed (signature/make-signed.sh): its signer's texts.
+    vecFiles.push_back("signed.exe");
     for (const std::string& strFile : vecFiles) {
         cases.push_back({strFile, false});
         cases.push_back({strFile, true});
