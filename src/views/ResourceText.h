@@ -22,15 +22,19 @@ inline constexpr std::uint16_t kManifest = 24;
 
 // "图标" for 3, the number in decimal for a type without a name.
 std::string ResourceTypeName(std::uint16_t wType);
-// "中文(简体) 0x0804", or "0x%04X" alone for a language without a name.
+// "中文（中国） 0x0804", or "0x%04X" alone for a language without a name.
 std::string ResourceLanguageText(std::uint16_t wLanguage);
 // The node's text in the tree: a type, name or language by its level.
 std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
                              const CResourceNode& node);
+// Where a node lies: the texts of its type, name and language nodes, down to
+// the node, joined by "\\"; "IMAGE_RESOURCE_DIRECTORY" for the root.
+std::string ResourceNodePath(const CPeImage& image, const CResourceTree& tree, int nNode);
+// The note of a node the walk did not follow or list again (nShownAt): where
+// its directory or its bytes are shown.
+std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
+                               const CResourceNode& node);
 // The type id of the type a node lies under; none for a named type or the root.
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
 // The name id of the name node a language node lies under.
 std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode);
-// What names a resource: its type, name and language as the tree shows them,
-// "图标 / 1 / 英语（美国） 0x0409"; the levels above the node for a directory.
-std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode);
