@@ -10,6 +10,7 @@
 #include "DirectoryImages.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "Pe32PlusImages.h"
 #include "PeBuilder.h"
 #include "ResourceImages.h"
 
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
     images.emplace_back("built-startup", BuildDirectoryImage(DefaultDirectorySample()).Build());
     images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
     images.emplace_back("built-resources", BuildSignedResourceSample());
+    for (const char* pszPe32Plus : {"exports64.dll", "pe64.exe"})
+        images.emplace_back(std::string("fixture-") + pszPe32Plus,
+                            ReadFileBytes(FixturePath(pszPe32Plus)));
+    images.emplace_back("built-pe32plus", Pe32PlusSample().Build());
     for (const CBrokenImage& image : BrokenImages())
         images.emplace_back("broken-" + image.m_strName, image.Bytes());
     for (int nArg = 2; nArg < argc; ++nArg)

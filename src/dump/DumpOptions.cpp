@@ -267,7 +267,8 @@ constexpr const char* kHelpBeforeViewKinds =
        lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
 
-Prints what the viewer shows for a 32-bit PE file, without a window.
+Prints what the viewer shows for a PE file, PE32 (32-bit) or PE32+ (64-bit),
+without a window.
 
   FILE                 the image to load (after "--", even a name that starts with "-")
   --memory PID:BASE:SIZE

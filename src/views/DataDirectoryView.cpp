@@ -47,9 +47,8 @@ constexpr auto kDataDirectoryFields = MakeDataDirectoryFields();
 } // namespace
 
 int ShowDataDirectory(const CPeDocument& document, CViewRows& out) {
-    ImagePos optionalHeader = document.Image().GetOptionalHeader();
-    std::optional<std::uint64_t> directories;
-    if (optionalHeader)
-        directories = std::uint64_t{*optionalHeader} + optional_header::kDataDirectory.dwOffset;
-    return ShowFieldTable(document, out, directories, FieldPlace::Header, kDataDirectoryFields);
+    const CPeImage& image = document.Image();
+    return ShowFieldTable(document, out,
+                          image.IsLoaded() ? GetDataDirectoryArray(image.Reader()) : std::nullopt,
+                          FieldPlace::Header, kDataDirectoryFields);
 }

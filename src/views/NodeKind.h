@@ -25,7 +25,8 @@ enum class NodeKind : int {
     ResourceData = 17,      // index: as for ResourceDirectory
     Certificate = 18,       // index: the record's place in the table
     ComDescriptor = 19,
-    // After the PE32+ kind (20): what the file is, the last top-level node.
+    ExceptionTable = 20, // the PE32+ exception table (.pdata)
+    // What the file is, the last top-level node.
     FileInformation = 21,
 };
 

@@ -31,7 +31,7 @@ constexpr std::array<int, 2> kLoadConfigSelectors = {
     static_cast<int>(LoadConfigTable::GuardCfFunctions)};
 constexpr std::array<int, 1> kOnlyList = {kNoDetailSelector};
 
-constexpr std::array<CNodeKindEntry, 21> kEntries = {{
+constexpr std::array<CNodeKindEntry, 22> kEntries = {{
     {NodeKind::Group, "grouping node (no list)", nullptr, 0},
     {NodeKind::DosHeader, "DOS header",
      [](const CPeDocument& d, int, CViewRows& o) { return ShowDosHeader(d, o); }, 130},
@@ -103,6 +103,8 @@ constexpr std::array<CNodeKindEntry, 21> kEntries = {{
      kContentListColumns,
      [](const CPeDocument& d, int, int, CViewRows& o) { return ShowMetadataRootList(d, o); },
      kOnlyList},
+    {NodeKind::ExceptionTable, "exception table (PE32+ only)",
+     [](const CPeDocument& d, int, CViewRows& o) { return ShowExceptionTable(d, o); }, 200},
     {NodeKind::FileInformation, "file information",
      [](const CPeDocument& d, int, CViewRows& o) { return ShowFileInformation(d, o); }, 230},
 }};

@@ -90,6 +90,7 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
 
     std::vector<std::uint16_t> offsets;
     std::vector<std::uint16_t> types;
+    const bool bPe32Plus = IsPe32Plus(reader);
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
     out.ReserveRows(types.size() + 1);
@@ -103,9 +104,13 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
         }
         // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
         const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+        // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
+        // all of a PE32 image's, show the 4 bytes there.
+        const int nWidth = bPe32Plus && types[i] == relocation_block::kTypeDir64 ? 8 : 4;
         out.AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
                     FileAddressText(image, qwTarget),
-                    HexTextOrUnreadable(reader.U32(qwTarget), 4)});
+                    HexTextOrUnreadable(reader.Number64(qwTarget, static_cast<unsigned>(nWidth)),
+                                        nWidth)});
     }
     out.AddWalkCutRow(cut);
     return static_cast<int>(types.size());

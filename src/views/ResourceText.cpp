@@ -73,17 +73,3 @@ std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
     return node.IsDirectory() ? "目录与 " + strPath + " 的相同或重叠，已在那里显示"
                               : "数据与 " + strPath + " 的相同或重叠，内容已在那里列出";
 }
-
-std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode) {
-    std::string strPath;
-    for (ResourceLevel eLevel :
-         {ResourceLevel::Type, ResourceLevel::Name, ResourceLevel::Language}) {
-        const CResourceNode* pNode = ResourceAncestorAt(tree, nNode, eLevel);
-        if (pNode == nullptr)
-            continue;
-        if (!strPath.empty())
-            strPath += " / ";
-        strPath += ResourceNodeText(image, tree, *pNode);
-    }
-    return strPath;
-}

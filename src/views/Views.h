@@ -27,6 +27,8 @@ int ShowResourceDirectory(const CPeDocument& document, CViewRows& out, int nInde
 int ShowResourceData(const CPeDocument& document, CViewRows& out, int nIndex);
 int ShowCertificate(const CPeDocument& document, CViewRows& out, int nIndex);
 int ShowComDescriptor(const CPeDocument& document, CViewRows& out);
+// The PE32+ exception table's entries.
+int ShowExceptionTable(const CPeDocument& document, CViewRows& out);
 // The file's size, hashes (when the document computes them), imphash,
 // the sections' entropy and the overlay.
 int ShowFileInformation(const CPeDocument& document, CViewRows& out);

@@ -122,7 +122,7 @@ void CLumvexDlg::OnShowResourcePicture() {
     // The title names the resource: type, name and language.
     CPictureDlg dlg(
         std::move(*file),
-        ResourcePathText(m_document.Image(), m_document.Image().GetResourceTree(), nIndex));
+        ResourceNodePath(m_document.Image(), m_document.Image().GetResourceTree(), nIndex));
     if (!dlg.Load()) {
         m_strStatus = kNoPictureText;
         UpdateData(false);
