@@ -177,13 +177,13 @@ TEST_F(MainDlgTest, ASixtyFourBitSystemDllShowsTheCoresRows) {
         GTEST_SKIP() << strPath << " does not load: no 64-bit prefix";
     ASSERT_TRUE(IsPe32Plus(image.Reader()));
     for (const CListRequest& request : CoreRequests(strPath, false)) {
-        if (request.nKind != static_cast<int>(NodeKind::OptionalHeader) &&
-            request.nKind != static_cast<int>(NodeKind::SectionHeader) &&
-            request.nKind != static_cast<int>(NodeKind::ImportDescriptor) &&
-            request.nKind != static_cast<int>(NodeKind::ExceptionTable))
+        if (request.nKind != NodeKind::OptionalHeader && request.nKind != NodeKind::SectionHeader &&
+            request.nKind != NodeKind::ImportDescriptor &&
+            request.nKind != NodeKind::ExceptionTable)
             continue;
-        SCOPED_TRACE(testing::Message() << "kind " << request.nKind << " index " << request.nIndex);
-        HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << KindNumber(request.nKind) << " index " << request.nIndex);
+        HTREEITEM hItem = FindItem(request.nKind, request.nIndex);
         ASSERT_NE(hItem, nullptr);
         ClickItem(hItem);
         int nCount = 0;
