@@ -1,9 +1,8 @@
-// The ways a path reaches the loader, and the load itself with its report in
-// the title, the status line and, on failure, a message box.
+// The open dialog, and the load's message box: the presenter decides when
+// they show and what they say.
 
 #include "ui/LumvexDlg.h"
 
-#include "app/LoadFlow.h"
 #include "ui/PathQString.h"
 
 #include <QFileDialog>
@@ -16,58 +15,23 @@ const char* const kPeFileFilter = "PeFile(*.exe;*.dll) (*exe *.dll)";
 const char* const kAllFileFilter = "All File(*.*) (*)";
 } // namespace
 
-void CLumvexDlg::ClearForNewImage() {
-    m_treePe.DeleteAllNodes();
-    {
-        CSortListBulkChange bulk(m_modelPe);
-        m_listPe.ResetList();
-    }
-
-    m_strTitle = BaseTitle();
-    setWindowTitle(m_strTitle);
-    UpdateData(false);
-}
-
 void CLumvexDlg::LoadPeFile(const QString& strPath) {
-    CImageSource source;
-    source.eKind = ImageSourceKind::File;
     // The path's own bytes, also those that are no UTF-8; the report's texts
     // show such bytes as U+FFFD.
-    source.strPath = QStringToPath(strPath);
-    if (ShowLoadReport(RunLoadFlow(source)))
-        AddPathHistory(strPath);
-    UpdateData(false);
+    m_presenter.LoadPeFile(QStringToPath(strPath));
 }
 
-CLoadReport CLumvexDlg::RunLoadFlow(const CImageSource& source) {
-    return LoadImageSource(source, m_listPe.GetImage(), BaseTitle().toStdString(),
-                           [this] { ClearForNewImage(); });
+void CLumvexDlg::ShowBox(const std::string& strText, const std::string& strCaption) {
+    const QString qstrCaption = strCaption.empty() ? QGuiApplication::applicationDisplayName()
+                                                   : QString::fromStdString(strCaption);
+    ShowMessageBox(QString::fromStdString(strText), qstrCaption);
 }
 
-bool CLumvexDlg::ShowLoadReport(const CLoadReport& report) {
-    m_strStatus = QString::fromStdString(report.m_strStatus);
-    if (report.m_bShowBox) {
-        const QString strCaption = report.m_strBoxCaption.empty()
-                                       ? QGuiApplication::applicationDisplayName()
-                                       : QString::fromStdString(report.m_strBoxCaption);
-        ShowMessageBox(QString::fromStdString(report.m_strBoxText), strCaption);
-    }
-    if (!report.IsLoaded())
-        return false;
-    setWindowTitle(QString::fromStdString(report.m_strTitle));
-    m_treePe.BuildTree(m_listPe.GetImage());
-    return true;
-}
-
-void CLumvexDlg::OnOpen() {
+std::optional<std::string> CLumvexDlg::AskFileToOpen() {
     const QString strChosen = AskOpenFileName();
-    if (!strChosen.isEmpty()) {
-        m_strPath = strChosen;
-        UpdateData(false);
-    }
-    // Cancelled or not, whatever the path field shows is loaded.
-    UpdateData(true);
-    LoadPeFile(m_strPath);
+    if (strChosen.isEmpty())
+        return std::nullopt;
+    return QStringToPath(strChosen);
 }
 
 void ConfigureOpenFileDialog(QFileDialog& dlg) {
@@ -85,9 +49,4 @@ QString CLumvexDlg::AskOpenFileName() {
         return {};
     // The dialog shows a byte that is no UTF-8 as U+FFFD and hands it back so.
     return PathToQString(ResolveDisplayedPath(dlg.selectedFiles().first().toStdString()));
-}
-
-void CLumvexDlg::OnAnalyze() {
-    UpdateData(true);
-    LoadPeFile(m_strPath);
 }

@@ -1,10 +1,8 @@
 #include "ui/LumvexDlg.h"
 
 #include "app/MainDlgText.h"
-#include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
 #include "cmn/oxl_CommandLine.h"
-#include "cmn/oxl_Log.h"
 #include "listctrl/widget/DialogUnits.h"
 #include "ui/AboutDlg.h"
 #include "ui/MainDlgLayout.h"
@@ -17,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,18 @@ namespace {
 // length that every open refuses, so a cut path cannot name another file.
 constexpr int kArgBufferSize = PATH_MAX + 1;
 
-// The argument's bytes as the system gave them; false when there is none.
-bool GetCommandLineArg(int nIndex, std::string& strArg) {
+// The argument's bytes as the system gave them; none when there is none.
+std::optional<std::string> GetCommandLineArg(int nIndex) {
     std::vector<char> vecBuffer(kArgBufferSize, '\0');
     if (GetCmdArg(nIndex, vecBuffer.data(), kArgBufferSize) != 0)
-        return false;
-    strArg = vecBuffer.data();
-    return true;
+        return std::nullopt;
+    return std::string(vecBuffer.data());
 }
 } // namespace
 
 CLumvexDlg::CLumvexDlg(QWidget* pParent)
-    : QDialog(pParent), m_hIcon(QStringLiteral(":/lumvex/lumvex.png")), m_modelPe(m_listPe) {
+    : QDialog(pParent), m_hIcon(QStringLiteral(":/lumvex/lumvex.png")), m_presenter(*this),
+      m_modelPe(m_presenter.FieldList()) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(product::kName));
@@ -98,7 +97,7 @@ void CLumvexDlg::CreateControls() {
     m_comboPath.setDuplicatesEnabled(true);
 
     m_viewPe.SetListModel(&m_modelPe);
-    m_viewPe.SetFindState(&m_listPe.m_findState);
+    m_viewPe.SetFindState(&FieldList().m_findState);
     // The list's find reports "not found" in a box with the program's caption.
     connect(&m_viewPe, &CListCommandView::MessageBoxRequested, this,
             [this](const QString& strText) {
@@ -132,58 +131,39 @@ void CLumvexDlg::PlaceControls() {
 
 void CLumvexDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
-
-    m_strStatus = QString::fromStdString(WelcomeText());
-
-    m_strTitle = BaseTitle();
-    setWindowTitle(m_strTitle);
-
-    std::string strProgram;
-    if (GetCommandLineArg(0, strProgram)) {
-        const std::string strModuleDir = ModuleDirOf(strProgram);
-        m_strModuleDir = PathToQString(strModuleDir);
-        LogTrace("Root DIr : %s", strModuleDir.c_str());
-        LoadPathHistory();
-    }
-
-    LoadCommandLineFile();
-    m_listPe.InitControl();
-    UpdateData(false);
-}
-
-void CLumvexDlg::LoadCommandLineFile() {
-    std::string strFile;
-    if (!GetCommandLineArg(1, strFile))
-        return;
-    m_strPath = PathToQString(strFile);
-    LogTrace("FilePath %s", strFile.c_str());
-    UpdateData(false);
-    LoadPeFile(m_strPath);
+    m_presenter.OnInitDialog(GetCommandLineArg(0), GetCommandLineArg(1));
 }
 
 QString CLumvexDlg::BaseTitle() {
     return QString::fromStdString(::BaseTitle());
 }
 
-void CLumvexDlg::UpdateData(bool bSaveAndValidate) {
-    if (bSaveAndValidate) {
-        m_strPath = m_comboPath.currentText();
-        m_strStatus = m_editStatus.text();
-        return;
-    }
-    if (m_comboPath.currentText() != m_strPath)
-        m_comboPath.setEditText(m_strPath);
-    SetStatus(m_strStatus);
+QString CLumvexDlg::PathText() const {
+    return PathToQString(m_presenter.PathText());
 }
 
-void CLumvexDlg::SetStatus(const QString& strStatus) {
-    m_editStatus.setText(strStatus);
+QString CLumvexDlg::ModuleDir() const {
+    return PathToQString(m_presenter.ModuleDir());
+}
+
+void CLumvexDlg::SetTitle(const std::string& strTitle) {
+    setWindowTitle(QString::fromStdString(strTitle));
+}
+
+void CLumvexDlg::SetStatusText(const std::string& strStatus) {
+    m_editStatus.setText(QString::fromStdString(strStatus));
     // Show the beginning of a long line, where the path starts.
     m_editStatus.setCursorPosition(0);
 }
 
-void CLumvexDlg::OnAbout() {
-    RunAboutBox();
+// Paths are the file system's bytes; the combo box shows a byte that is no
+// UTF-8 in a form it gives back unchanged.
+void CLumvexDlg::SetPathText(const std::string& strPath) {
+    m_comboPath.setEditText(PathToQString(strPath));
+}
+
+std::string CLumvexDlg::GetPathText() const {
+    return QStringToPath(m_comboPath.currentText());
 }
 
 void CLumvexDlg::RunAboutBox() {
@@ -208,6 +188,6 @@ bool CLumvexDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
 
 // The close box and Alt+F4 come here; Escape rejects the dialog without it.
 void CLumvexDlg::closeEvent(QCloseEvent* pEvent) {
-    SavePathHistory();
+    m_presenter.OnClose();
     QDialog::closeEvent(pEvent);
 }

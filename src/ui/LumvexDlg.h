@@ -1,9 +1,10 @@
 #pragma once
 // The main window: the path bar with its buttons, the structure tree on the
-// left, the field list on the right and the read-only status line. It owns the
-// field list (and through it the loaded image) and the tree, and turns the
-// user's requests into loads, views and detail lists.
+// left, the field list on the right and the read-only status line. The core's
+// CMainDlgPresenter owns what they show and decides every step; this window
+// draws it and passes the user's clicks and commands in.
 
+#include "app/MainDlgPresenter.h"
 #include "listctrl/widget/ListCommandView.h"
 #include "listctrl/widget/SortListModel.h"
 #include "ui/FlatButton.h"
@@ -21,8 +22,6 @@
 #include <memory>
 
 class CTaskDlg;
-struct CImageSource;
-struct CLoadReport;
 class QFileDialog;
 class QMenu;
 
@@ -31,44 +30,34 @@ void ConfigureOpenFileDialog(QFileDialog& dlg);
 
 class CPictureDlg;
 
-class CLumvexDlg : public QDialog {
+class CLumvexDlg : public QDialog, public CMainDlgWindow {
     Q_OBJECT
 public:
     explicit CLumvexDlg(QWidget* pParent = nullptr);
     ~CLumvexDlg() override;
 
-    // Runs once before the user gets the window: icons, the welcome text, the
-    // title, the program's directory, the path history, the file named on the
-    // command line, then the field list's own initialisation.
+    // Runs once before the user gets the window: the icon, then the presenter's start.
     void OnInitDialog();
 
-    // Clears the window, loads the file and reports the result.
+    // The presenter's steps, for the buttons, the tree and the task manager.
     void LoadPeFile(const QString& strPath);
-    void OnOpen();
-    void OnAnalyze();
-    void OnAbout();
-    void OnTaskManager();
-    // Clears the window, copies the module out of its process and reports the
-    // result; the path history and the path field stay as they are.
+    void OnOpen() { m_presenter.OnOpen(); }
+    void OnAnalyze() { m_presenter.OnAnalyze(); }
+    void OnAbout() { m_presenter.OnAbout(); }
+    void OnTaskManager() { m_presenter.OnTaskManager(); }
     void AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
                               std::uint32_t dwImageSize, const QString& strModuleName);
-
     void OnTreeClick(const QModelIndex& index);
     void OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal);
-    // Shows the selected icon, cursor or bitmap resource in a dialog.
-    void OnShowResourcePicture();
-    void ShowSelectedDetail(int nSelector);
-
-    // True copies the controls into the members, false the members into the controls.
-    void UpdateData(bool bSaveAndValidate);
+    void OnShowResourcePicture() { m_presenter.OnShowResourcePicture(); }
+    void ShowSelectedDetail(int nSelector) { m_presenter.ShowSelectedDetail(nSelector); }
+    void UpdateData(bool bSaveAndValidate) { m_presenter.UpdateData(bSaveAndValidate); }
 
     // The base title, product name and version.
     static QString BaseTitle();
-    // Empties the tree and the list, which refer to the image about to go, and
-    // shows the base title.
-    void ClearForNewImage();
 
-    CPeListCtrl& FieldList() { return m_listPe; }
+    CMainDlgPresenter& Presenter() { return m_presenter; }
+    CPeListCtrl& FieldList() { return m_presenter.FieldList(); }
     CListCommandView& FieldListView() { return m_viewPe; }
     CSortListModel& FieldListModel() { return m_modelPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
@@ -78,48 +67,51 @@ public:
     QPushButton& AnalyzeButton() { return m_btnAnalyze; }
     QPushButton& TaskManagerButton() { return m_btnTaskManager; }
     QPushButton& AboutButton() { return m_btnAbout; }
-    const QString& PathText() const { return m_strPath; }
-    const QString& StatusText() const { return m_strStatus; }
-    const QString& ModuleDir() const { return m_strModuleDir; }
+    QString PathText() const;
+    QString StatusText() const { return QString::fromStdString(m_presenter.StatusText()); }
+    QString ModuleDir() const;
 
 protected:
-    // The path history (PathHistoryHooks.cpp).
-    virtual void LoadPathHistory();
-    virtual void SavePathHistory();
-    virtual void AddPathHistory(const QString& strPath);
-
     // Every modal interaction goes through these, so they can be replaced.
     virtual void ShowMessageBox(const QString& strText, const QString& strCaption);
     // The chosen file's full path; empty when the user cancels.
     virtual QString AskOpenFileName();
     virtual void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal);
-    virtual void RunAboutBox();
+    void RunAboutBox() override;
     virtual void RunPictureDlg(CPictureDlg& dlg);
     // The task manager for one modal run.
     virtual std::unique_ptr<CTaskDlg> CreateTaskDlg();
+
+    // What the presenter asks of the window.
+    void SetTitle(const std::string& strTitle) override;
+    void SetStatusText(const std::string& strStatus) override;
+    void SetPathText(const std::string& strPath) override;
+    std::string GetPathText() const override;
+    void SetPathHistory(const std::vector<std::string>& vecPaths) override;
+    void ShowBox(const std::string& strText, const std::string& strCaption) override;
+    std::optional<std::string> AskFileToOpen() override;
+    std::optional<TaskResult> RunTaskDlg() override;
+    void ShowTree(const CPeTreeContent& tree) override;
+    TreeItem SelectedTreeItem() const override;
+    int ChooseTreeMenuCommand(const TreeMenu& menu) override;
+    void BeginListChange() override;
+    void EndListChange() override;
+    bool ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) override;
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
-    // The core's load flow with this window's views cleared first, and its
-    // report shown: true when loaded (the tree is built then).
-    CLoadReport RunLoadFlow(const CImageSource& source);
-    bool ShowLoadReport(const CLoadReport& report);
-
     void CreateControls();
     void PlaceControls();
-    void LoadCommandLineFile();
-    void SetStatus(const QString& strStatus);
 
     QIcon m_hIcon;
-    CPeListCtrl m_listPe;
-    QString m_strPath;
-    QString m_strModuleDir;
+    // The presenter goes first: the list model and the tree show what it owns.
+    CMainDlgPresenter m_presenter;
     QComboBox m_comboPath;
-    QString m_strTitle;
     CPeTreeCtrl m_treePe;
-    QString m_strStatus;
+    // The right click's place, where the tree's menu opens.
+    QPoint m_ptMenu;
 
     // The field list's model goes after the list, and its view after the model.
     CSortListModel m_modelPe;

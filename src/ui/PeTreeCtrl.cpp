@@ -91,7 +91,29 @@ CPeTreeCtrl::~CPeTreeCtrl() {
     setModel(nullptr);
 }
 
+// The own records: shown again if another tree was shown.
+void CPeTreeCtrl::ShowOwnContent() {
+    if (&m_model.Tree() == &m_content)
+        return;
+    m_model.BeginRebuild();
+    m_model.SetTree(m_content);
+    m_model.EndRebuild();
+}
+
+void CPeTreeCtrl::ShowContent(const CPeTreeContent& content) {
+    m_model.BeginRebuild();
+    m_model.SetTree(content);
+    m_model.EndRebuild();
+    ApplyExpansion(QModelIndex());
+}
+
+TreeItem CPeTreeCtrl::NodeOf(const QModelIndex& index) const {
+    const PeTreeNode* pNode = m_model.NodeAt(index);
+    return pNode != nullptr ? pNode->hItem : kTreeNoItem;
+}
+
 TreeItem CPeTreeCtrl::InsertNode(NodeKind nKind, std::string_view strText, TreeItem hParent) {
+    ShowOwnContent();
     if (!m_model.BeginAppend(hParent))
         return kTreeNoItem;
     TreeItem hItem = m_content.InsertNode(nKind, strText, hParent);
@@ -101,6 +123,7 @@ TreeItem CPeTreeCtrl::InsertNode(NodeKind nKind, std::string_view strText, TreeI
 
 void CPeTreeCtrl::DeleteAllNodes() {
     m_model.BeginRebuild();
+    m_model.SetTree(m_content);
     m_content.DeleteAllNodes();
     m_model.EndRebuild();
 }
@@ -111,21 +134,24 @@ int CPeTreeCtrl::GetNodeKind(const QModelIndex& index, int& nIndex) const {
         nIndex = -1;
         return -1;
     }
-    return m_content.GetNodeKind(pNode->hItem, nIndex);
+    return Content().GetNodeKind(pNode->hItem, nIndex);
 }
 
 void CPeTreeCtrl::ExpandAll(TreeItem hItem) {
+    ShowOwnContent();
     m_content.ExpandAll(hItem);
     ApplyExpansion(QModelIndex());
 }
 
 void CPeTreeCtrl::ExpandDefault() {
+    ShowOwnContent();
     m_content.ExpandDefault();
     ApplyExpansion(QModelIndex());
 }
 
 void CPeTreeCtrl::BuildTree(const CPeImage& image) {
     m_model.BeginRebuild();
+    m_model.SetTree(m_content);
     ::BuildTree(m_content, image);
     m_model.EndRebuild();
     ApplyExpansion(QModelIndex());

@@ -1,5 +1,6 @@
 #pragma once
-// The structure tree pane: a tree view over the node records it owns. A left
+// The structure tree pane: a tree view over node records, its own or those
+// the main dialog's presenter owns. A left
 // mouse click anywhere on a node's row reports that node; a right click selects
 // the node under the mouse (or clears the selection) and reports it. Moving the
 // selection with the keyboard reports nothing.
@@ -17,7 +18,8 @@ public:
     explicit CPeTreeCtrl(QWidget* pParent = nullptr);
     ~CPeTreeCtrl() override;
 
-    const CPeTreeContent& Content() const { return m_content; }
+    // The records shown: the tree's own until ShowContent names others.
+    const CPeTreeContent& Content() const { return m_model.Tree(); }
     CPeTreeModel& Model() { return m_model; }
 
     // kTreeNoItem when hParent is no node of the tree.
@@ -29,6 +31,11 @@ public:
     void ExpandDefault();
     // Rebuilds the nodes from the image and opens them as the tree says.
     void BuildTree(const CPeImage& image);
+    // Shows these records from now on, opened as each says; they must outlive
+    // the tree or be replaced first.
+    void ShowContent(const CPeTreeContent& content);
+    // The handle of the node at index; kTreeNoItem for an invalid index.
+    TreeItem NodeOf(const QModelIndex& index) const;
 
     // The node of the whole row under pt (viewport coordinates), wherever on
     // the row pt lies; invalid below the last row.
@@ -48,6 +55,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 
 private:
+    void ShowOwnContent();
     // Opens or closes every node of the view as its record says.
     void ApplyExpansion(const QModelIndex& parent);
 

@@ -1,7 +1,7 @@
 #include "ui/PeTreeModel.h"
 
 CPeTreeModel::CPeTreeModel(const CPeTreeContent& tree, QObject* pParent)
-    : QAbstractItemModel(pParent), m_tree(tree) {}
+    : QAbstractItemModel(pParent), m_pTree(&tree) {}
 
 const PeTreeNode* CPeTreeModel::NodeAt(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this)
@@ -11,13 +11,13 @@ const PeTreeNode* CPeTreeModel::NodeAt(const QModelIndex& index) const {
 
 const PeTreeNode* CPeTreeModel::ParentNodeOf(const QModelIndex& parent) const {
     if (!parent.isValid())
-        return m_tree.Root();
+        return m_pTree->Root();
     return parent.column() == 0 ? NodeAt(parent) : nullptr;
 }
 
 QModelIndex CPeTreeModel::IndexOf(TreeItem hItem) const {
-    const PeTreeNode* pNode = m_tree.FindNode(hItem);
-    if (pNode == nullptr || pNode == m_tree.Root())
+    const PeTreeNode* pNode = m_pTree->FindNode(hItem);
+    if (pNode == nullptr || pNode == m_pTree->Root())
         return {};
     return createIndex(pNode->nIndex, 0, const_cast<PeTreeNode*>(pNode));
 }
@@ -34,7 +34,7 @@ QModelIndex CPeTreeModel::index(int nRow, int nColumn, const QModelIndex& parent
 
 QModelIndex CPeTreeModel::parent(const QModelIndex& child) const {
     const PeTreeNode* pNode = NodeAt(child);
-    if (pNode == nullptr || pNode->pParent == nullptr || pNode->pParent == m_tree.Root())
+    if (pNode == nullptr || pNode->pParent == nullptr || pNode->pParent == m_pTree->Root())
         return {};
     // A node's index is its row among its siblings.
     const PeTreeNode* pParent = pNode->pParent;
@@ -66,7 +66,7 @@ Qt::ItemFlags CPeTreeModel::flags(const QModelIndex& index) const {
 }
 
 bool CPeTreeModel::BeginAppend(TreeItem hParent) {
-    const PeTreeNode* pParent = m_tree.FindNode(hParent);
+    const PeTreeNode* pParent = m_pTree->FindNode(hParent);
     if (pParent == nullptr)
         return false;
     beginInsertRows(IndexOf(hParent), pParent->ChildCount(), pParent->ChildCount());

@@ -25,6 +25,10 @@ public:
     QVariant data(const QModelIndex& index, int nRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Shows another tree; between the rebuild's brackets.
+    void SetTree(const CPeTreeContent& tree) { m_pTree = &tree; }
+    const CPeTreeContent& Tree() const { return *m_pTree; }
+
     // Around a rebuild or a clear of the whole tree.
     void BeginRebuild() { beginResetModel(); }
     void EndRebuild() { endResetModel(); }
@@ -36,5 +40,5 @@ public:
 private:
     const PeTreeNode* ParentNodeOf(const QModelIndex& parent) const;
 
-    const CPeTreeContent& m_tree;
+    const CPeTreeContent* m_pTree;
 };

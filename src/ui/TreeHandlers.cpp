@@ -1,83 +1,66 @@
-// The structure tree's clicks and context menus, and the detail lists they show.
+// The structure tree's clicks and context menus, the field list's changes and
+// the picture dialog: widget work only, the presenter decides what they show.
 
-#include "app/MainDlgText.h"
-#include "app/TreeMenus.h"
 #include "ui/LumvexDlg.h"
 #include "ui/PictureDlg.h"
-#include "views/ResourcePicture.h"
 
+#include <QAction>
 #include <QMenu>
 
 #include <climits>
 
 void CLumvexDlg::OnTreeClick(const QModelIndex& index) {
-    int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(index, nIndex);
-    // Grouping nodes, rows without a record and empty space have no view.
-    if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
-        return;
-    int nCount = 0;
-    {
-        CSortListBulkChange bulk(m_modelPe);
-        nCount = m_listPe.ShowView(nKind, nIndex);
-    }
-    m_strStatus = QString::fromStdString(ListCountText(nCount));
-    UpdateData(false);
+    m_presenter.OnTreeClick(m_treePe.NodeOf(index));
 }
 
+// The tree has selected the node under the mouse already.
 void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) {
-    int nIndex = -1;
-    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(index, nIndex));
-    if (pMenu == nullptr)
-        return;
+    m_ptMenu = ptGlobal;
+    m_presenter.OnTreeRClick(m_treePe.NodeOf(index));
+}
+
+int CLumvexDlg::ChooseTreeMenuCommand(const TreeMenu& treeMenu) {
     QMenu menu(this);
-    for (const TreeMenuItem& item : pMenu->m_items) {
+    int nChosen = 0;
+    for (const TreeMenuItem& item : treeMenu.m_items) {
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
-        const TreeMenuItem* pItem = &item;
-        connect(pAction, &QAction::triggered, this, [this, pItem] {
-            if (pItem->m_eAction == TreeMenuAction::Picture)
-                OnShowResourcePicture();
-            else
-                ShowSelectedDetail(pItem->m_nSelector);
-        });
+        const int nCommand = item.m_nCommand;
+        connect(pAction, &QAction::triggered, this, [&nChosen, nCommand] { nChosen = nCommand; });
     }
-    RunTreeMenu(menu, ptGlobal);
+    RunTreeMenu(menu, m_ptMenu);
+    return nChosen;
 }
 
 void CLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) {
     menu.exec(ptGlobal);
 }
 
-void CLumvexDlg::ShowSelectedDetail(int nSelector) {
-    int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.SelectedNode(), nIndex);
-    int nCount = 0;
-    {
-        CSortListBulkChange bulk(m_modelPe);
-        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
-    }
-    m_strStatus = QString::fromStdString(ListCountText(nCount));
-    UpdateData(false);
+void CLumvexDlg::ShowTree(const CPeTreeContent& tree) {
+    m_treePe.ShowContent(tree);
 }
 
-void CLumvexDlg::OnShowResourcePicture() {
-    int nIndex = -1;
-    const QModelIndex selected = m_treePe.SelectedNode();
-    const int nKind = m_treePe.GetNodeKind(selected, nIndex);
-    std::optional<std::vector<std::uint8_t>> file;
-    if (nKind == static_cast<int>(NodeKind::ResourceData))
-        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
+TreeItem CLumvexDlg::SelectedTreeItem() const {
+    return m_treePe.NodeOf(m_treePe.SelectedNode());
+}
+
+void CLumvexDlg::BeginListChange() {
+    m_modelPe.BeginBulkChange();
+}
+
+void CLumvexDlg::EndListChange() {
+    m_modelPe.EndBulkChange();
+}
+
+bool CLumvexDlg::ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) {
+    const std::vector<std::uint8_t> file = PictureFile(picture);
     QImage image;
-    if (!file || file->size() > static_cast<std::size_t>(INT_MAX) ||
-        !image.loadFromData(file->data(), static_cast<int>(file->size()))) {
-        m_strStatus = QString::fromUtf8(kNoPictureText);
-        UpdateData(false);
-        return;
-    }
-    m_strStatus = QString::fromStdString(PictureSizeText(image.width(), image.height()));
-    UpdateData(false);
-    CPictureDlg dlg(image, selected.data().toString(), this);
+    if (file.size() > static_cast<std::size_t>(INT_MAX) ||
+        !image.loadFromData(file.data(), static_cast<int>(file.size())))
+        return false;
+    CPictureDlg dlg(image, QString::fromUtf8(strTitle.data(), static_cast<qsizetype>(strTitle.size())),
+                    this);
     RunPictureDlg(dlg);
+    return true;
 }
 
 void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {

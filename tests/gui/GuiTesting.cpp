@@ -3,6 +3,7 @@
 #include "listctrl/ColumnScale.h"
 
 #include "cmn/oxl_CommandLine.h"
+#include "ui/PathQString.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -24,9 +25,15 @@ void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
     RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts);
 }
 
-void CTestLumvexDlg::LoadPathHistory() {
+bool CTestLumvexDlg::ReadPathHistory(const std::string&, CPathHistory&) {
     ++m_nHistoryLoads;
     m_strModuleDirAtHistoryLoad = ModuleDir();
+    return false;
+}
+
+void CTestLumvexDlg::SetPathHistory(const std::vector<std::string>& vecPaths) {
+    if (!vecPaths.empty())
+        m_listHistoryAdds.append(PathToQString(vecPaths.front()));
 }
 
 void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts) {

@@ -42,9 +42,12 @@ protected:
     void RunTreeMenu(QMenu& menu, const QPoint& ptGlobal) override;
     void RunAboutBox() override { ++m_nAboutBoxes; }
     void RunPictureDlg(CPictureDlg& dlg) override { m_vecPictures.push_back(dlg.Picture()); }
-    void LoadPathHistory() override;
-    void SavePathHistory() override { ++m_nHistorySaves; }
-    void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }
+    // The settings file beside the test program stays untouched.
+    bool ReadPathHistory(const std::string& strModuleDir, CPathHistory& history) override;
+    void WritePathHistory(const std::string&, const CPathHistory&) override { ++m_nHistorySaves; }
+    // A path added to the history comes first in its new entries; the combo
+    // box's list stays as it was, so the tests see only what they typed.
+    void SetPathHistory(const std::vector<std::string>& vecPaths) override;
 };
 
 // Runs a menu as the tests' scripts do: keeps the texts of its items and
