@@ -139,7 +139,8 @@ std::optional<CCheckedPicture> CheckIcon(ByteView bytes) {
 // An .ico file of the one picture: the directory, its entry, the picture.
 std::vector<std::uint8_t> IcoFile(const CCheckedPicture& picture) {
     const std::size_t cbHead = icon_dir::kSize + ico_file_entry::kSize;
-    std::vector<std::uint8_t> file(cbHead);
+    // Sized whole first: GCC 12 misreads an insert at the end as an overflow.
+    std::vector<std::uint8_t> file(cbHead + picture.vecBytes.size());
     Put(file, 0, icon_dir::kType, kIcoTypeIcon);
     Put(file, 0, icon_dir::kCount, 1);
     // Sizes of 256 and more are written as 0.
@@ -150,20 +151,22 @@ std::vector<std::uint8_t> IcoFile(const CCheckedPicture& picture) {
     Put(file, at, ico_file_entry::kBitCount, picture.wBitCount);
     Put(file, at, ico_file_entry::kBytesInRes, static_cast<std::uint32_t>(picture.vecBytes.size()));
     Put(file, at, ico_file_entry::kImageOffset, static_cast<std::uint32_t>(cbHead));
-    file.insert(file.end(), picture.vecBytes.begin(), picture.vecBytes.end());
+    std::copy(picture.vecBytes.begin(), picture.vecBytes.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(cbHead));
     return file;
 }
 
 // A .bmp file: the file header says where the pixels begin, behind the
 // info header and the palette.
 std::vector<std::uint8_t> BmpFile(const CCheckedPicture& picture) {
-    std::vector<std::uint8_t> file(bitmap_file_header::kSize);
+    std::vector<std::uint8_t> file(bitmap_file_header::kSize + picture.vecBytes.size());
     Put(file, 0, bitmap_file_header::kType, bitmap_file_header::kTypeValue);
     Put(file, 0, bitmap_file_header::kFileSize,
         static_cast<std::uint32_t>(bitmap_file_header::kSize + picture.vecBytes.size()));
     Put(file, 0, bitmap_file_header::kOffBits,
         static_cast<std::uint32_t>(bitmap_file_header::kSize + picture.cbPixelOffset));
-    file.insert(file.end(), picture.vecBytes.begin(), picture.vecBytes.end());
+    std::copy(picture.vecBytes.begin(), picture.vecBytes.end(),
+              file.begin() + bitmap_file_header::kSize);
     return file;
 }
 

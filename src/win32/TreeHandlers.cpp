@@ -1,117 +1,53 @@
-// The structure tree's clicks and context menus, and the detail lists they show.
+// The structure tree's clicks and context menus, the field list's changes and
+// the picture dialog: widget work only, the presenter decides what they show.
 
 #include "win32/LumvexDlg.h"
 
-#include "app/MainDlgText.h"
-#include "app/TreeMenus.h"
-#include "cmn/platform/WideText_win32.h"
-#include "views/ResourcePicture.h"
 #include "win32/DialogBase.h"
 
-#include <iterator>
-#include <string>
-#include <utility>
-
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
-    int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.HitTest(ptScreen), nIndex);
-    // Grouping nodes, items without a node and empty space have no view.
-    if (nKind == static_cast<int>(NodeKind::Group) || nKind == -1)
-        return;
-    int nCount = 0;
-    {
-        CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowView(nKind, nIndex);
-    }
-    ApplyListStyle();
-    m_strStatus = ListCountText(nCount);
-    UpdateData(false);
-}
-
-// The view chose the list's extended style (grid lines, full-row selection).
-void CLumvexDlg::ApplyListStyle() {
-    ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   static_cast<LPARAM>(m_listPe.GetExtendedStyle()));
+    m_presenter.OnTreeClick(m_treePe.NodeOf(m_treePe.HitTest(ptScreen)));
 }
 
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
+    // The menu's commands act on the selected node: the one under the mouse.
     HTREEITEM hItem = m_treePe.HitTest(ptScreen);
     m_treePe.SelectItem(hItem);
-    int nIndex = -1;
-    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
-    if (pMenu == nullptr)
-        return;
-    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
+    m_presenter.OnTreeRClick(m_treePe.NodeOf(hItem));
+}
+
+int CLumvexDlg::ChooseTreeMenuCommand(const TreeMenu& menu) {
+    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(menu.m_nMenuId));
     if (hMenu == nullptr)
-        return;
+        return 0;
     POINT ptCursor{};
     ::GetCursorPos(&ptCursor);
     const int nCommand = RunPopupMenu(::GetSubMenu(hMenu, 0), ptCursor);
     ::DestroyMenu(hMenu);
-    if (nCommand != 0)
-        ::SendMessageW(GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(nCommand), 0);
+    return nCommand;
 }
 
-void CLumvexDlg::OnViewFirstThunk() {
-    ShowSelectedDetail(kDetailFirstThunk);
+TreeItem CLumvexDlg::SelectedTreeItem() const {
+    return m_treePe.NodeOf(m_treePe.GetSelectedItem());
 }
 
-void CLumvexDlg::OnViewOriginalFirstThunk() {
-    ShowSelectedDetail(kDetailOriginalFirstThunk);
+void CLumvexDlg::BeginListChange() {
+    m_viewPe.BeginBulkChange();
 }
 
-void CLumvexDlg::OnViewItems() {
-    ShowSelectedDetail(kDetailOnlyList);
+void CLumvexDlg::EndListChange() {
+    m_viewPe.EndBulkChange();
+    // The view chose the list's extended style (grid lines, full-row selection).
+    ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   static_cast<LPARAM>(FieldList().GetExtendedStyle()));
 }
 
-void CLumvexDlg::ShowSelectedDetail(int nSelector) {
-    int nIndex = -1;
-    const int nKind = m_treePe.GetNodeKind(m_treePe.GetSelectedItem(), nIndex);
-    int nCount = 0;
-    {
-        CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowDetailList(nKind, nIndex, nSelector);
-    }
-    ApplyListStyle();
-    m_strStatus = ListCountText(nCount);
-    UpdateData(false);
-}
-
-namespace {
-std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
-    wchar_t szText[260] = {};
-    TVITEMW item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = hItem;
-    item.pszText = szText;
-    item.cchTextMax = static_cast<int>(std::size(szText));
-    if (!TreeView_GetItem(hTree, &item))
-        return {};
-    return Utf8FromWide(szText);
-}
-} // namespace
-
-void CLumvexDlg::OnShowResourcePicture() {
-    int nIndex = -1;
-    const HTREEITEM hItem = m_treePe.GetSelectedItem();
-    const int nKind = m_treePe.GetNodeKind(hItem, nIndex);
-    std::optional<std::vector<std::uint8_t>> file;
-    if (nKind == static_cast<int>(NodeKind::ResourceData))
-        file = PictureFileBytes(m_listPe.GetImage(), nIndex);
-    if (!file) {
-        m_strStatus = kNoPictureText;
-        UpdateData(false);
-        return;
-    }
-    CPictureDlg dlg(std::move(*file), TreeItemText(m_treePe.GetSafeHwnd(), hItem));
-    if (!dlg.Load()) {
-        m_strStatus = kNoPictureText;
-        UpdateData(false);
-        return;
-    }
-    m_strStatus = PictureSizeText(dlg.Width(), dlg.Height());
-    UpdateData(false);
+bool CLumvexDlg::ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) {
+    CPictureDlg dlg(picture, strTitle);
+    if (!dlg.Load())
+        return false;
     RunPictureDlg(dlg);
+    return true;
 }
 
 void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
