@@ -224,8 +224,7 @@ void CMainDlgPresenter::OnClose() {
 void CMainDlgPresenter::LoadPathHistory() {
     const std::size_t nBefore = m_history.GetPaths().size();
     CPathHistory history = m_history;
-    if (!m_window.ReadPathHistory(m_strModuleDir, history) ||
-        history.GetPaths().size() <= nBefore)
+    if (!m_window.ReadPathHistory(m_strModuleDir, history) || history.GetPaths().size() <= nBefore)
         return;
     m_history = std::move(history);
     m_window.SetPathHistory(m_history.GetPaths());

@@ -23,15 +23,16 @@ inline constexpr std::uint32_t kPngWidthOffset = 16; // in IHDR, the first chunk
 std::optional<CPictureSize> PngSize(std::basic_string_view<std::uint8_t> bytes);
 
 enum class PictureFormat {
-    IconDib, // an icon's or cursor's colours with its mask below, as CreateIconFromResourceEx takes them
+    IconDib, // an icon's or cursor's colours with its mask below, as CreateIconFromResourceEx takes
+             // them
     Bitmap,  // a device-independent bitmap
     Png,     // a whole PNG file, as large icons are stored
 };
 
 struct CCheckedPicture {
     PictureFormat eFormat = PictureFormat::Bitmap;
-    std::uint32_t dwWidth = 0;  // pixels, never 0
-    std::uint32_t dwHeight = 0; // pixels, never 0; an icon's without its mask
+    std::uint32_t dwWidth = 0;   // pixels, never 0
+    std::uint32_t dwHeight = 0;  // pixels, never 0; an icon's without its mask
     std::uint16_t wBitCount = 0; // of the DIB; 0 for a PNG, which says its own
     // A DIB's header, colour table and pixel bytes (an icon's mask too), or the
     // whole PNG: every byte the header names, and nothing behind them.

@@ -72,8 +72,8 @@ void CPictureDlg::Paint() {
         // The header, the colour table and every pixel row are in vecBytes.
         const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_picture.vecBytes.data());
         ::StretchDIBits(hDC, 0, 0, Width(), Height(), 0, 0, Width(), Height(),
-                        m_picture.vecBytes.data() + m_picture.cbPixelOffset, pInfo,
-                        DIB_RGB_COLORS, SRCCOPY);
+                        m_picture.vecBytes.data() + m_picture.cbPixelOffset, pInfo, DIB_RGB_COLORS,
+                        SRCCOPY);
     }
     ::EndPaint(GetSafeHwnd(), &ps);
 }

@@ -3,6 +3,7 @@
 // clicks and every command of every tree menu against the core's own lists,
 // the checked picture and the task manager's choice.
 
+#include "app/MainDlgPresenter.h"
 #include "ComBuilder.h"
 #include "Fixtures.h"
 #include "LittleEndian.h"
@@ -10,7 +11,6 @@
 #include "ResourceImages.h"
 #include "StartupImages.h"
 #include "TempFile.h"
-#include "app/MainDlgPresenter.h"
 #include "app/MainDlgText.h"
 #include "views/ListRequests.h"
 
@@ -303,8 +303,7 @@ TEST_F(MainDlgPresenterTest, PictureCommandShowsOnlyACheckedPicture) {
     ASSERT_EQ(m_window.m_vecPictures.size(), 1u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwWidth, 16u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwHeight, 16u);
-    EXPECT_EQ(m_window.m_vecPictures[0].second,
-              m_presenter.Tree().FindNode(hIcon)->strText);
+    EXPECT_EQ(m_window.m_vecPictures[0].second, m_presenter.Tree().FindNode(hIcon)->strText);
     EXPECT_EQ(m_window.m_strStatusWhileDrawing, "图片 : 16 x 16");
     EXPECT_EQ(m_window.m_strStatus, "图片 : 16 x 16");
 

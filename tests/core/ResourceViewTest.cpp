@@ -329,8 +329,8 @@ TEST_F(ResourceViewTest, PictureIsCheckedAgainstTheBytesTheResourceHolds) {
         {"bitmap of width 0", 2, DibBytes(0, 4, 24, 4096), false},
         {"huge bitmap whose row bytes overflow a product", 2,
          DibBytes(0x7FFFFFFF, 0x7FFFFFFF, 32, 64), false},
-        {"run-length bitmap whose length is in the resource", 2, DibBytes(4, 4, 8, 1024 + 10, 1, 10),
-         true, 4, 4, 40 + 1024 + 10, 40 + 1024},
+        {"run-length bitmap whose length is in the resource", 2,
+         DibBytes(4, 4, 8, 1024 + 10, 1, 10), true, 4, 4, 40 + 1024 + 10, 40 + 1024},
         {"run-length bitmap claiming more than the resource", 2,
          DibBytes(4, 4, 8, 1024 + 10, 1, 11), false},
         {"JPEG inside a DIB", 2, DibBytes(4, 4, 24, 4096, 4, 16), false},
@@ -354,15 +354,15 @@ TEST_F(ResourceViewTest, PictureIsCheckedAgainstTheBytesTheResourceHolds) {
         EXPECT_EQ(picture->eFormat,
                   test.m_wType == 2 ? PictureFormat::Bitmap : PictureFormat::IconDib);
         ASSERT_EQ(picture->vecBytes.size(), test.m_cbPicture);
-        EXPECT_TRUE(std::equal(picture->vecBytes.begin(), picture->vecBytes.end(),
-                               test.m_data.begin()));
+        EXPECT_TRUE(
+            std::equal(picture->vecBytes.begin(), picture->vecBytes.end(), test.m_data.begin()));
         EXPECT_EQ(picture->cbPixelOffset, test.m_cbPixelOffset);
     }
 }
 
 TEST_F(ResourceViewTest, CheckedPngKeepsItsBytesAndRefusesAZeroSize) {
-    ByteVector png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
-                   'I',  'H', 'D', 'R', 0,    0,    0,    48,   0, 0, 0, 32, 8};
+    ByteVector png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,  13, 'I',
+                   'H',  'D', 'R', 0,   0,    0,    48,   0,    0, 0, 32, 8};
     LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, png}});
     auto picture = CheckPicture(m_list.GetImage(), kFirstLanguage);
     ASSERT_TRUE(picture);

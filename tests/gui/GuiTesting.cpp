@@ -3,7 +3,7 @@
 #include "listctrl/ColumnScale.h"
 
 #include "cmn/oxl_CommandLine.h"
-#include "ui/PathQString.h"
+#include "qt/main/PathQString.h"
 
 #include <QAction>
 #include <QHeaderView>

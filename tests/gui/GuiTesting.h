@@ -2,8 +2,8 @@
 // The main window with every modal interaction replaced by a record, and small
 // helpers to find tree nodes and click them as the mouse does.
 
-#include "ui/LumvexDlg.h"
-#include "ui/PictureDlg.h"
+#include "qt/main/LumvexDlg.h"
+#include "qt/main/PictureDlg.h"
 
 #include <QImage>
 #include <QMenu>

@@ -85,7 +85,8 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
                 if (item.m_eAction != TreeMenuAction::Picture)
                     setAll.insert(item.m_nCommand);
     EXPECT_EQ(setRun, setAll);
-    EXPECT_TRUE(setRun.count(kCmdViewResourceContent) == 1 && setRun.count(kCmdViewMetadataRoot) == 1);
+    EXPECT_TRUE(setRun.count(kCmdViewResourceContent) == 1 &&
+                setRun.count(kCmdViewMetadataRoot) == 1);
 }
 
 TEST_F(TreeMenuCommandsTest, BitmapWhosePixelsAreMissingOpensNoPicture) {
