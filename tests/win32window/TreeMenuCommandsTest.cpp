@@ -73,6 +73,14 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
                     CoreRows(strPath, true, nKind, nIndex, item.m_nSelector, nCount);
                 EXPECT_EQ(ListRows(ListWnd()), expected);
                 EXPECT_EQ(StatusLine(), ListCountText(nCount));
+                // The same command sent to the dialog, as a menu without
+                // TPM_RETURNCMD or an accelerator sends it.
+                ClickItem(FindItem(NodeKind::DosHeader, 0));
+                TreeView_SelectItem(TreeWnd(), hItem);
+                ::SendMessageW(Dlg(), WM_COMMAND, static_cast<WPARAM>(item.m_nCommand), 0);
+                PumpMessages();
+                EXPECT_EQ(ListRows(ListWnd()), expected);
+                EXPECT_EQ(StatusLine(), ListCountText(nCount));
                 setRun.insert(item.m_nCommand);
             }
         }
