@@ -1,8 +1,8 @@
 #include "qt/listctrl/ListCommandView.h"
 
 #include "listctrl/FindDlgPlacement.h"
-#include "listctrl/ListCommandKeys.h"
 #include "listctrl/ListCommandTexts.h"
+#include "listctrl/ListCommands.h"
 #include "listctrl/ListCopy.h"
 #include "listctrl/ListFind.h"
 #include "listctrl/ListFindState.h"
@@ -62,22 +62,7 @@ void CListCommandView::CreateListMenu() {
 }
 
 void CListCommandView::RunCommand(int nCommand) {
-    switch (nCommand) {
-    case kCmdSelectAll:
-        OnSelectAll();
-        break;
-    case kCmdCopyRows:
-        OnCopyRows();
-        break;
-    case kCmdCopyCell:
-        OnCopyCell();
-        break;
-    case kCmdFind:
-        OnFind();
-        break;
-    default:
-        break;
-    }
+    RunListCommand(nCommand, *this);
 }
 
 void CListCommandView::setSelectionModel(QItemSelectionModel* pSelectionModel) {
@@ -121,11 +106,7 @@ bool CListCommandView::OnListKeyPress(QKeyEvent* pEvent) {
 }
 
 bool CListCommandView::OnListKeyDown(int nKey, bool bCtrlDown) {
-    const int nCommand = ListCommandForKey(nKey, bCtrlDown);
-    if (nCommand == 0)
-        return false;
-    RunCommand(nCommand);
-    return true;
+    return RunListKeyCommand(nKey, bCtrlDown, *this);
 }
 
 void CListCommandView::OnSelectAll() {

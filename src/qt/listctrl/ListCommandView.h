@@ -8,6 +8,7 @@
 // The current row and column, the find text and the options live in a
 // CListFindState of the list's owner; the view only reads and moves them.
 
+#include "listctrl/ListCommands.h"
 #include "qt/listctrl/FindDlg.h"
 #include "qt/listctrl/SortListView.h"
 
@@ -19,7 +20,7 @@
 
 struct CListFindState;
 
-class CListCommandView : public CSortListView {
+class CListCommandView : public CSortListView, public CListCommandTarget {
     Q_OBJECT
 public:
     explicit CListCommandView(QWidget* pParent = nullptr);
@@ -38,11 +39,10 @@ public:
     // True when the key ran a command.
     bool OnListKeyDown(int nKey, bool bCtrlDown);
 
-    void OnSelectAll();
-    void OnCopyRows();
-    void OnCopyCell();
-    // Opens the find dialog; does nothing while one is open.
-    void OnFind();
+    void OnSelectAll() override;
+    void OnCopyRows() override;
+    void OnCopyCell() override;
+    void OnFind() override;
     void OnFindReplace(const FindRequest& request);
     // Selects and shows the next match; false when there is none.
     bool FindNext();
