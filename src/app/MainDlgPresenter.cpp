@@ -4,6 +4,7 @@
 #include "app/LoadFlow.h"
 #include "app/MainDlgText.h"
 #include "app/ModuleDir.h"
+#include "app/ProductInfo.h"
 #include "cmn/oxl_Log.h"
 
 namespace {
@@ -82,8 +83,11 @@ bool CMainDlgPresenter::RunLoadFlow(const CImageSource& source) {
 
 bool CMainDlgPresenter::ShowLoadReport(const CLoadReport& report) {
     m_strStatus = report.m_strStatus;
+    // A box without a caption of its own has the program's name.
     if (report.m_bShowBox)
-        m_window.ShowBox(report.m_strBoxText, report.m_strBoxCaption);
+        m_window.ShowBox(report.m_strBoxText, report.m_strBoxCaption.empty()
+                                                  ? std::string(product::kName)
+                                                  : report.m_strBoxCaption);
     if (!report.IsLoaded())
         return false;
     m_window.SetTitle(report.m_strTitle);

@@ -34,7 +34,7 @@ public:
     virtual std::string GetPathText() const = 0;
     virtual void SetPathHistory(const std::vector<std::string>& vecPaths) = 0;
 
-    // A modal box with an OK button; an empty caption means the program's name.
+    // A modal box with an OK button.
     virtual void ShowBox(const std::string& strText, const std::string& strCaption) = 0;
     // The chosen file's full path; nothing when the user cancels.
     virtual std::optional<std::string> AskFileToOpen() = 0;

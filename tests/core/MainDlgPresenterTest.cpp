@@ -317,7 +317,7 @@ TEST_F(MainDlgPresenterTest, PictureCommandShowsOnlyACheckedPicture) {
     EXPECT_EQ(m_window.m_strStatus, kNoPictureText);
 }
 
-TEST_F(MainDlgPresenterTest, TaskManagerChoiceLoadsTheFileOrNothing) {
+TEST_F(MainDlgPresenterTest, TaskManagerChoiceLoadsTheFileOrCopiesTheModule) {
     m_presenter.OnTaskManager();
     EXPECT_EQ(m_window.m_nTreeShows, 0);
 
@@ -327,6 +327,22 @@ TEST_F(MainDlgPresenterTest, TaskManagerChoiceLoadsTheFileOrNothing) {
     m_window.m_taskAnswer = result;
     m_presenter.OnTaskManager();
     EXPECT_EQ(m_window.m_strStatus, Success(FixturePath("exports.dll")));
+    EXPECT_EQ(m_window.m_strPathField, FixturePath("exports.dll"));
+    EXPECT_EQ(m_window.m_vecHistory, std::vector<std::string>{FixturePath("exports.dll")});
+
+    // A copy that fails leaves the history and the path field as they were,
+    // and its box has the program's name for a caption.
+    result.m_nAnalyzeMode = AnalyzeMode::MemoryImage;
+    result.m_dwProcessId = 0xFFFFFFF0;
+    result.m_qwImageBase = 0x400000;
+    result.m_dwImageSize = 0x1000;
+    result.m_strModuleName = "a.dll";
+    m_window.m_taskAnswer = result;
+    m_presenter.OnTaskManager();
+    ASSERT_EQ(m_window.m_vecBoxes.size(), 1u);
+    EXPECT_EQ(m_window.m_vecBoxes[0].second, "Lumvex");
+    EXPECT_EQ(m_window.m_vecBoxes[0].first, m_window.m_strStatus);
+    EXPECT_EQ(m_window.m_strTitle, BaseTitle());
     EXPECT_EQ(m_window.m_strPathField, FixturePath("exports.dll"));
     EXPECT_EQ(m_window.m_vecHistory, std::vector<std::string>{FixturePath("exports.dll")});
 

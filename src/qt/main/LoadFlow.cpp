@@ -6,7 +6,6 @@
 #include "qt/main/PathQString.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 
 namespace {
 // "*exe" has no dot on purpose: it matches every name ending in exe. Everything
@@ -22,9 +21,7 @@ void CLumvexDlg::LoadPeFile(const QString& strPath) {
 }
 
 void CLumvexDlg::ShowBox(const std::string& strText, const std::string& strCaption) {
-    const QString qstrCaption = strCaption.empty() ? QGuiApplication::applicationDisplayName()
-                                                   : QString::fromStdString(strCaption);
-    ShowMessageBox(QString::fromStdString(strText), qstrCaption);
+    ShowMessageBox(QString::fromStdString(strText), QString::fromStdString(strCaption));
 }
 
 std::optional<std::string> CLumvexDlg::AskFileToOpen() {
