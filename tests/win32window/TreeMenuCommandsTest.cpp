@@ -29,6 +29,18 @@ protected:
     }
 };
 
+// The columns the core's list has after the item's detail list.
+std::vector<std::string> Headings(const std::string& strPath, int nKind, int nIndex,
+                                  const TreeMenuItem& item) {
+    CPeListCtrl list;
+    EXPECT_EQ(list.GetImage().LoadFile(strPath.c_str()), 0);
+    list.ShowDetailList(nKind, nIndex, item.m_nSelector);
+    std::vector<std::string> vecTitles;
+    for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
+        vecTitles.push_back(list.ColumnTitle(nColumn));
+    return vecTitles;
+}
+
 MenuItemList ItemsOf(const TreeMenu& menu) {
     MenuItemList items;
     for (const TreeMenuItem& item : menu.m_items)
@@ -72,6 +84,7 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
                 const RowTexts expected =
                     CoreRows(strPath, true, nKind, nIndex, item.m_nSelector, nCount);
                 EXPECT_EQ(ListRows(ListWnd()), expected);
+                EXPECT_EQ(ListHeadings(ListWnd()), Headings(strPath, nKind, nIndex, item));
                 EXPECT_EQ(StatusLine(), ListCountText(nCount));
                 // The same command sent to the dialog, as a menu without
                 // TPM_RETURNCMD or an accelerator sends it.
