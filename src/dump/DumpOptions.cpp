@@ -32,7 +32,8 @@ bool ParseNumberList(std::string_view strText, std::size_t nMin, std::vector<int
 
 bool SetCommand(CDumpOptions& options, DumpCommand eCommand, std::string& strError) {
     if (options.eCommand != DumpCommand::Tree) {
-        strError = "only one of --view, --detail, --all, --processes and --modules may be given";
+        strError = "only one of --view, --detail, --all, --summary, --processes and --modules may "
+                   "be given";
         return false;
     }
     options.eCommand = eCommand;
@@ -64,6 +65,27 @@ bool ApplyDetail(CDumpOptions& options, std::string_view strValue, std::string& 
 
 bool ApplyAll(CDumpOptions& options, std::string_view, std::string& strError) {
     return SetCommand(options, DumpCommand::All, strError);
+}
+
+bool ApplySummary(CDumpOptions& options, std::string_view, std::string& strError) {
+    return SetCommand(options, DumpCommand::Summary, strError);
+}
+
+bool ApplyHashes(CDumpOptions& options, std::string_view, std::string&) {
+    options.bHashes = true;
+    return true;
+}
+
+// More jobs than this would only wait for the disk.
+constexpr int kMaxJobs = 256;
+
+bool ApplyJobs(CDumpOptions& options, std::string_view strValue, std::string& strError) {
+    if (!ParseInt(strValue, options.nJobs) || options.nJobs < 1 || options.nJobs > kMaxJobs) {
+        strError = "--jobs wants a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                   std::string(strValue) + "'";
+        return false;
+    }
+    return true;
 }
 
 bool ApplyJson(CDumpOptions& options, std::string_view, std::string&) {
@@ -99,13 +121,22 @@ bool ApplyMemory(CDumpOptions& options, std::string_view strValue, std::string& 
     return ParseMemoryArg(strValue, options.source, strError);
 }
 
-bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string& strError) {
-    if (options.source.eKind != ImageSourceKind::None) {
+// Paths are gathered first: --summary takes many, the other commands one.
+bool ApplyFile(CDumpOptions& options, std::string_view strValue, std::string&) {
+    options.vecPaths.emplace_back(strValue);
+    return true;
+}
+
+bool TakeSource(CDumpOptions& options, std::string& strError) {
+    if (options.vecPaths.empty())
+        return true;
+    if (options.vecPaths.size() > 1 || options.source.eKind != ImageSourceKind::None) {
         strError = "only one image may be named";
         return false;
     }
     options.source.eKind = ImageSourceKind::File;
-    options.source.strPath = strValue;
+    options.source.strPath = options.vecPaths.front();
+    options.vecPaths.clear();
     return true;
 }
 
@@ -126,6 +157,9 @@ constexpr COptionRule kOptionRules[] = {
     {"--processes", false, ApplyProcesses},
     {"--modules", true, ApplyModules},
     {"--memory", true, ApplyMemory},
+    {"--summary", false, ApplySummary},
+    {"--hashes", false, ApplyHashes},
+    {"--jobs", true, ApplyJobs},
 };
 
 // Commands that list something other than an image's content take no source.
@@ -186,6 +220,19 @@ bool ParseDumpOptions(int argc, const char* const* argv, CDumpOptions& options,
         if (!pRule->pfnApply(options, strValue, strError))
             return false;
     }
+    if (options.eCommand == DumpCommand::Summary) {
+        if (options.source.eKind != ImageSourceKind::None) {
+            strError = "--summary reads files, not --memory";
+            return false;
+        }
+        if (options.vecPaths.empty()) {
+            strError = "--summary needs a path, a directory or - for standard input";
+            return false;
+        }
+        return true;
+    }
+    if (!TakeSource(options, strError))
+        return false;
     if (IsProcessListCommand(options.eCommand) && options.source.eKind != ImageSourceKind::None) {
         strError = "--processes and --modules take no image";
         return false;
@@ -204,6 +251,7 @@ const char* DumpUsageText() {
            "--all] [--json]\n"
            "       lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] "
            "[--json]\n"
+           "       lumvex-dump --summary [--json] [--jobs N] PATH...\n"
            "       lumvex-dump --processes | --modules PID [--json]\n"
            "       lumvex-dump --help\n";
 }
@@ -211,6 +259,7 @@ const char* DumpUsageText() {
 const char* DumpHelpText() {
     return R"(usage: lumvex-dump FILE [--view KIND[:INDEX] | --detail KIND:INDEX[:SELECTOR] | --all] [--json]
        lumvex-dump --memory PID:BASE:SIZE [--view ... | --detail ... | --all] [--json]
+       lumvex-dump --summary [--json] [--jobs N] PATH...
        lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
 
@@ -232,13 +281,23 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
   --detail KIND:INDEX[:SELECTOR]
                        a detail list: the context menu's list of a node
                        (SELECTOR defaults to 0)
-  --all                the tree, then the field list of every node of kind 1 to 19
+  --all                the tree, then the field list of every node of kind 1 to 19 and 21
                        in tree order, then every detail list in tree order: for
                        each imported DLL selectors 1 and 2, the export directory,
                        each relocation block, the TLS callbacks, selectors 1
                        and 2 of the load configuration and of each
                        delay-loaded DLL, each resource's content, the .NET
                        metadata root
+  --hashes             with --all, the file information's MD5, SHA-1 and
+                       SHA-256 too (they read every byte of the file, so plain
+                       --all says they were not computed; --view 21 computes them)
+  --summary PATH...    one line per file, in the order given: each PATH is a
+                       file, a directory (walked recursively, each directory's
+                       entries in bytewise name order) or "-" (paths from
+                       standard input, one a line); a TSV table with a header,
+                       or JSON Lines with --json (see below)
+  --jobs N             with --summary, N files at once (1 to 256; default: one
+                       per core)
   --json               JSON instead of text (see below)
   --help, -h           this text
 
@@ -249,7 +308,7 @@ Node kinds:
   9 base relocation block     10 delay-loaded DLL 11 bound imports
   12 TLS directory            13 debug entry     14 load configuration
   15 Rich header              16 resource directory 17 resource (language)
-  18 certificate record       19 .NET header
+  18 certificate record       19 .NET header     21 file information
   The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
   section, DLL, block, delay-load descriptor, debug entry or certificate
   record; that of kinds 16 and 17 the node's place in the resource walk (the
@@ -258,7 +317,7 @@ Detail selectors (kinds 7 and 10): 1 the FirstThunk array (a delay-loaded DLL's
   import address table), 2 the OriginalFirstThunk array (its import name
   table); kind 14: 1 the safe exception handlers, 2 the Guard CF functions;
   kinds 8, 9, 12, 17 (the resource's content) and 19 (the metadata root) take 0.
-A kind outside 1 to 19 is allowed: the list then has no columns and no rows,
+A kind outside 1 to 19 and 21 is allowed: the list then has no columns and no rows,
 its result is 0, and the error lines go to standard error.
 
 Text output: a list is a line of column titles, then one line per row, cells
@@ -282,6 +341,16 @@ JSON output (UTF-8; bytes of the file that are no valid UTF-8 become U+FFFD):
   --modules {"pid", "result", "columns": [...], "rows": [[...]...]}
             "result" is the enumeration's code: 0, -1 (could not be read) or
             -500 (nothing to list)
+
+Summary columns (TSV header and JSON keys): path, load ("ok" or why not),
+  size, sha256, md5, machine, format (PE32 or PE32+), timestamp (ISO 8601,
+  UTC), subsystem, type (dll or program), sections, dlls, functions,
+  exports, imphash, signature (none, digest matches, digest differs,
+  signature invalid: the first PKCS#7 record's; "not verified" from a build
+  without a verifier), signer (its CN),
+  max_entropy, overlay (bytes). A file that is no PE image or cannot be read
+  gets its line with the reason; nothing stops the batch. On a terminal a
+  progress line goes to standard error.
 
 Exit status:
   0  the file loaded (for --memory: the module copied; for --processes and

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class DumpCommand {
     Tree,      // the tree alone (no list option)
@@ -14,6 +15,7 @@ enum class DumpCommand {
     Help,      // --help
     Processes, // --processes
     Modules,   // --modules PID
+    Summary,   // --summary PATH...
 };
 
 struct CDumpOptions {
@@ -23,7 +25,10 @@ struct CDumpOptions {
     int nKind = 0;
     int nIndex = 0;
     int nSelector = 0;
-    std::uint32_t dwProcessId = 0; // Modules
+    std::uint32_t dwProcessId = 0;     // Modules
+    bool bHashes = false;              // --hashes: --all computes the file's hashes
+    std::vector<std::string> vecPaths; // Summary: files, directories, "-" for standard input
+    int nJobs = 0;                     // Summary: files read at once; 0 for one per core
 };
 
 // True when the arguments make sense; otherwise false with a one-line reason.

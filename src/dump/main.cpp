@@ -6,6 +6,7 @@
 #include "DumpList.h"
 #include "DumpOptions.h"
 #include "DumpProcess.h"
+#include "DumpSummary.h"
 #include "DumpText.h"
 
 #include "app/LoadFlow.h"
@@ -65,6 +66,8 @@ int RunDump(const CDumpOptions& options) {
 
     CPeTreeContent tree;
     BuildTree(tree, list.GetImage());
+    // --all lists every view at once; the file's hashes read all of it.
+    list.SetFileHashesComputed(options.eCommand != DumpCommand::All || options.bHashes);
     switch (options.eCommand) {
     case DumpCommand::Tree:
         if (options.bJson) {
@@ -87,6 +90,7 @@ int RunDump(const CDumpOptions& options) {
     case DumpCommand::Help:
     case DumpCommand::Processes:
     case DumpCommand::Modules:
+    case DumpCommand::Summary:
         break;
     }
     return kExitLoaded;
@@ -118,6 +122,16 @@ int main(int argc, char** argv) {
     }
     if (options.eCommand == DumpCommand::Help) {
         std::cout << DumpHelpText();
+        return WithWriteCheck(kExitLoaded);
+    }
+    if (options.eCommand == DumpCommand::Summary) {
+        // A line per file says what there is to say; the walks' notes on
+        // thousands of files would bury the progress line.
+        SetLogSink([](const std::string&) {});
+        {
+            COutBuffer out(FileSink(stdout));
+            WriteSummary(options, out, stdin, IsStandardErrorTerminal() ? stderr : nullptr);
+        }
         return WithWriteCheck(kExitLoaded);
     }
     return WithWriteCheck(IsProcessListCommand(options.eCommand) ? RunProcessList(options)

@@ -1,5 +1,6 @@
 #include "image/PeImage.h"
 
+#include "image/FileContent.h"
 #include "image/ImageLayout.h"
 #include "image/ResourceWalk.h"
 
@@ -32,6 +33,8 @@ std::int32_t CPeImage::AdoptBuffer(std::uint8_t* pBuffer, std::size_t cb, ImageM
     m_bLoaded = 1;
     m_nMode = mode;
     m_reader = CImageReader(m_pBase, m_cbSize);
+    if (mode == ImageMode::ProcessCopy)
+        m_pContent = FileContentOver(m_pBase, m_cbSize);
     return 0;
 }
 
@@ -56,19 +59,24 @@ void CPeImage::Release() {
     m_pResourceTree.reset();
     m_certificateTable.clear();
     m_certificateTable.shrink_to_fit();
+    m_pContent.reset();
 }
 
 std::int32_t CPeImage::LoadFile(const char* pszPath) {
     Release();
     if (pszPath == nullptr)
         return -1;
-    CReadFile file;
-    if (!file.Open(pszPath))
+    auto pFile = std::make_unique<CReadFile>();
+    if (!pFile->Open(pszPath))
         return -2;
+    const CReadFile& file = *pFile;
     FileReadAt readAt = [&](std::uint64_t offset, std::size_t len, std::uint8_t* dest) {
         return file.ReadAt(offset, len, dest);
     };
-    return LoadLaidOut(readAt, file.Size());
+    const std::int32_t nResult = LoadLaidOut(readAt, file.Size());
+    if (nResult == 0)
+        m_pContent = FileContentOf(std::move(pFile));
+    return nResult;
 }
 
 std::int32_t CPeImage::LoadFileBytes(const std::uint8_t* pData, std::size_t cbData) {
@@ -81,7 +89,10 @@ std::int32_t CPeImage::LoadFileBytes(const std::uint8_t* pData, std::size_t cbDa
         std::memcpy(dest, pData + offset, len);
         return true;
     };
-    return LoadLaidOut(readAt, cbData);
+    const std::int32_t nResult = LoadLaidOut(readAt, cbData);
+    if (nResult == 0)
+        m_pContent = FileContentCopyOf(pData, cbData);
+    return nResult;
 }
 
 std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFile) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct CResourceTree;
+class CFileContent;
 
 enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2 };
 
@@ -119,6 +120,10 @@ public:
     // walk_limits::kMaxCertificateTableSize. Empty for a process copy, without
     // a table, or when the entry leaves the file.
     const std::vector<std::uint8_t>& GetCertificateTable() const { return m_certificateTable; }
+    // The bytes the image came from (image/FileContent.h): the file for a file
+    // load, the copied image for a process copy; null while nothing is loaded.
+    // For a process copy it reads the buffer, so it lives no longer than the load.
+    const CFileContent* GetFileContent() const { return m_pContent.get(); }
 
 private:
     // Takes a read-write block of cb bytes for a new image (cmn/platform/ImageMemory.h);
@@ -153,6 +158,7 @@ private:
     // Shared only so the type may stay incomplete here.
     mutable std::shared_ptr<const CResourceTree> m_pResourceTree;
     std::vector<std::uint8_t> m_certificateTable;
+    std::shared_ptr<const CFileContent> m_pContent;
     void ReadCertificateTable(
         const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,
         std::uint64_t cbFile);

@@ -2,6 +2,7 @@
 // Caps that keep walks over hostile images bounded. Each lies far above what a
 // real 32-bit image can hold, so no real file's list is ever cut by one.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace walk_limits {
@@ -64,6 +65,13 @@ inline constexpr std::uint32_t kMaxResourceDumpRows = 0x100;
 inline constexpr std::uint32_t kMaxCertificates = 0x100;
 // The certificate table kept from the file: real ones are some tens of kilobytes.
 inline constexpr std::uint32_t kMaxCertificateTableSize = 0x1000000;
+// The section entropy reads each section's raw data; sections of a real file
+// do not overlap, so together they read the file about once. Forged ones can
+// each claim the whole file, 65535 times over: what they read together stops
+// at this many times the file's size (ranges read before are not read again).
+inline constexpr std::uint32_t kMaxEntropyReadsPerFileByte = 4;
+// Each range read for the entropy keeps a 2 KiB histogram until its end.
+inline constexpr std::size_t kMaxEntropyRanges = 4096;
 // Metadata roots list five streams; the count is 16 bits wide.
 inline constexpr std::uint32_t kMaxMetadataStreams = 0x100;
 // The metadata version text is padded to a multiple of 4; real ones are "v4.0.30319".

@@ -2,6 +2,7 @@
 // file offset, and the loader keeps the table's bytes beside the image. Rows
 // therefore show file addresses and "-" as the address in memory.
 
+#include "image/Authenticode.h"
 #include "image/CertificateSigner.h"
 #include "image/DirectoryEntry.h"
 #include "views/CertificateText.h"
@@ -40,6 +41,56 @@ int AddSignerRows(CPeListCtrl& list, std::basic_string_view<std::uint8_t> der) {
          signer->strSigningTime.empty() ? std::string(kUnreadableCell) : signer->strSigningTime,
          "签名时间"});
     return 3;
+}
+
+const char* YesNo(bool b) {
+    return b ? "是" : "否";
+}
+
+// Whether the signature covers this file, and the certificates it carries.
+int AddVerificationRows(CPeListCtrl& list, const CAuthenticodeCheck& check) {
+    auto add = [&list](std::string strDefinition, std::string strValue, std::string strNote) {
+        list.AddRow(
+            {"", kNotMapped, std::move(strDefinition), std::move(strValue), std::move(strNote)});
+    };
+    const int nBefore = list.RowCount();
+    if (!check.signature) {
+        add("Authenticode", SignatureStateText(check.eState),
+            "不是可验证的 Authenticode 签名：内容不是 SpcIndirectDataContent，"
+            "或签名者的证书不在其中");
+        return list.RowCount() - nBefore;
+    }
+    const CAuthenticodeSignature& signature = *check.signature;
+    add("DigestAlgorithm",
+        check.strDigestName.empty() ? signature.strDigestOid : check.strDigestName,
+        check.strDigestName.empty() ? "SpcIndirectDataContent 的摘要算法；本程序不计算它"
+                                    : "SpcIndirectDataContent 的摘要算法");
+    add("SpcIndirectDataContent.Digest", check.strSignedDigest, "签名中保存的文件摘要");
+    add("AuthenticodeDigest",
+        check.strFileDigest.empty() ? std::string(kUnreadableCell) : check.strFileDigest,
+        check.bDigestMatches
+            ? "本文件的摘要（除 CheckSum、证书表的目录项和证书表外的全部字节）：与签名中的一致"
+            : "本文件的摘要（除 CheckSum、证书表的目录项和证书表外的全部字节）：与签名中的不一致");
+    add("MessageDigest", YesNo(signature.bMessageDigestMatches),
+        "SpcIndirectDataContent 的散列等于签名属性 messageDigest");
+    add("Signature", YesNo(signature.bSignatureVerifies), "签名者证书的公钥验证签名属性上的签名");
+    add("SignatureState", SignatureStateText(check.eState), "签名的状态");
+    for (std::size_t i = 0; i < signature.certificates.size(); ++i) {
+        const CCarriedCertificate& certificate = signature.certificates[i];
+        const std::string strPrefix = "Certificate[" + std::to_string(i) + "].";
+        const bool bLast = certificate.bEndsChain;
+        add(strPrefix + "Subject", certificate.strSubject, "证书的主体");
+        add(strPrefix + "Issuer", certificate.strIssuer, "证书的颁发者");
+        add(strPrefix + "NotBefore", certificate.strNotBefore, "有效期的开始");
+        add(strPrefix + "NotAfter", certificate.strNotAfter, "有效期的结束");
+        add(strPrefix + (bLast ? "SelfSigned" : "SignedByNext"),
+            certificate.bSignedByNext ? YesNo(*certificate.bSignedByNext)
+                                      : std::string(kUnreadableCell),
+            bLast ? "链的最后一张：是否由它自己签名（颁发者不在其中时无法检查）"
+                  : "是否由下一张证书（它的颁发者）签名");
+    }
+    add("Trust", "-", "不判断根证书是否可信");
+    return list.RowCount() - nBefore;
 }
 
 std::string MissingTableNote(const CPeImage& image, const CDirectoryEntry& entry) {
@@ -97,8 +148,18 @@ int CPeListCtrl::ShowCertificate(int nIndex) {
          kNotMapped, "BYTE   bCertificate[]", kNestedValue,
          FormatNote("证书数据", std::to_string(cbData) + " 字节")});
     int nRows = 4;
-    if (type == win_certificate::kTypePkcsSignedData && entry.bWhole && cbData > 0)
+    if (type == win_certificate::kTypePkcsSignedData && entry.bWhole && cbData > 0) {
         nRows += AddSignerRows(
             *this, reader.Bytes(entry.dwOffset + win_certificate::kHeaderSize, cbData).value());
+        if (!CanVerifyAuthenticode()) {
+            AddRow({"", kNotMapped, "Authenticode", SignatureStateText(SignatureState::NotVerified),
+                    "本程序的这个版本不验证签名"});
+            ++nRows;
+        } else {
+            nRows += AddVerificationRows(
+                *this,
+                CheckAuthenticode(image, entry.dwOffset + win_certificate::kHeaderSize, cbData));
+        }
+    }
     return nRows;
 }

@@ -19,9 +19,13 @@ constexpr int kNoteColumnWidth = 400;
 constexpr std::array<int, 19> kDefinitionColumnWidths = {
     130, 230, 200, 230, 150, 200, 170, 200, 170, 260, 230, 230, 200, 290, 200, 230, 200, 200, 290};
 
+constexpr int kFileInformationDefinitionWidth = 230;
+
 // Kinds are compared unsigned, so negative ones are invalid as well. 0 for
 // a kind without a view.
 int DefinitionColumnWidth(int nVar) {
+    if (nVar == static_cast<int>(NodeKind::FileInformation))
+        return kFileInformationDefinitionWidth;
     unsigned uKind = static_cast<unsigned>(nVar);
     if (uKind >= 1 && uKind <= kDefinitionColumnWidths.size())
         return kDefinitionColumnWidths[uKind - 1];
@@ -75,6 +79,8 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowCertificate(nIndex);
     case NodeKind::ComDescriptor:
         return ShowComDescriptor();
+    case NodeKind::FileInformation:
+        return ShowFileInformation();
     case NodeKind::Group:
         break;
     }

@@ -36,6 +36,8 @@ enum class NodeKind : int {
     ResourceData = 17,      // index: as for ResourceDirectory
     Certificate = 18,       // index: the record's place in the table
     ComDescriptor = 19,
+    // After the PE32+ kind (20): what the file is, the last top-level node.
+    FileInformation = 21,
 };
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
@@ -89,6 +91,7 @@ public:
     int ShowResourceData(int nIndex);
     int ShowCertificate(int nIndex);
     int ShowComDescriptor();
+    int ShowFileInformation();
 
     // Detail lists.
     int ShowThunkList(int nIndex, int nSelector);
@@ -103,10 +106,15 @@ public:
     // holds the text, the others are empty. It counts as no entry.
     void AddWalkCutRow(const WalkCut& cut);
 
+    // Whether the file information view reads every byte for the file's
+    // hashes; the dump's --all leaves them out unless asked.
+    void SetFileHashesComputed(bool bComputed) { m_bFileHashes = bComputed; }
+
     // What the list commands act on, and the find dialog's last settings.
     CListFindState m_findState;
 
 private:
     CPeImage m_peImage;
     std::uint32_t m_dwExStyle = 0;
+    bool m_bFileHashes = true;
 };

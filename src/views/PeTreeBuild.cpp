@@ -86,5 +86,6 @@ void BuildTree(CPeTreeContent& tree, const CPeImage& image) {
     AddCertificateNodes(tree, image, hDetails);
     AddMoreDirectoryNodes(tree, image, hDetails);
     AddComDescriptorNodes(tree, image, hDetails);
+    tree.InsertNode(NodeKind::FileInformation, tree_text::kFileInformation, kTreeRoot);
     tree.ExpandDefault();
 }

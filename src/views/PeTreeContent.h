@@ -113,4 +113,6 @@ inline constexpr const char* kSecurityData = "安全数据";
 inline constexpr const char* kWinCertificate = "WIN_CERTIFICATE";
 inline constexpr const char* kComDescriptor = "COM描述符";
 inline constexpr const char* kCor20Header = "IMAGE_COR20_HEADER";
+// What the file is: its size, hashes, imphash, entropy and overlay.
+inline constexpr const char* kFileInformation = "文件信息";
 } // namespace tree_text

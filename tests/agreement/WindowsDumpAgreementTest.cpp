@@ -5,6 +5,8 @@
 
 #include "AddressSpace.h"
 #include "BrokenImages.h"
+#include "FileBytes.h"
+#include "SignedImages.h"
 #include "TempFile.h"
 
 #include "image/PeImage.h"
@@ -150,4 +152,63 @@ std::string BrokenCaseName(const ::testing::TestParamInfo<CBrokenImage>& caseInf
 
 INSTANTIATE_TEST_SUITE_P(BrokenImages, BrokenImageAgreement, ::testing::ValuesIn(BrokenImages()),
                          BrokenCaseName);
+} // namespace
+
+namespace {
+// The certificate record's rows but those naming the signer, which a build
+// decodes with its own means (a build without a decoder says so in one row).
+nlohmann::json VerificationRows(const char* pszRunner, const char* pszDump,
+                                const std::string& strPath) {
+    std::vector<std::string> vecArgs{pszRunner};
+    if (pszDump != nullptr)
+        vecArgs.emplace_back(pszDump);
+    for (const char* pszArg : {"--view", "18:0", "--json"})
+        vecArgs.emplace_back(pszArg);
+    vecArgs.push_back(strPath);
+    const nlohmann::json list = nlohmann::json::parse(::Run(vecArgs).m_strOut, nullptr, false);
+    nlohmann::json rows = nlohmann::json::array();
+    if (list.is_discarded())
+        return rows;
+    for (const nlohmann::json& row : list["rows"]) {
+        const std::string strDefinition = row[2];
+        if (strDefinition.rfind("Signer.", 0) != 0 && strDefinition != "SigningTime" &&
+            strDefinition != "PKCS#7")
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// A signed file and copies changed as an attacker would: crypt32 on Windows
+// and OpenSSL on Linux check the same links and give the same verification rows. Wine's
+// own CMSG_CTRL_VERIFY_SIGNATURE passes the forged digest; the view must not.
+TEST_F(WindowsDumpAgreement, SignaturesVerifyAlikeAndTheForgedOneIsInvalid) {
+    CTempDir dir;
+    std::string strError;
+    const std::string strSigned = dir.FilePath("signed.exe");
+    ASSERT_TRUE(SignImageFile(std::string(LUMVEX_FIXTURE_DIR) + "/hello.exe", strSigned, strError))
+        << strError;
+    const ByteVector signedBytes = ReadFileBytes(strSigned);
+    const struct {
+        const char* pszName;
+        bool (*pfnChange)(ByteVector&);
+        const char* pszState;
+    } cases[] = {{"signed", nullptr, "digest matches"},
+                 {"changed", ChangeSectionByte, "digest differs"},
+                 {"attribute", ChangeSignedAttribute, "signature invalid"},
+                 {"forged", ForgeDigest, "signature invalid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ByteVector bytes = signedBytes;
+        ASSERT_TRUE(c.pfnChange == nullptr || c.pfnChange(bytes));
+        const std::string strPath = dir.WriteFile(std::string(c.pszName) + ".exe", bytes);
+        const nlohmann::json linuxRows = VerificationRows(LUMVEX_DUMP_EXE, nullptr, strPath);
+        EXPECT_GT(linuxRows.size(), 10u); // the record's own, the links, the chain
+        EXPECT_EQ(VerificationRows("wine", WindowsDump(), strPath), linuxRows);
+        const CToolOutput windows = ::Run({"wine", WindowsDump(), "--summary", "--json", strPath});
+        const nlohmann::json line = nlohmann::json::parse(windows.m_strOut, nullptr, false);
+        ASSERT_FALSE(line.is_discarded()) << windows.m_strOut;
+        EXPECT_EQ(line["signature"], c.pszState);
+        EXPECT_EQ(line["signer"], "Lumvex Test Signer");
+    }
+}
 } // namespace

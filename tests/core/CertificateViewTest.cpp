@@ -2,6 +2,7 @@
 // nodes and views, and tables whose lengths or place lie.
 
 #include "DirectoryViewTesting.h"
+#include "image/AuthenticodeSignature.h"
 #include "image/CertificateSigner.h"
 #include "image/CertificateTable.h"
 #include "views/PeTreeContent.h"
@@ -38,7 +39,7 @@ protected:
         CPeTreeContent tree;
         BuildTree(tree, m_list.GetImage());
         std::vector<std::string> texts;
-        for (const auto& pGroup : tree.Root()->vecChildren.back()->vecChildren)
+        for (const auto& pGroup : tree.Root()->vecChildren.at(1)->vecChildren)
             if (pGroup->strText == tree_text::kSecurityData)
                 for (const auto& pNode : pGroup->vecChildren)
                     texts.push_back(pNode->strText);
@@ -124,11 +125,14 @@ TEST_F(CertificateViewTest, SignedDataNamesItsSignerAndSigningTime) {
     ByteVector table = Record(static_cast<std::uint32_t>(8 + der.size()), 2, 0);
     table.insert(table.end(), der.begin(), der.end());
     LoadWithTable(table);
-    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 7);
+    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 8);
     const std::string strName = "CN=Lumvex Fixture Signer,O=Lumvex Test Works,C=CN";
     EXPECT_THAT(Row(4), testing::ElementsAre("", "-", "Signer.Subject", strName, "签名者"));
     EXPECT_EQ(Row(5)[3], strName);
     EXPECT_EQ(Row(6)[3], "2026-12-18 22:19:14 UTC");
+    // Signed data of any content but SpcIndirectDataContent signs no file.
+    EXPECT_EQ(Row(7)[2], "Authenticode");
+    EXPECT_EQ(Row(7)[3], CanVerifyAuthenticode() ? "signature invalid" : "not verified");
 }
 
 TEST_F(CertificateViewTest, SignedDataThatIsNoneSaysSo) {
@@ -139,6 +143,7 @@ TEST_F(CertificateViewTest, SignedDataThatIsNoneSaysSo) {
     ByteVector table = Record(static_cast<std::uint32_t>(8 + der.size()), 2, 0);
     table.insert(table.end(), der.begin(), der.end());
     LoadWithTable(table);
-    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 5);
+    ASSERT_EQ(m_list.ShowView(kCertificateKind, 0), 6);
     EXPECT_EQ(Row(4)[4], "无法解码的 PKCS#7 签名数据");
+    EXPECT_EQ(Row(5)[3], CanVerifyAuthenticode() ? "signature invalid" : "not verified");
 }

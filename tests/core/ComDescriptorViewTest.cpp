@@ -31,7 +31,7 @@ TEST_F(ComDescriptorViewTest, HeaderShowsRuntimeVersionFlagsAndEntryPointToken) 
     BuildTree(tree, m_list.GetImage());
     int nIndex = -1;
     EXPECT_EQ(
-        tree.GetNodeKind(tree.Root()->vecChildren.back()->vecChildren.back()->vecChildren[0]->hItem,
+        tree.GetNodeKind(tree.Root()->vecChildren.at(1)->vecChildren.back()->vecChildren[0]->hItem,
                          nIndex),
         kComKind);
     ASSERT_EQ(m_list.ShowView(kComKind, 0), 19);

@@ -126,9 +126,14 @@ TEST_F(DumpProcessTest, AllOfTheCopyDiffersOnlyInTheFilledSlot) {
     const std::vector<std::string> vecMemory = Lines(memory.m_strOut);
     ASSERT_EQ(vecMemory.size(), vecFile.size());
     std::vector<std::string> vecDifferent;
-    for (std::size_t i = 0; i < vecFile.size(); ++i)
-        if (vecFile[i] != vecMemory[i])
+    // The file information describes the copy, not the file: not compared.
+    bool bFileInformation = false;
+    for (std::size_t i = 0; i < vecFile.size(); ++i) {
+        if (vecFile[i].rfind("## ", 0) == 0)
+            bFileInformation = vecFile[i].rfind("## view 21:", 0) == 0;
+        if (vecFile[i] != vecMemory[i] && !bFileInformation)
             vecDifferent.push_back(vecMemory[i]);
+    }
     const std::uint32_t dwSlot = m_hello.m_imports.at(0).m_dwFirstThunk;
     ASSERT_EQ(vecDifferent.size(), 1u);
     EXPECT_THAT(vecDifferent[0], HasSubstr("\t" + Hex(dwSlot) + "\t0x7B81C0DE\t-\t-"));
@@ -138,8 +143,14 @@ TEST_F(DumpProcessTest, AllOfTheCopyDiffersOnlyInTheFilledSlot) {
     const json value = json::parse(json1.m_strOut);
     EXPECT_EQ(value["file"], Request(m_helper.Pid(), m_helper.Base(), Size(), "hello.exe"));
     EXPECT_EQ(value["load"], 0);
-    EXPECT_EQ(value["views"],
-              json::parse(RunDump({m_strHelloPath, "--all", "--json"}).m_strOut)["views"]);
+    // Every view but the last, the file information, which describes the copy.
+    json copyViews = value["views"];
+    json fileViews = json::parse(RunDump({m_strHelloPath, "--all", "--json"}).m_strOut)["views"];
+    ASSERT_EQ(copyViews.back()["kind"], 21);
+    ASSERT_EQ(fileViews.back()["kind"], 21);
+    copyViews.erase(copyViews.size() - 1);
+    fileViews.erase(fileViews.size() - 1);
+    EXPECT_EQ(copyViews, fileViews);
 }
 
 TEST_F(DumpProcessTest, FailedCopiesExitWithTwoAndTheWindowsText) {

@@ -25,8 +25,9 @@ TEST(DumpResourceDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
     for (const json& list : all["views"])
         if (list["kind"].get<int>() >= 16)
             ++views[list["kind"].get<int>()];
-    // The root, seven types and seven names; seven languages; two records; the header.
-    EXPECT_EQ(views, (std::map<int, int>{{16, 15}, {17, 7}, {18, 2}, {19, 1}}));
+    // The root, seven types and seven names; seven languages; two records; the
+    // header; the file information.
+    EXPECT_EQ(views, (std::map<int, int>{{16, 15}, {17, 7}, {18, 2}, {19, 1}, {21, 1}}));
     std::map<int, int> details;
     std::string strCompany;
     for (const json& list : all["details"]) {

@@ -41,10 +41,16 @@ TEST(DumpStartupDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
     for (const json& list : all["views"])
         if (list["kind"].get<int>() >= 10)
             views.insert({list["kind"].get<int>(), list["index"].get<int>()});
-    EXPECT_EQ(
-        views,
-        (std::multiset<std::pair<int, int>>{
-            {10, 0}, {10, 1}, {11, 0}, {12, 0}, {13, 0}, {13, 1}, {13, 2}, {14, 0}, {15, 3}}));
+    EXPECT_EQ(views, (std::multiset<std::pair<int, int>>{{10, 0},
+                                                         {10, 1},
+                                                         {11, 0},
+                                                         {12, 0},
+                                                         {13, 0},
+                                                         {13, 1},
+                                                         {13, 2},
+                                                         {14, 0},
+                                                         {15, 3},
+                                                         {21, 2}}));
     std::multiset<std::tuple<int, int, int>> details;
     for (const json& list : all["details"])
         if (list["kind"].get<int>() >= 10)

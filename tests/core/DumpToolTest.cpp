@@ -170,7 +170,8 @@ TEST(DumpTool, TreeIsIndentedWithKindAndIndex) {
                             "  节头  (kind 0, index 2)\n"
                             "    .text  (kind 6, index 0)\n"
                             "    .data  (kind 6, index 1)\n"
-                            "数据目录详细信息  (kind 0, index 1)\n");
+                            "数据目录详细信息  (kind 0, index 1)\n"
+                            "文件信息  (kind 21, index 2)\n");
 }
 
 TEST(DumpTool, TabsLineEndsAndBackslashesInTextsAreEscaped) {
@@ -222,8 +223,9 @@ TEST(DumpTool, TextListIsTheTitlesThenOneLinePerRow) {
     }
 }
 
-// Every fixture's --all: the views of kinds 1 to 9 in tree order, then the
-// detail lists, each exactly as the field list holds it.
+// Every fixture's --all: the views of kinds 1 to 9 and the file information
+// in tree order, then the detail lists, each exactly as the field list holds
+// it (the file information without its hashes, as plain --all leaves them).
 TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
     for (const CFixtureFacts& facts : AllFixtureFacts()) {
         SCOPED_TRACE(facts.m_strFile);
@@ -235,6 +237,7 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
 
         CPeListCtrl list;
         ASSERT_EQ(list.GetImage().LoadFile(strFile.c_str()), 0);
+        list.SetFileHashesComputed(false);
         CPeTreeContent tree;
         BuildTree(tree, list.GetImage());
         std::vector<const PeTreeNode*> vecNodes;
@@ -243,7 +246,7 @@ TEST(DumpTool, JsonAllHoldsTheTreeAndEveryListInTreeOrder) {
         json details = json::array();
         for (const PeTreeNode* pNode : vecNodes) {
             int nKind = static_cast<int>(pNode->nKind);
-            if (nKind >= 1 && nKind <= 9)
+            if ((nKind >= 1 && nKind <= 9) || nKind == 21)
                 views.push_back(ListInProcess(list, false, nKind, pNode->nIndex, 0));
         }
         for (const PeTreeNode* pNode : vecNodes) {
@@ -272,7 +275,7 @@ TEST(DumpTool, JsonTreeNodesHoldTextKindIndexAndChildren) {
     ASSERT_EQ(run.m_nExit, 0);
     json tree = json::parse(run.m_strOut);
     ASSERT_TRUE(tree.is_array());
-    ASSERT_EQ(tree.size(), 2u);
+    ASSERT_EQ(tree.size(), 3u);
     json expectedSections = {
         {"text", "节头"},
         {"kind", 0},
@@ -286,6 +289,9 @@ TEST(DumpTool, JsonTreeNodesHoldTextKindIndexAndChildren) {
         tree[1],
         (json{
             {"text", "数据目录详细信息"}, {"kind", 0}, {"index", 1}, {"children", json::array()}}));
+    EXPECT_EQ(
+        tree[2],
+        (json{{"text", "文件信息"}, {"kind", 21}, {"index", 2}, {"children", json::array()}}));
 }
 
 TEST(DumpTool, BytesThatAreNoUtf8BecomeReplacementCharacters) {

@@ -5,6 +5,8 @@
 #include "FakeWineProcess.h"
 #include "Fixtures.h"
 #include "ProcessTesting.h"
+#include "SignedImages.h"
+#include "TempFile.h"
 
 #include "image/PeImage.h"
 #include "taskmgr/TaskManager.h"
@@ -18,11 +20,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr std::uint32_t kPatchedThunk = 0x7B81C0DE;
@@ -71,12 +75,14 @@ std::vector<std::string> RenderEverything(CPeListCtrl& list) {
 }
 
 // The lines of the copy that differ from the file's; both must have as many.
+// The file information is not compared: a copy's is its own by design
+// (FileInformationOfACopyIsThatOfTheCopy).
 std::vector<std::string> Differences(const std::vector<std::string>& vecFile,
                                      const std::vector<std::string>& vecCopy) {
     EXPECT_EQ(vecFile.size(), vecCopy.size());
     std::vector<std::string> vecDifferent;
     for (std::size_t i = 0; i < vecFile.size() && i < vecCopy.size(); ++i)
-        if (vecFile[i] != vecCopy[i])
+        if (vecFile[i] != vecCopy[i] && vecCopy[i].rfind("view 21:", 0) != 0)
             vecDifferent.push_back(vecCopy[i]);
     return vecDifferent;
 }
@@ -116,6 +122,37 @@ TEST(MemoryImageTest, CopiesShowWhatTheirFilesShow) {
         ASSERT_GT(vecFile.size(), 100u);
         EXPECT_THAT(Differences(vecFile, RenderEverything(copy)), IsEmpty());
     }
+}
+
+std::string Hex8(std::uint32_t dwValue) {
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "0x%08X", dwValue);
+    return szText;
+}
+
+// The hashes and entropy of a copy are those of the copied image, and it has
+// no overlay: the notes say so.
+TEST(MemoryImageTest, FileInformationOfACopyIsThatOfTheCopy) {
+    const std::string strPath = RealPath(FixturePath("hello.exe"));
+    CFakeWineProcess helper(strPath);
+    ASSERT_TRUE(helper.IsReady());
+    CPeListCtrl copy;
+    CopyModuleThroughTheLists(helper, "hello.exe", copy.GetImage());
+    const CPeImage& image = copy.GetImage();
+    CTempFile copied(ByteVector(image.GetBase(), image.GetBase() + image.GetSize()));
+    std::istringstream md5(CommandOutput("md5sum '" + copied.Path() + "'"));
+    std::string strMd5;
+    md5 >> strMd5;
+    ASSERT_EQ(copy.ShowView(21, 2), 10);
+    EXPECT_EQ(copy.CellText(0, 3), Hex8(FixtureFacts("hello.exe").m_dwSizeOfImage));
+    EXPECT_THAT(copy.CellText(0, 4), HasSubstr("从进程复制的映像"));
+    EXPECT_EQ(copy.CellText(1, 3), strMd5);
+    EXPECT_EQ(copy.CellText(1, 4), "从进程复制的映像的散列，不是磁盘上文件的");
+    // Each section's entropy at its RVA, where the copy holds its data.
+    EXPECT_EQ(copy.CellText(5, 0), "-");
+    EXPECT_EQ(copy.CellText(5, 1),
+              Hex8(FixtureFacts("hello.exe").m_sections.at(0).m_dwVirtualAddress));
+    EXPECT_EQ(copy.CellText(9, 4), "从进程复制的模块没有附加数据");
 }
 
 TEST(MemoryImageTest, AFilledImportSlotShowsNoHintAndName) {

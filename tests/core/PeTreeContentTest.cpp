@@ -185,6 +185,7 @@ TEST(PeTreeBuild, ImageWithoutDirectoriesHasHeadersAndAnEmptyDetailsNode) {
     BuildTree(tree, image);
     std::vector<std::string> vecExpected = kHeaderLines;
     vecExpected.push_back("数据目录详细信息 0:1");
+    vecExpected.push_back("文件信息 21:2");
     EXPECT_EQ(Outline(tree), vecExpected);
 }
 
@@ -212,7 +213,7 @@ TEST(PeTreeBuild, SectionsImportsExportsAndBlocksInTheirGroups) {
                         "    .edata 6:3", "    .idata 6:4", "    .reloc 6:5",
                         "数据目录详细信息 0:1 +", "  导出表 0:0", "    lib.dll 8:0", "  导入表 0:1",
                         "    KERNEL32.dll 7:0", "    user32.dll 7:1", "  重定位表 0:2", "    1 9:0",
-                        "    2 9:1"});
+                        "    2 9:1", "文件信息 21:2"});
     EXPECT_EQ(Outline(tree), vecExpected);
     ExpectLinksConsistent(*tree.Root());
 }
@@ -313,7 +314,7 @@ TEST(PeTreeBuild, NothingLoadedLeavesTheTreeEmptyAndRebuildReplacesTheOldTree) {
     CPeTreeContent tree;
     BuildTree(tree, image);
     BuildTree(tree, image);
-    EXPECT_EQ(tree.Root()->ChildCount(), 2); // not four: the second build starts afresh
+    EXPECT_EQ(tree.Root()->ChildCount(), 3); // not six: the second build starts afresh
     image.Release();
     BuildTree(tree, image);
     EXPECT_TRUE(tree.IsEmpty());
@@ -350,6 +351,7 @@ TEST(PeTreeBuild, FixturesShowTheirSectionsDllsAndBlocks) {
             for (std::size_t i = 0; i < facts.m_relocationBlocks.size(); ++i)
                 vecExpected.push_back("    " + std::to_string(i + 1) + " 9:" + std::to_string(i));
         }
+        vecExpected.push_back("文件信息 21:2");
         EXPECT_EQ(Outline(tree), vecExpected);
     }
 }

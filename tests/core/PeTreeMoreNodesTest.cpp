@@ -77,7 +77,9 @@ TEST(PeTreeMoreNodes, NewNodesFollowTheirGroupsAndLeaveTheOthersInPlace) {
     auto details = std::find(expected.begin(), expected.end(), "数据目录详细信息 0:1 +");
     ASSERT_NE(details, expected.end());
     expected.insert(details, richLines.begin(), richLines.end());
-    expected.insert(expected.end(), directoryLines.begin(), directoryLines.end());
+    // Before the file information, the last top-level node.
+    ASSERT_EQ(expected.back(), "文件信息 21:2");
+    expected.insert(expected.end() - 1, directoryLines.begin(), directoryLines.end());
     EXPECT_EQ(TreeOf(FullImage()), expected);
 }
 

@@ -108,11 +108,10 @@ TEST_F(ResourceFixtureTest, TreeNamesTypesAndLanguagesAfterTheFirstGroups) {
     CPeTreeContent tree;
     BuildTree(tree, m_list.GetImage());
     std::vector<std::string> groups;
-    for (const auto& pGroup : tree.Root()->vecChildren.back()->vecChildren)
+    for (const auto& pGroup : tree.Root()->vecChildren.at(1)->vecChildren)
         groups.push_back(pGroup->strText);
     EXPECT_EQ(groups, (std::vector<std::string>{"导入表", "重定位表", "资源表"}));
-    const PeTreeNode& root =
-        *tree.Root()->vecChildren.back()->vecChildren.back()->vecChildren.at(0);
+    const PeTreeNode& root = *tree.Root()->vecChildren.at(1)->vecChildren.back()->vecChildren.at(0);
     std::vector<std::string> types;
     for (const auto& pType : root.vecChildren)
         types.push_back(pType->strText);

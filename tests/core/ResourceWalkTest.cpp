@@ -117,7 +117,8 @@ TEST(ResourceWalk, EntriesThatFanOutAreCutAtTheLimitAndSaySo) {
     CPeTreeContent content;
     BuildTree(content, loaded.image);
     bool bCutNode = false;
-    for (const PeTreeNode* pNode = content.Root(); pNode != nullptr;) {
+    // Under the directory details, the second top-level node.
+    for (const PeTreeNode* pNode = content.Root()->ChildAt(1); pNode != nullptr;) {
         // The cut notice is the resource group's last child.
         if (pNode->strText == tree_text::kResourceTable) {
             bCutNode = pNode->vecChildren.back()->strText == WalkCutText(*tree.cut);

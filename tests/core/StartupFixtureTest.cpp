@@ -105,7 +105,8 @@ TEST_F(StartupFixture, EveryListOfTheFileIsReachedByTheRequests) {
     int nNewDetails = 0;
     for (const CListRequest& request : DetailRequests(tree))
         nNewDetails += request.nKind >= 10 ? 1 : 0;
-    EXPECT_EQ(nNewViews, 3);   // the delay-loaded DLL, the TLS directory, the debug entry
+    // The delay-loaded DLL, the TLS directory, the debug entry, the file information.
+    EXPECT_EQ(nNewViews, 4);
     EXPECT_EQ(nNewDetails, 3); // both tables of the DLL, the callbacks
 }
 } // namespace

@@ -118,7 +118,7 @@ TEST(LoadFlowTest, ImageWithoutDirectoriesHasEmptyDetailsNode) {
     CTestLumvexDlg dlg;
     dlg.LoadPeFile(QString::fromStdString(file.Path()));
     CPeTreeCtrl& tree = dlg.Tree();
-    ASSERT_EQ(ChildTexts(tree), (QStringList{"头部", "数据目录详细信息"}));
+    ASSERT_EQ(ChildTexts(tree), (QStringList{"头部", "数据目录详细信息", "文件信息"}));
     EXPECT_EQ(ChildTexts(tree, FindTreeNode(tree, {"头部"})), (QStringList{"DOS 头", "NT 头"}));
     EXPECT_EQ(ChildTexts(tree, FindTreeNode(tree, {"头部", "NT 头"})),
               (QStringList{"文件头", "可选文件头"}));

@@ -80,7 +80,7 @@ TEST_F(StartupTest, FileArgumentIsLoadedAndShown) {
     EXPECT_TRUE(dlg.ModuleDir().isEmpty());
 
     CPeTreeCtrl& tree = dlg.Tree();
-    EXPECT_EQ(ChildTexts(tree), (QStringList{"头部", "数据目录详细信息"}));
+    EXPECT_EQ(ChildTexts(tree), (QStringList{"头部", "数据目录详细信息", "文件信息"}));
     const QModelIndex headers = FindTreeNode(tree, {"头部"});
     EXPECT_EQ(ChildTexts(tree, headers), (QStringList{"DOS 头", "NT 头", "节头"}));
     QStringList listSections;

@@ -49,6 +49,8 @@ TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
         {{"数据目录详细信息", "导出表", facts.m_exports.m_strModuleName.c_str()},
          NodeKind::ExportDirectory,
          0},
+        // A click computes the file's hashes too.
+        {{"文件信息"}, NodeKind::FileInformation, 2},
     };
     for (const auto& c : cases) {
         const QModelIndex index = Node(c.m_path);

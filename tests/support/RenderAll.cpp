@@ -13,8 +13,8 @@
 #include <vector>
 
 namespace {
-// One past the last kind, NodeKind::ComDescriptor.
-constexpr int kKindsEnd = 20;
+// One past the last kind, NodeKind::FileInformation.
+constexpr int kKindsEnd = static_cast<int>(NodeKind::FileInformation) + 1;
 
 // Texts the views write often ("0x", the unreadable cell, a section name's
 // stand-in) and one that needs whole-word and case handling.
@@ -36,7 +36,7 @@ void FindThrough(const CSortListCtrl& list, const char* pszPattern, bool bDown, 
 std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
     std::array<int, kKindsEnd + 1> counts{};
     for (const CListRequest& request : ViewRequests(tree))
-        ++counts[static_cast<std::size_t>(request.nKind)];
+        ++counts.at(static_cast<std::size_t>(request.nKind));
     std::vector<CListRequest> vecProbes;
     for (int nKind = -1; nKind <= kKindsEnd; ++nKind)
         vecProbes.push_back({false, nKind, -1, 0});

@@ -5,3 +5,7 @@
 // gives the bytes Linux gives. Nothing to do on POSIX.
 
 void PrepareStandardOutput();
+
+// Whether standard error is a terminal (a console), where a progress line may
+// be rewritten in place.
+bool IsStandardErrorTerminal();

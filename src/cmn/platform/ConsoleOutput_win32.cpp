@@ -14,3 +14,8 @@ void PrepareStandardOutput() {
         GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &dwMode))
         SetConsoleOutputCP(CP_UTF8);
 }
+
+bool IsStandardErrorTerminal() {
+    DWORD dwMode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &dwMode) != 0;
+}

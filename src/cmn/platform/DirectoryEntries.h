@@ -11,3 +11,16 @@ bool PathExists(const std::string& strPath);
 // The names in the directory, "." and ".." among them on POSIX; empty when it
 // cannot be read. An empty text is the current directory.
 std::vector<std::string> DirectoryEntryNames(const std::string& strDir);
+
+// What a summary's walk meets at a path.
+enum class PathType { Missing, File, Directory, Other };
+// bFollowLink: a link counts as what it points to; otherwise as Other, so a
+// walk never follows a link back into a directory it is in.
+PathType GetPathType(const std::string& strPath, bool bFollowLink);
+// The directory's separator for joining a name to it ("/", or "\\" on Windows).
+inline constexpr char kPathSeparator =
+#ifdef _WIN32
+    '\\';
+#else
+    '/';
+#endif

@@ -18,3 +18,12 @@ std::vector<std::string> DirectoryEntryNames(const std::string& strDir) {
     closedir(pDir);
     return vecNames;
 }
+
+PathType GetPathType(const std::string& strPath, bool bFollowLink) {
+    struct stat st {};
+    if ((bFollowLink ? stat(strPath.c_str(), &st) : lstat(strPath.c_str(), &st)) != 0)
+        return PathType::Missing;
+    if (S_ISDIR(st.st_mode))
+        return PathType::Directory;
+    return S_ISREG(st.st_mode) ? PathType::File : PathType::Other;
+}

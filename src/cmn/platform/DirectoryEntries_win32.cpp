@@ -24,3 +24,14 @@ std::vector<std::string> DirectoryEntryNames(const std::string& strDir) {
     FindClose(hFind);
     return vecNames;
 }
+
+PathType GetPathType(const std::string& strPath, bool bFollowLink) {
+    const DWORD dwAttributes = GetFileAttributesW(WideFromUtf8(strPath).c_str());
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        return PathType::Missing;
+    if (!bFollowLink && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return PathType::Other;
+    if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return PathType::Directory;
+    return (dwAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathType::Other : PathType::File;
+}

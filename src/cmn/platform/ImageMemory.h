@@ -14,5 +14,10 @@ std::uint8_t* AllocateImageBlock(std::size_t cb);
 bool SealImageBlock(std::uint8_t* pBlock, std::size_t cb);
 // Gives back a block of AllocateImageBlock(cb); null does nothing.
 void FreeImageBlock(std::uint8_t* pBlock, std::size_t cb);
+// From now on, blocks of at most cbMax bytes have all their pages made at
+// once when mapped (0, the default: none). Threads that load many images at
+// once (lumvex-dump --summary) otherwise wait on each other's page faults;
+// the viewer keeps a huge SizeOfImage costless. Nothing to do on Windows.
+void PrefaultImageBlocksUpTo(std::size_t cbMax);
 // The size of one page of memory.
 std::size_t SystemPageSize();

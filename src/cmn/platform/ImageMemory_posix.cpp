@@ -1,5 +1,7 @@
 #include "cmn/platform/ImageMemory.h"
 
+#include <atomic>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -42,6 +44,14 @@ void UnpoisonTail([[maybe_unused]] std::uint8_t* pBlock, [[maybe_unused]] std::s
 }
 } // namespace
 
+namespace {
+std::atomic<std::size_t> g_cbPrefaultMax{0};
+} // namespace
+
+void PrefaultImageBlocksUpTo(std::size_t cbMax) {
+    g_cbPrefaultMax = cbMax;
+}
+
 std::size_t SystemPageSize() {
     const long nPageSize = sysconf(_SC_PAGESIZE);
     return nPageSize > 0 ? static_cast<std::size_t>(nPageSize) : 4096;
@@ -50,8 +60,9 @@ std::size_t SystemPageSize() {
 std::uint8_t* AllocateImageBlock(std::size_t cb) {
     if (cb == 0)
         return nullptr;
+    const int nPrefault = cb <= g_cbPrefaultMax ? MAP_POPULATE : 0;
     void* p = mmap(nullptr, MappingSize(cb), PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | nPrefault, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
     auto* pBlock = static_cast<std::uint8_t*>(p);

@@ -40,3 +40,5 @@ void FreeImageBlock(std::uint8_t* pBlock, std::size_t /*cb*/) {
     if (pBlock != nullptr)
         VirtualFree(pBlock, 0, MEM_RELEASE);
 }
+
+void PrefaultImageBlocksUpTo(std::size_t) {}
