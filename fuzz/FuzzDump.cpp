@@ -1,5 +1,9 @@
 // lumvex-dump's --all over any bytes: the tree and every list written as
 // text and as JSON, whose writers must cope with names that are no UTF-8.
+// Text out of proportion to the input aborts: a walk that fans out is a
+// finding, not a slow input.
+
+#include "OutputBound.h"
 
 #include "dump/DumpAll.h"
 
@@ -9,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -16,6 +22,9 @@
 namespace {
 // Counts what is written and keeps none of it.
 class CCountingBuffer : public std::streambuf {
+public:
+    std::uint64_t Written() const { return m_cbWritten; }
+
 protected:
     int_type overflow(int_type ch) override {
         ++m_cbWritten;
@@ -41,10 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t cbD
     const std::int32_t nLoad = list.GetImage().LoadFileBytes(pData, cbData);
     CPeTreeContent tree;
     BuildTree(tree, list.GetImage());
-    CCountingBuffer buffer;
-    std::ostream out(&buffer);
-    if (nLoad == 0)
-        WriteAllText(out, list, tree);
-    WriteAllJson(out, list, tree, "fuzz input", nLoad);
+    if (nLoad == 0) {
+        CCountingBuffer text;
+        std::ostream textOut(&text);
+        WriteAllText(textOut, list, tree);
+        if (text.Written() > OutputBound(cbData)) {
+            std::fprintf(stderr,
+                         "fuzz_dump: --all wrote %llu bytes of text for %zu bytes of input, over "
+                         "the bound of %llu\n",
+                         static_cast<unsigned long long>(text.Written()), cbData,
+                         static_cast<unsigned long long>(OutputBound(cbData)));
+            std::abort();
+        }
+    }
+    CCountingBuffer json;
+    std::ostream jsonOut(&json);
+    WriteAllJson(jsonOut, list, tree, "fuzz input", nLoad);
     return 0;
 }

@@ -1,6 +1,8 @@
 // Writes the fuzz targets' seed corpus: DIR/image holds the test fixtures, the
-// broken-image table and a few built images (for fuzz_image and fuzz_dump);
-// DIR/list holds the lists the viewer shows for the fixtures (for fuzz_list).
+// broken-image table, a few built images and the real PE files of the
+// directories given after DIR (Wine's DLLs) that fit the fuzzers' input
+// limit (for fuzz_image and fuzz_dump); DIR/list holds the lists the viewer
+// shows for the fixtures (for fuzz_list).
 
 #include "ListInput.h"
 
@@ -16,6 +18,7 @@
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -25,8 +28,10 @@
 
 namespace {
 // Seeds above the fuzzers' input limit would only be cut; the scripts run
-// the targets with -max_len of this size.
-constexpr std::size_t kMaxSeedSize = 64 * 1024;
+// the image targets with -max_len of this size (LUMVEX_FUZZ_MAX_LEN) and the
+// list target with kMaxListSeedSize.
+constexpr std::size_t kMaxSeedSize = 128 * 1024;
+constexpr std::size_t kMaxListSeedSize = 64 * 1024;
 
 constexpr std::array<const char*, 5> kPatterns = {"0x", "kernel32", "-", "序号", "DWORD"};
 
@@ -91,7 +96,7 @@ int WriteListSeeds(const std::filesystem::path& dir, const std::string& strStem,
                 input.m_vecRows.push_back(std::move(vecRow));
             }
             const std::string strSeed = EncodeListInput(input);
-            if (strSeed.size() > kMaxSeedSize)
+            if (strSeed.size() > kMaxListSeedSize)
                 continue;
             const std::string strName = strStem + "-" + std::to_string(nWritten++);
             if (!WriteSeed(dir / strName, strSeed))
@@ -102,9 +107,24 @@ int WriteListSeeds(const std::filesystem::path& dir, const std::string& strStem,
 }
 } // namespace
 
+// The regular files of a directory of real PE files that fit as seeds, in
+// name order, so that the corpus is the same from run to run.
+std::vector<std::filesystem::path> RealFilesThatFit(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        std::error_code sizeError;
+        if (entry.is_regular_file(sizeError) && entry.file_size(sizeError) <= kMaxSeedSize &&
+            !sizeError)
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [REAL-PE-DIR...]\n", argv[0]);
         return 1;
     }
     SetLogSink([](const std::string&) {});
@@ -124,6 +144,9 @@ int main(int argc, char** argv) {
     images.emplace_back("built-resources", BuildSignedResourceSample());
     for (const CBrokenImage& image : BrokenImages())
         images.emplace_back("broken-" + image.m_strName, image.Bytes());
+    for (int nArg = 2; nArg < argc; ++nArg)
+        for (const std::filesystem::path& file : RealFilesThatFit(argv[nArg]))
+            images.emplace_back("real-" + file.filename().string(), ReadFileBytes(file.c_str()));
 
     int nImages = 0;
     int nLists = 0;

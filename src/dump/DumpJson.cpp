@@ -57,7 +57,39 @@ void AppendMember(COutBuffer& out, const char* pszName, long long llValue) {
     out.Put(':');
     out.AppendDecimal(llValue);
 }
+
+// NodeToJson's object, written as it goes: a tree of 65 536 resource or
+// import nodes would otherwise be held whole as objects first.
+void WriteNodeJson(COutBuffer& out, const PeTreeNode& node) {
+    out.Append("{\"text\":");
+    AppendJsonString(out, node.strText);
+    out.Put(',');
+    AppendMember(out, "kind", static_cast<int>(node.nKind));
+    out.Put(',');
+    AppendMember(out, "index", node.nViewIndex);
+    out.Append(",\"children\":[");
+    bool bFirst = true;
+    for (const std::unique_ptr<PeTreeNode>& pChild : node.vecChildren) {
+        if (!bFirst)
+            out.Put(',');
+        bFirst = false;
+        WriteNodeJson(out, *pChild);
+    }
+    out.Append("]}");
+}
 } // namespace
+
+void WriteTreeJson(COutBuffer& out, const CPeTreeContent& tree) {
+    out.Put('[');
+    bool bFirst = true;
+    for (const std::unique_ptr<PeTreeNode>& pTop : tree.Root()->vecChildren) {
+        if (!bFirst)
+            out.Put(',');
+        bFirst = false;
+        WriteNodeJson(out, *pTop);
+    }
+    out.Put(']');
+}
 
 nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree) {
     nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
@@ -123,7 +155,7 @@ void CJsonAllWriter::WriteTree(const CPeTreeContent& tree) {
         return;
     m_eStage = Stage::Tree;
     m_out.Append(",\n\"tree\":");
-    m_out.Append(JsonText(TreeToJson(tree)));
+    WriteTreeJson(m_out, tree);
 }
 
 void CJsonAllWriter::AddList(const CDumpedList& list) {

@@ -13,6 +13,8 @@
 
 // Objects keep their members in the order written, as the output lists them.
 nlohmann::ordered_json TreeToJson(const CPeTreeContent& tree); // [NODE...]
+// The same text as JsonText(TreeToJson(tree)), written node by node.
+void WriteTreeJson(COutBuffer& out, const CPeTreeContent& tree);
 
 // Compact text of a value, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::ordered_json& value);

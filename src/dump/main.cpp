@@ -71,7 +71,7 @@ int RunDump(const CDumpOptions& options) {
     switch (options.eCommand) {
     case DumpCommand::Tree:
         if (options.bJson) {
-            out.Append(JsonText(TreeToJson(tree)));
+            WriteTreeJson(out, tree);
             out.Put('\n');
         } else {
             WriteTreeText(out, tree);

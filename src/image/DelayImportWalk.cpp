@@ -17,6 +17,30 @@ bool IsDescriptor(const CImageReader& reader, std::uint64_t qwPos) {
             return true;
     return false;
 }
+
+// The entries of the descriptor's thunk array in field, up to its zero, the
+// buffer's end or walk_limits::kMaxThunks; no more than cMost are read.
+std::uint32_t CountDelayThunks(const CPeImage& image, std::uint32_t dwDescriptor, CField field,
+                               std::uint64_t cMost) {
+    auto rva = GetDelayFieldRva(image, dwDescriptor, field);
+    if (!rva)
+        return 0;
+    std::uint32_t count = 0;
+    for (std::uint64_t at = *rva; count < walk_limits::kMaxThunks && count < cMost &&
+                                  image.Reader().U32(at).value_or(0) != 0;
+         at += thunk::kSize)
+        ++count;
+    return count;
+}
+
+// Both thunk arrays of the descriptor together, no more than cMost.
+std::uint64_t DelayThunkRows(const CPeImage& image, std::uint32_t dwDescriptor,
+                             std::uint64_t cMost) {
+    const std::uint64_t cNames =
+        CountDelayThunks(image, dwDescriptor, delay_descriptor::kImportNameTableRva, cMost);
+    return cNames + CountDelayThunks(image, dwDescriptor, delay_descriptor::kImportAddressTableRva,
+                                     cMost - cNames);
+}
 } // namespace
 
 ImagePos GetDelayImportDirectory(const CPeImage& image) {
@@ -35,17 +59,30 @@ std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorLis
     if (!directory)
         return 0;
     std::uint64_t qwPos = *directory;
-    for (; descriptors.size() < walk_limits::kMaxDelayImportDescriptors &&
-           IsDescriptor(image.Reader(), qwPos);
-         qwPos += delay_descriptor::kSize)
+    // Descriptors may share one thunk array: the rows of all of them count.
+    std::uint64_t qwThunkRows = 0;
+    const char* pszLimit = nullptr;
+    for (; IsDescriptor(image.Reader(), qwPos); qwPos += delay_descriptor::kSize) {
+        if (descriptors.size() >= walk_limits::kMaxDelayImportDescriptors) {
+            pszLimit = "kMaxDelayImportDescriptors";
+            break;
+        }
+        const std::uint64_t cLeft = walk_limits::kMaxDelayImportThunksInDirectory - qwThunkRows;
+        const std::uint64_t cRows =
+            DelayThunkRows(image, static_cast<std::uint32_t>(qwPos), cLeft + 1);
+        if (cRows > cLeft) {
+            pszLimit = "kMaxDelayImportThunksInDirectory";
+            break;
+        }
+        qwThunkRows += cRows;
         descriptors.push_back(static_cast<std::uint32_t>(qwPos));
-    if (pCut != nullptr && IsDescriptor(image.Reader(), qwPos)) {
+    }
+    if (pCut != nullptr && pszLimit != nullptr) {
         // The descriptors the chain holds beyond the limit, up to its end.
         std::uint64_t qwClaimed = descriptors.size();
         for (; IsDescriptor(image.Reader(), qwPos); qwPos += delay_descriptor::kSize)
             ++qwClaimed;
-        *pCut = CWalkCut{"kMaxDelayImportDescriptors",
-                         static_cast<std::uint32_t>(descriptors.size()), qwClaimed};
+        *pCut = CWalkCut{pszLimit, static_cast<std::uint32_t>(descriptors.size()), qwClaimed};
         TraceWalkCut("delay-load descriptors", **pCut);
     }
     return static_cast<std::int32_t>(descriptors.size());

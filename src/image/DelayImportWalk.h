@@ -12,7 +12,8 @@ using DelayDescriptorList = std::vector<std::uint32_t>;
 
 ImagePos GetDelayImportDirectory(const CPeImage& image);
 // The descriptors in order up to the all-zero one, the buffer's end (a
-// descriptor must fit whole) or walk_limits::kMaxDelayImportDescriptors.
+// descriptor must fit whole), walk_limits::kMaxDelayImportDescriptors or the
+// first whose thunks would pass walk_limits::kMaxDelayImportThunksInDirectory.
 // -1 while nothing is loaded.
 std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
                                        WalkCut* pCut = nullptr);

@@ -7,6 +7,7 @@
 #include "cmn/platform/FileRead.h"
 #include "cmn/platform/ImageMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 CPeImage::~CPeImage() {
@@ -59,6 +60,8 @@ void CPeImage::Release() {
     m_pResourceTree.reset();
     m_certificateTable.clear();
     m_certificateTable.shrink_to_fit();
+    m_vecFileRuns.clear();
+    m_vecFileRuns.shrink_to_fit();
     m_pContent.reset();
 }
 
@@ -103,14 +106,46 @@ std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFil
     std::uint8_t* pBuffer = AllocateBuffer(cbImage);
     if (pBuffer == nullptr)
         return -2;
-    if (CopyImageLayout(readAt, cbFile, plan, pBuffer) != 0) {
+    // Every copy goes through readAt: noting where each lands tells the
+    // bytes of the file from the zeros around them.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> vecRuns;
+    const FileReadAt noteRun = [&](std::uint64_t qwOffset, std::size_t cb, std::uint8_t* pDest) {
+        if (!readAt(qwOffset, cb, pDest))
+            return false;
+        const auto qwAt = static_cast<std::uint64_t>(pDest - pBuffer);
+        if (cb > 0)
+            vecRuns.emplace_back(qwAt, qwAt + cb);
+        return true;
+    };
+    if (CopyImageLayout(noteRun, cbFile, plan, pBuffer) != 0) {
         FreeBuffer(pBuffer, cbImage);
         return -2;
     }
     const std::int32_t nResult = AdoptBuffer(pBuffer, cbImage, ImageMode::FileMapping);
-    if (nResult == 0)
+    if (nResult == 0) {
         ReadCertificateTable(readAt, cbFile);
+        std::sort(vecRuns.begin(), vecRuns.end());
+        for (const auto& run : vecRuns) {
+            if (!m_vecFileRuns.empty() && run.first <= m_vecFileRuns.back().second)
+                m_vecFileRuns.back().second = std::max(m_vecFileRuns.back().second, run.second);
+            else
+                m_vecFileRuns.push_back(run);
+        }
+    }
     return nResult;
+}
+
+std::uint64_t CPeImage::FileBytesEnd(std::uint64_t qwRva) const {
+    if (m_nMode == ImageMode::ProcessCopy)
+        return std::max<std::uint64_t>(qwRva, m_cbSize);
+    auto next =
+        std::upper_bound(m_vecFileRuns.begin(), m_vecFileRuns.end(), qwRva,
+                         [](std::uint64_t qw, const std::pair<std::uint64_t, std::uint64_t>& run) {
+                             return qw < run.first;
+                         });
+    if (next == m_vecFileRuns.begin() || std::prev(next)->second <= qwRva)
+        return qwRva;
+    return std::prev(next)->second;
 }
 
 // --- headers -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CResourceTree;
@@ -120,6 +121,11 @@ public:
     // walk_limits::kMaxCertificateTableSize. Empty for a process copy, without
     // a table, or when the entry leaves the file.
     const std::vector<std::uint8_t>& GetCertificateTable() const { return m_certificateTable; }
+    // Where the run of bytes that the file filled, and that holds qwRva, ends:
+    // past it lie pages the loader left zero, which no byte of the file pays
+    // for. qwRva itself when the file filled no byte there; the image's end
+    // for a process copy, whose every byte is the process's own.
+    std::uint64_t FileBytesEnd(std::uint64_t qwRva) const;
     // The bytes the image came from (image/FileContent.h): the file for a file
     // load, the copied image for a process copy; null while nothing is loaded.
     // For a process copy it reads the buffer, so it lives no longer than the load.
@@ -158,6 +164,8 @@ private:
     // Shared only so the type may stay incomplete here.
     mutable std::shared_ptr<const CResourceTree> m_pResourceTree;
     std::vector<std::uint8_t> m_certificateTable;
+    // The runs of the buffer a file load copied from the file, in order, joined.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_vecFileRuns;
     std::shared_ptr<const CFileContent> m_pContent;
     void ReadCertificateTable(
         const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,

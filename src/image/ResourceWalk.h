@@ -1,8 +1,12 @@
 #pragma once
 // The resource directory's three levels (type, name, language) as one flat
 // list in tree order. The walk follows only offsets that lie inside the
-// resource section, goes no deeper than three levels, so a directory that
-// points back at itself ends, and stops at walk_limits::kMaxResourceEntries.
+// resource section, goes no deeper than three levels, walks each directory
+// once, so a directory that points back at itself ends and subdirectories
+// shared by many entries are listed once, and stops at
+// walk_limits::kMaxResourceEntries. A data entry's content is shown once: for
+// the first entry that reaches its bytes; bytes of zero-filled pages for no
+// more than walk_limits::kMaxResourceZeroPageBytes of the whole directory.
 
 #include "image/PeImage.h"
 
@@ -21,6 +25,11 @@ struct CResourceNode {
     std::uint32_t dwOffset = 0;          // the entry's OffsetToData field
     std::optional<std::uint32_t> target; // RVA of what it points at, when inside the section
     std::vector<int> vecChildren;        // positions of the entries of its directory
+    // A directory walked, or data bytes shown, for an earlier node: that
+    // node's position. This one is not walked, and its content not listed.
+    int nShownAt = -1;
+    // A data entry beyond kMaxResourceZeroPageBytes: its content is not listed.
+    bool bContentCut = false;
     bool IsDirectory() const;
 };
 
@@ -34,6 +43,9 @@ struct CResourceTree {
     CResourceRange range;
     std::vector<CResourceNode> vecNodes; // empty without a resource directory
     WalkCut cut;
+    // The data entries whose content kMaxResourceZeroPageBytes cut: those
+    // whose content is listed, of all that have their own.
+    WalkCut contentCut;
 };
 
 CResourceTree WalkResources(const CPeImage& image);

@@ -19,8 +19,9 @@ inline constexpr std::uint32_t kMaxImportDescriptors = 0x10000;
 // The thunks of all descriptors together. Descriptors may share one array, so
 // without it 0x10000 descriptors of 0x10000 thunks each would list 2^32 rows
 // from an image of under 2 MiB; real images import some ten thousand functions
-// in all. The descriptor that crosses it is the last one listed, and whole.
-inline constexpr std::uint32_t kMaxImportThunksInDirectory = 0x100000;
+// in all. The descriptor that crosses it is the last one listed, and whole:
+// with one array of 0x10000 thunks shared by all, three descriptors are.
+inline constexpr std::uint32_t kMaxImportThunksInDirectory = 0x40000;
 // A directory holds at most one block per 4 KiB page of a 4 GiB image.
 inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
 // A block patches one 4 KiB page: 12-bit offsets reach 4096 places, and even a
@@ -30,6 +31,11 @@ inline constexpr std::uint32_t kMaxRelocationEntries = 0x10000;
 // Programs delay-load a few dozen DLLs at most; views look descriptors up by
 // walking the chain, so the cap also bounds that walk.
 inline constexpr std::uint32_t kMaxDelayImportDescriptors = 0x400;
+// The thunks of both arrays of all delay-load descriptors together: they may
+// share one array, and 0x400 descriptors of 0x10000 thunks each would list
+// 2^27 rows; programs delay-load a few hundred functions. A descriptor that
+// would pass it is not listed.
+inline constexpr std::uint32_t kMaxDelayImportThunksInDirectory = 0x20000;
 // Bound import descriptors and their forwarder refs together: one per DLL a
 // program imports from, and the refs count is 16 bits wide.
 inline constexpr std::uint32_t kMaxBoundImportEntries = 0x10000;
@@ -53,6 +59,13 @@ inline constexpr std::uint32_t kMaxRichHeaderSearch = 0x10000;
 // without a cap over the whole walk three levels of 0x20000 entries each
 // would list 2^51 nodes.
 inline constexpr std::uint32_t kMaxResourceEntries = 0x10000;
+// The content lists of a whole resource directory, over bytes the file does
+// not hold: each data entry counts with its bytes past its section's raw
+// data, up to the 4 KiB a hex preview shows. Entries that share bytes are
+// shown once, so what the file holds is shown once; but entries of 24 bytes
+// each could name 4 KiB apiece of an image's zero-filled pages and list a
+// preview of 256 rows each. Real images' resources lie in the file.
+inline constexpr std::uint32_t kMaxResourceZeroPageBytes = 0x200000;
 // A resource's name is a UTF-16 count of up to 65535 units; real ones are
 // short words.
 inline constexpr std::uint32_t kMaxResourceNameUnits = 0x400;

@@ -1,9 +1,13 @@
 #include "listctrl/SortListCtrl.h"
 
+#include "listctrl/CellCap.h"
 #include "listctrl/ColumnSortOrder.h"
 #include "listctrl/RowCompare.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 bool CSortListCtrl::SetColumnSpec(std::string_view strSpec) {
     if (!m_vecRows.empty())
@@ -48,8 +52,17 @@ int CSortListCtrl::AddRowWithImage(int nImage, std::span<const std::string_view>
     if (m_nColumnCount == 0)
         return -1;
     // Every record holds exactly one text per column, so no cell read can miss.
-    const std::string_view* pTexts =
-        m_cellStore.AddTexts(texts, static_cast<std::size_t>(m_nColumnCount));
+    const std::string_view* pTexts = nullptr;
+    if (std::any_of(texts.begin(), texts.end(),
+                    [](std::string_view text) { return text.size() > kMaxCellBytes; })) {
+        std::vector<std::string> vecOwned(texts.size());
+        std::vector<std::string_view> vecCapped(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            vecCapped[i] = CapCellText(texts[i], vecOwned[i]);
+        pTexts = m_cellStore.AddTexts(vecCapped, static_cast<std::size_t>(m_nColumnCount));
+    } else {
+        pTexts = m_cellStore.AddTexts(texts, static_cast<std::size_t>(m_nColumnCount));
+    }
 
     const int nRow = RowCount();
     NotifyChanging(ListChangeKind::RowsInserted, nRow, nRow);

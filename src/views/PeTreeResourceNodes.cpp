@@ -33,8 +33,12 @@ void AddResourceNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDet
             node.nParent < 0 ? hGroup : vecItems[static_cast<std::size_t>(node.nParent)];
         const NodeKind eKind =
             node.IsDirectory() ? NodeKind::ResourceDirectory : NodeKind::ResourceData;
-        vecItems[i] = tree.InsertNode(eKind, ResourceNodeText(image, resources, node), hParent,
-                                      static_cast<int>(i));
+        std::string strText = ResourceNodeText(image, resources, node);
+        // A directory walked for another entry: the node says where, and
+        // has no children of its own.
+        if (node.IsDirectory() && node.nShownAt >= 0)
+            strText += " → " + ResourceNodePath(image, resources, node.nShownAt);
+        vecItems[i] = tree.InsertNode(eKind, strText, hParent, static_cast<int>(i));
     }
     if (resources.cut)
         tree.InsertNode(NodeKind::Group, WalkCutText(*resources.cut), hGroup);

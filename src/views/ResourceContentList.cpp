@@ -2,7 +2,14 @@
 #include "views/ResourceContent.h"
 #include "views/ResourceText.h"
 
+#include <string>
+
 namespace {
+std::string ResourceContentCutText(const CWalkCut& cut) {
+    return "资源目录的内容只列出前 " + std::to_string(cut.dwListed) + " 项数据，共 " +
+           std::to_string(cut.qwClaimed) + " 项；此项的内容不再列出";
+}
+
 CResourceContent DecodeContent(const CPeImage& image, const CResourceTree& tree, int nIndex,
                                const CResourceBytes& data) {
     auto type = ResourceTypeOf(tree, nIndex);
@@ -33,6 +40,14 @@ int CPeListCtrl::ShowResourceContentList(int nIndex) {
     const CResourceNode& node = tree.vecNodes[static_cast<std::size_t>(nIndex)];
     if (node.IsDirectory() || !node.target)
         return 0;
+    if (node.nShownAt >= 0) {
+        AddRow({"", "", "", "", ResourceSharedText(image, tree, node)});
+        return 0;
+    }
+    if (node.bContentCut && tree.contentCut) {
+        AddRow({"", "", "", "", ResourceContentCutText(*tree.contentCut)});
+        return 0;
+    }
     auto data = ResourceData(image, *node.target);
     if (!data)
         return 0;

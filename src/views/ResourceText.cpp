@@ -73,6 +73,27 @@ std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
     }
 }
 
+std::string ResourceNodePath(const CPeImage& image, const CResourceTree& tree, int nNode) {
+    std::string strPath;
+    // Parents come before their children, so the climb ends.
+    while (nNode > 0 && static_cast<std::size_t>(nNode) < tree.vecNodes.size()) {
+        const CResourceNode& node = tree.vecNodes[static_cast<std::size_t>(nNode)];
+        const std::string strText = ResourceNodeText(image, tree, node);
+        strPath = strPath.empty() ? strText : strText + "\\" + strPath;
+        if (node.nParent >= nNode)
+            break;
+        nNode = node.nParent;
+    }
+    return strPath.empty() ? ResourceNodeText(image, tree, tree.vecNodes.front()) : strPath;
+}
+
+std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
+                               const CResourceNode& node) {
+    const std::string strPath = ResourceNodePath(image, tree, node.nShownAt);
+    return node.IsDirectory() ? "目录与 " + strPath + " 的相同或重叠，已在那里显示"
+                              : "数据与 " + strPath + " 的相同或重叠，内容已在那里列出";
+}
+
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode) {
     const CResourceNode* pType = AncestorAt(tree, nNode, ResourceLevel::Type);
     return pType == nullptr ? std::nullopt : ResourceId(pType->dwName);

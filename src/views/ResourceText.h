@@ -27,6 +27,13 @@ std::string ResourceLanguageText(std::uint16_t wLanguage);
 // The node's text in the tree: a type, name or language by its level.
 std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
                              const CResourceNode& node);
+// Where a node lies: the texts of its type, name and language nodes, down to
+// the node, joined by "\\"; "IMAGE_RESOURCE_DIRECTORY" for the root.
+std::string ResourceNodePath(const CPeImage& image, const CResourceTree& tree, int nNode);
+// The note of a node the walk did not follow or list again (nShownAt): where
+// its directory or its bytes are shown.
+std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
+                               const CResourceNode& node);
 // The type id of the type a node lies under; none for a named type or the root.
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
 // The name id of the name node a language node lies under.

@@ -3,6 +3,7 @@
 
 #include "cmn/Utf16Text.h"
 #include "image/WalkLimits.h"
+#include "listctrl/CellCap.h"
 #include "views/Formatting.h"
 #include "views/ResourceContent.h"
 
@@ -22,36 +23,48 @@ bool StartsWith(std::basic_string_view<std::uint8_t> bytes, std::string_view str
 CResourceContent DecodeManifest(const CPeImage& image, const CResourceBytes& data) {
     CResourceContent content;
     std::basic_string_view<std::uint8_t> bytes = data.bytes;
-    std::size_t cbSkip = 0;
-    std::string strText;
-    if (StartsWith(bytes, "\xFF\xFE")) {
-        strText = Utf16ToUtf8(bytes.substr(2));
-    } else {
-        if (StartsWith(bytes, "\xEF\xBB\xBF"))
-            cbSkip = 3;
-        strText.assign(reinterpret_cast<const char*>(bytes.data() + cbSkip), bytes.size() - cbSkip);
-    }
-    // Addresses are those of UTF-8 text; a UTF-16 manifest gives its lines'
-    // numbers but not their places.
-    const bool bPlaces = !StartsWith(bytes, "\xFF\xFE");
+    // UTF-16 counts in pairs of bytes; its lines' numbers are given but not
+    // their places, as the addresses are those of UTF-8 text.
+    const bool bUtf16 = StartsWith(bytes, "\xFF\xFE");
+    const std::size_t cbSkip = bUtf16 ? 2 : StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t cbUnit = bUtf16 ? 2 : 1;
+    bytes.remove_prefix(cbSkip);
     std::size_t cbLine = 0;
     std::uint32_t nLine = 0;
-    while (cbLine < strText.size()) {
-        std::size_t cbEnd = strText.find('\n', cbLine);
-        if (cbEnd == std::string::npos)
-            cbEnd = strText.size();
+    while (cbLine < bytes.size()) {
         if (nLine == walk_limits::kMaxResourceTextRows) {
             content.cut = CWalkCut{"kMaxResourceTextRows", nLine, nLine + 1ull};
             break;
         }
-        std::string strLine = strText.substr(cbLine, cbEnd - cbLine);
+        // A line is read one unit past the cell's cap and no further: the cap
+        // bounds what the decoder scans, not only what it shows.
+        const std::size_t cbScan = std::min(bytes.size() - cbLine, (kMaxCellBytes + 1) * cbUnit);
+        std::size_t cbEnd = cbLine;
+        while (cbEnd + cbUnit <= cbLine + cbScan &&
+               !(bytes[cbEnd] == '\n' && (!bUtf16 || bytes[cbEnd + 1] == 0)))
+            cbEnd += cbUnit;
+        const bool bNewline = cbEnd + cbUnit <= cbLine + cbScan;
+        const bool bTooLong = !bNewline && cbEnd - cbLine > kMaxCellBytes * cbUnit;
+        // The last line ends with the data, an odd byte of UTF-16 too.
+        if (!bNewline && !bTooLong)
+            cbEnd = bytes.size();
+        auto line = bytes.substr(cbLine, cbEnd - cbLine);
+        std::string strLine =
+            bUtf16 ? Utf16ToUtf8(line)
+                   : std::string(reinterpret_cast<const char*>(line.data()), line.size());
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
+        CapCellText(strLine);
         ++nLine;
-        const std::uint64_t qwAt = data.dwRva + (bPlaces ? cbSkip + cbLine : 0);
+        const std::uint64_t qwAt = data.dwRva + (bUtf16 ? 0 : cbSkip + cbLine);
         content.vecRows.push_back(ContentRow(image, qwAt, std::to_string(nLine), std::move(strLine),
                                              "第 " + std::to_string(nLine) + " 行"));
-        cbLine = cbEnd + 1;
+        if (bTooLong) {
+            content.strNotice = "第 " + std::to_string(nLine) + " 行超过 " +
+                                std::to_string(kMaxCellBytes) + " 字节，其后的内容不再读取";
+            break;
+        }
+        cbLine = cbEnd + cbUnit;
     }
     return content;
 }
@@ -69,8 +82,12 @@ CResourceContent DecodeStringTable(const CPeImage& image, const CResourceBytes& 
         const std::uint64_t cbWanted = std::uint64_t{*cUnits} * 2;
         const std::uint64_t cbHave = reader.ItemsThatFit(qwText, 1);
         const std::uint64_t cb = cbWanted < cbHave ? cbWanted : cbHave;
-        std::string strValue =
-            Utf16ToUtf8(reader.Bytes(qwText, cb).value_or(std::basic_string_view<std::uint8_t>()));
+        // Only what the cell can show is read; the next string starts behind
+        // the whole one all the same.
+        const std::uint64_t cbRead = std::min<std::uint64_t>(cb, (kMaxCellBytes + 1) * 2);
+        std::string strValue = Utf16ToUtf8(
+            reader.Bytes(qwText, cbRead).value_or(std::basic_string_view<std::uint8_t>()));
+        CapCellText(strValue);
         std::string strItem =
             wNameId && *wNameId > 0
                 ? std::string("ID ").append(std::to_string(

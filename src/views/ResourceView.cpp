@@ -94,6 +94,12 @@ int CPeListCtrl::ShowResourceDirectory(int nIndex) {
         nRows += ShowFieldTable(pNode->dwEntry, FieldPlace::Section, kEntryFields);
     if (!pNode->target)
         return nRows;
+    // A directory walked for another entry is shown there, its header too.
+    if (pNode->nShownAt >= 0) {
+        const CResourceTree& tree = GetImage().GetResourceTree();
+        AddRow({"", "", "", "", ResourceSharedText(GetImage(), tree, *pNode)});
+        return nRows;
+    }
     nRows += ShowFieldTable(*pNode->target, FieldPlace::Section, kDirectoryFields);
     // The entries the walk took, in directory order: those beyond the section
     // or past the walk's limit are not listed.

@@ -5,6 +5,7 @@
 
 #include "cmn/Utf16Text.h"
 #include "image/WalkLimits.h"
+#include "listctrl/CellCap.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/ResourceContent.h"
@@ -210,8 +211,10 @@ private:
             const std::string strNote = "StringFileInfo\\" + table.strKey;
             bool bGoOn = true;
             ForEachChild(m_reader, table, [&](const CBlock& entry) {
+                // Read one unit past the cell's cap: enough to show that it was cut.
                 std::string strValue =
-                    ReadUtf16Z(m_reader, entry.qwValue, entry.qwEnd, entry.qwEnd, nullptr);
+                    ReadUtf16Z(m_reader, entry.qwValue, entry.qwEnd, kMaxCellBytes + 1, nullptr);
+                CapCellText(strValue);
                 bGoOn = AddRow(entry.qwStart, entry.strKey, std::move(strValue), strNote);
                 return bGoOn;
             });

@@ -48,7 +48,7 @@ TEST(DumpResourceDirectories, ViewAndDetailReachTheNewKinds) {
     CDumpRun detail = RunDump({strFile, "--detail", "17:22", "--json"});
     EXPECT_EQ(detail.m_nExit, 0);
     const json list = json::parse(detail.m_strOut);
-    EXPECT_EQ(list["result"], 5);
+    ASSERT_EQ(list["result"], 5);
     EXPECT_EQ(list["rows"][4][3], "</assembly>");
     CDumpRun view = RunDump({strFile, "--view", "16:0"});
     EXPECT_EQ(view.m_nExit, 0);

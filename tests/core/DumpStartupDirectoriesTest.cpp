@@ -28,7 +28,7 @@ TEST(DumpStartupDirectories, ViewAndDetailReachTheNewKinds) {
     CDumpRun detail = RunDump({strFile, "--detail", "10:0:2", "--json"});
     EXPECT_EQ(detail.m_nExit, 0);
     const json list = json::parse(detail.m_strOut);
-    EXPECT_EQ(list["result"], 2);
+    ASSERT_EQ(list["result"], 2);
     EXPECT_EQ(list["rows"][1][4], "Multiply");
 }
 

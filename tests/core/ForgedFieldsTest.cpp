@@ -54,8 +54,8 @@ TEST(RelocationEntriesOfAForgedBlock, AreCutAtTheEntryLimitInAnImageOf4GiB) {
     std::vector<std::uint16_t> types;
     EXPECT_EQ(image.SplitRelocationEntries(block, offsets, types),
               static_cast<std::int32_t>(walk_limits::kMaxRelocationEntries));
-    EXPECT_EQ(offsets.size(), walk_limits::kMaxRelocationEntries);
-    EXPECT_EQ(types.size(), walk_limits::kMaxRelocationEntries);
+    ASSERT_EQ(offsets.size(), walk_limits::kMaxRelocationEntries);
+    ASSERT_EQ(types.size(), walk_limits::kMaxRelocationEntries);
     EXPECT_EQ(offsets[1], 0x004);
     EXPECT_EQ(types[1], 3);
     // The count the block claims is still what its view shows.

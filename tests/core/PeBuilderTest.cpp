@@ -289,7 +289,7 @@ TEST(PeBuilderTest, PokesApplyAfterLayoutAndTruncateCutsLast) {
     builder.PokeU32(kNt, 0).PokeU16(0x3F0, 0xBEEF).PokeU8(0x1FF, 0x7F);
     ByteVector bytes = builder.Build();
     EXPECT_EQ(GetU32(bytes, kNt), 0u);
-    EXPECT_EQ(bytes.size(), 0x3F2u); // a poke past the end grows the file
+    ASSERT_EQ(bytes.size(), 0x3F2u); // a poke past the end grows the file
     EXPECT_EQ(GetU16(bytes, 0x3F0), 0xBEEF);
     EXPECT_EQ(bytes[0x1FF], 0x7F);
 

@@ -6,6 +6,7 @@
 #include "ResourceBuilder.h"
 #include "VersionInfoBuilder.h"
 #include "image/WalkLimits.h"
+#include "listctrl/CellCap.h"
 #include "views/ResourcePicture.h"
 
 #include <gmock/gmock.h>
@@ -375,4 +376,40 @@ TEST_F(ResourceViewTest, CheckedPngKeepsItsBytesAndRefusesAZeroSize) {
     PutU32(png, 16, 0);
     LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, png}});
     EXPECT_FALSE(CheckPicture(m_list.GetImage(), kFirstLanguage));
+}
+
+// Texts longer than a cell's cap are read no further than it: a manifest
+// line shows its first bytes and the list ends with a notice, a string of a
+// string table shows its first units and the next string is read behind it.
+TEST_F(ResourceViewTest, TextsLongerThanTheCellCapEndInTheMark) {
+    const std::string strLong(kMaxCellBytes + 100, 'x');
+    TextTable manifest = Content(24, TextBytes("<a>\n" + strLong + "\n</a>"));
+    ASSERT_EQ(manifest.size(), 3u);
+    EXPECT_EQ(manifest[1][3], std::string(kMaxCellBytes, 'x') + std::string(kCellCutMark));
+    EXPECT_EQ(manifest[2][4], "第 2 行超过 8192 字节，其后的内容不再读取");
+
+    ByteVector strings = CountedUtf16(std::u16string(kMaxCellBytes + 1, u'y'));
+    ByteVector next = CountedUtf16(u"next");
+    strings.insert(strings.end(), next.begin(), next.end());
+    TextTable table = Content(6, strings, 1);
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[0][3], std::string(kMaxCellBytes, 'y') + std::string(kCellCutMark));
+    EXPECT_EQ(table[1][3], "next");
+}
+
+// Two languages whose data entries name the same bytes: the second's content
+// list says where they are listed instead of listing them again.
+TEST_F(ResourceViewTest, BytesSharedWithAnEarlierEntryAreListedThereOnly) {
+    CPeBuilder builder;
+    const CResourceLayout layout =
+        AddResourceSection(builder, kResourceRva,
+                           {{std::uint16_t{10}, std::uint16_t{1}, 0x0409, {1, 2}},
+                            {std::uint16_t{10}, std::uint16_t{1}, 0x0804, {3, 4}}});
+    const std::uint32_t dwRaw = builder.Layout().m_rawDataOffsets.at(0);
+    builder.PokeU32(dwRaw + layout.m_dataEntryOffsets.at(1), layout.m_dataRvas.at(0));
+    Load(builder);
+    EXPECT_EQ(m_list.ShowDetailList(kResourceData, kFirstLanguage, 0), 1);
+    EXPECT_EQ(m_list.ShowDetailList(kResourceData, kFirstLanguage + 1, 0), 0);
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"数据与 原始数据\\1\\English (United States) "
+                                                   "0x0409 的相同或重叠，内容已在那里列出"}));
 }

@@ -81,28 +81,110 @@ TEST(ResourceWalk, AbsentWithoutADirectoryEntry) {
     EXPECT_TRUE(loaded.image.GetResourceTree().vecNodes.empty());
 }
 
-// Every level pointing back at the root: the walk stops below the languages.
-TEST(ResourceWalk, ADirectoryThatPointsAtItselfEndsAfterThreeLevels) {
+// A type entry pointing back at the root: the root is walked once, and the
+// entry says so instead of listing it again.
+TEST(ResourceWalk, ADirectoryThatPointsAtItselfIsNotWalkedAgain) {
     CPeBuilder builder;
     AddRawResourceSection(builder, kResourceRva, OneEntryDirectory(kHighBit | 0));
     CLoaded loaded;
     Load(loaded, builder);
     const CResourceTree& tree = loaded.image.GetResourceTree();
-    ASSERT_EQ(tree.vecNodes.size(), 4u);
-    EXPECT_EQ(tree.vecNodes[3].eLevel, ResourceLevel::Language);
-    EXPECT_TRUE(tree.vecNodes[3].IsDirectory());
-    EXPECT_TRUE(tree.vecNodes[3].vecChildren.empty());
+    ASSERT_EQ(tree.vecNodes.size(), 2u);
+    EXPECT_EQ(tree.vecNodes[1].eLevel, ResourceLevel::Type);
+    EXPECT_TRUE(tree.vecNodes[1].IsDirectory());
+    EXPECT_EQ(tree.vecNodes[1].nShownAt, 0);
+    EXPECT_TRUE(tree.vecNodes[1].vecChildren.empty());
     EXPECT_FALSE(tree.cut);
 }
 
-// 0xFFFF entries at each level, all naming the root: without the cap over the
-// whole walk this lists 2^48 nodes.
-TEST(ResourceWalk, EntriesThatFanOutAreCutAtTheLimitAndSaySo) {
-    ByteVector bytes(16 + 8 * 0xFFFF);
+// A directory of cEntries id entries 1, 2, ..., each with OffsetToData dwOffset.
+ByteVector SharedEntries(std::uint16_t cEntries, std::uint32_t dwOffset) {
+    ByteVector bytes(16 + 8 * std::size_t{cEntries});
+    PutU16(bytes, 14, cEntries);
+    for (std::uint32_t i = 0; i < cEntries; ++i) {
+        PutU32(bytes, 16 + 8 * i, i + 1);
+        PutU32(bytes, 20 + 8 * i, dwOffset);
+    }
+    return bytes;
+}
+
+// Three levels of 16 entries, each level's entries all naming one directory
+// of the next and the languages one data entry: walked as written this is
+// 16^3 languages of the same bytes. Each directory and the data are shown once.
+TEST(ResourceWalk, SharedSubdirectoriesAndDataAreShownOnce) {
+    constexpr std::uint32_t kLevel = 16 + 8 * 16;
+    ByteVector bytes = SharedEntries(16, kHighBit | kLevel);
+    for (const ByteVector& level :
+         {SharedEntries(16, kHighBit | (2 * kLevel)), SharedEntries(16, 3 * kLevel)})
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    ByteVector data = U32Bytes({kResourceRva + 3 * kLevel + 16, 8, 0, 0, 0x41414141, 0x41414141});
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, bytes);
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    ASSERT_EQ(tree.vecNodes.size(), 1u + 3 * 16);
+    EXPECT_FALSE(tree.cut);
+    EXPECT_FALSE(tree.contentCut);
+    // Tree order: type 1, its 16 names, the first name's 16 languages, then
+    // the other names and types.
+    int cWalked = 0;
+    for (std::size_t i = 1; i < tree.vecNodes.size(); ++i) {
+        const CResourceNode& node = tree.vecNodes[i];
+        if (node.nShownAt < 0) {
+            ++cWalked;
+            continue;
+        }
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(node.vecChildren.empty());
+        const CResourceNode& first = tree.vecNodes.at(static_cast<std::size_t>(node.nShownAt));
+        EXPECT_LT(node.nShownAt, static_cast<int>(i));
+        EXPECT_EQ(first.target, node.target);
+        EXPECT_LT(first.nShownAt, 0);
+    }
+    // Type 1, name 1 and its first language: the rest point at them.
+    EXPECT_EQ(cWalked, 3);
+    EXPECT_EQ(ResourceNodePath(loaded.image, tree, 3), "光标\\1\\0x0001");
+}
+
+// Data entries of their own whose bytes overlap are shown once too: the
+// second names bytes inside the first one's.
+TEST(ResourceWalk, DataEntriesWhoseBytesOverlapShowThemOnce) {
+    ByteVector bytes(16 + 3 * 8);
+    PutU16(bytes, 14, 3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        PutU32(bytes, 16 + 8 * i, i + 1);
+        PutU32(bytes, 20 + 8 * i, 0x40 + 16 * i);
+    }
+    bytes.resize(0x40);
+    // Bytes 0x100-0x1FF, 0x180-0x27F (overlapping), 0x200-0x2FF (overlapping
+    // the second only, which is not shown, so this one is).
+    const ByteVector entries = U32Bytes({kResourceRva + 0x100, 0x100, 0, 0, kResourceRva + 0x180,
+                                         0x100, 0, 0, kResourceRva + 0x200, 0x100, 0, 0});
+    bytes.insert(bytes.end(), entries.begin(), entries.end());
+    bytes.resize(0x300);
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kResourceRva, bytes);
+    CLoaded loaded;
+    Load(loaded, builder);
+    const CResourceTree& tree = loaded.image.GetResourceTree();
+    ASSERT_EQ(tree.vecNodes.size(), 4u);
+    EXPECT_EQ(tree.vecNodes[1].nShownAt, -1);
+    EXPECT_EQ(tree.vecNodes[2].nShownAt, 1);
+    EXPECT_EQ(tree.vecNodes[3].nShownAt, -1);
+}
+
+// Entries at the root naming 0x10000 distinct ids, one entry more than the
+// walk takes: the cap over the whole walk cuts them and says so.
+TEST(ResourceWalk, EntriesPastTheLimitAreCutAndSaySo) {
+    ByteVector bytes(16 + 8 * 0x10000 + 16);
+    PutU16(bytes, 12, 1);
     PutU16(bytes, 14, 0xFFFF);
-    for (std::uint32_t i = 0; i < 0xFFFF; ++i) {
+    const std::uint32_t dwData = 16 + 8 * 0x10000;
+    for (std::uint32_t i = 0; i < 0x10000; ++i) {
         PutU32(bytes, 16 + 8 * i, i);
-        PutU32(bytes, 20 + 8 * i, kHighBit);
+        PutU32(bytes, 20 + 8 * i, dwData);
     }
     CPeBuilder builder;
     AddRawResourceSection(builder, kResourceRva, bytes);
@@ -113,6 +195,7 @@ TEST(ResourceWalk, EntriesThatFanOutAreCutAtTheLimitAndSaySo) {
     ASSERT_TRUE(tree.cut);
     EXPECT_STREQ(tree.cut->pszLimit, "kMaxResourceEntries");
     EXPECT_EQ(tree.cut->dwListed, walk_limits::kMaxResourceEntries);
+    EXPECT_EQ(tree.cut->qwClaimed, 0x10001u);
 
     CPeTreeContent content;
     BuildTree(content, loaded.image);

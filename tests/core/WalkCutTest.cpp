@@ -274,7 +274,9 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "DelayDescriptorsPastTheLimit",
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
-                                             "ResourceEntriesFanOut",
+                                             "ResourceDataEntriesOfTheirOwnZeroPages",
+                                             "ImportDescriptorsShareOneThunkArray",
+                                             "DelayDescriptorsShareOneThunkArray",
                                              "MetadataStreamCountMax"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 using namespace pe_layout;
@@ -87,6 +88,31 @@ template <typename Add, typename End> auto AddEndingAt(CPeBuilder& builder, Add 
     const std::uint32_t cbInside = end(add(probe, kProbeRva)) - kProbeRva;
     builder.SetSizeOfImage(kTailEnd);
     return add(builder, TailRva(cbInside));
+}
+
+// A section at kSharedRva of cDescriptors descriptors of cbDescriptor bytes
+// for directory nDirectory, each written by put(bytes, at, name, thunks) to
+// name one DLL name and one array of 0xFFFF thunks by ordinal.
+template <typename Put>
+ByteVector SharedThunksImage(int nDirectory, std::uint32_t cDescriptors, std::uint32_t cbDescriptor,
+                             Put put) {
+    constexpr std::uint32_t kSharedRva = 0x10000;
+    constexpr std::uint32_t kThunks = 0xFFFF;
+    const std::uint32_t dwName = (cDescriptors + 1) * cbDescriptor;
+    const std::uint32_t dwThunks = dwName + 8;
+    ByteVector bytes(dwThunks + (kThunks + 1) * 4);
+    for (std::uint32_t i = 0; i < cDescriptors; ++i)
+        put(bytes, i * cbDescriptor, kSharedRva + dwName, kSharedRva + dwThunks);
+    const std::string strName = "D.dll";
+    for (std::size_t i = 0; i < strName.size(); ++i)
+        bytes[dwName + i] = static_cast<std::uint8_t>(strName[i]);
+    for (std::uint32_t i = 0; i < kThunks; ++i)
+        PutU32(bytes, dwThunks + 4 * i, 0x80000001);
+    CPeBuilder builder;
+    AddText(builder);
+    builder.AddSection({.m_strName = ".shared", .m_dwVirtualAddress = kSharedRva, .m_data = bytes});
+    builder.SetDataDirectory(nDirectory, kSharedRva, (cDescriptors + 1) * cbDescriptor);
+    return builder.Build();
 }
 
 // Writes a u32 at an RVA of a section's raw data. Only once every section is
@@ -388,6 +414,30 @@ void AddImportCases(CTable& table) {
         AddText(builder);
         builder.AddImportSection(kImportRva, dlls);
         return builder.Build();
+    });
+    table.Add("ImportDescriptorsShareOneThunkArray", kLoads, [] {
+        // 64 descriptors naming one array of 0xFFFF thunks as both of theirs:
+        // listed for each, 8 million rows of the same 256 KiB.
+        return SharedThunksImage(kImportDirectory, 64, 20,
+                                 [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwName,
+                                    std::uint32_t dwThunks) {
+                                     PutU32(bytes, dwAt, dwThunks);
+                                     PutU32(bytes, dwAt + 12, dwName);
+                                     PutU32(bytes, dwAt + 16, dwThunks);
+                                 });
+    });
+    table.Add("DelayDescriptorsShareOneThunkArray", kLoads, [] {
+        // As many delay-load descriptors as the walk takes, all naming one
+        // array of 0xFFFF thunks as both of theirs.
+        return SharedThunksImage(13, walk_limits::kMaxDelayImportDescriptors, 32,
+                                 [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwName,
+                                    std::uint32_t dwThunks) {
+                                     PutU32(bytes, dwAt, 1); // RVAs, not addresses
+                                     PutU32(bytes, dwAt + 4, dwName);
+                                     PutU32(bytes, dwAt + 8, dwName);
+                                     PutU32(bytes, dwAt + 12, dwThunks);
+                                     PutU32(bytes, dwAt + 16, dwThunks);
+                                 });
     });
     table.Add("ImportDirectoryBeyondImage", kLoads, [] {
         return SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28).Build();

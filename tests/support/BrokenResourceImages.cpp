@@ -3,6 +3,8 @@
 #include "ComBuilder.h"
 #include "ResourceImages.h"
 
+#include <array>
+
 namespace {
 constexpr std::int32_t kLoads = 0;
 constexpr std::uint32_t kHighBit = 0x80000000u;
@@ -16,9 +18,12 @@ ByteVector SampleWith(std::uint32_t dwRva, std::uint32_t dwValue) {
 }
 
 // A resource section of raw bytes ending the image.
-ByteVector RawResources(ByteVector bytes) {
+constexpr std::uint32_t kRawResourceRva = 0x2000;
+ByteVector RawResources(ByteVector bytes, std::uint32_t dwSizeOfImage = 0) {
     CPeBuilder builder;
-    AddRawResourceSection(builder, 0x2000, std::move(bytes));
+    AddRawResourceSection(builder, kRawResourceRva, std::move(bytes));
+    if (dwSizeOfImage != 0)
+        builder.SetSizeOfImage(dwSizeOfImage);
     return builder.Build();
 }
 
@@ -27,6 +32,119 @@ ByteVector FanOut() {
     PutU16(bytes, 14, 0xFFFF);
     for (std::uint32_t i = 0; i < 0xFFFF; ++i)
         PutU32(bytes, 20 + 8 * i, kHighBit);
+    return bytes;
+}
+
+// A directory of cEntries id entries whose ids start at wFirstId, at dwAt of
+// bytes; each entry's OffsetToData is fnOffset of its position.
+template <typename Offset>
+void PutDirectory(ByteVector& bytes, std::uint32_t dwAt, std::uint16_t cEntries,
+                  std::uint16_t wFirstId, Offset fnOffset) {
+    PutU16(bytes, dwAt + 14, cEntries);
+    for (std::uint32_t i = 0; i < cEntries; ++i) {
+        PutU32(bytes, dwAt + 16 + 8 * i, wFirstId + i);
+        PutU32(bytes, dwAt + 20 + 8 * i, fnOffset(i));
+    }
+}
+
+// 255 raw-data types naming one name directory, its 255 names one language
+// directory, its 255 languages one data entry of 4 KiB: walked as written,
+// 16 million languages of one hex preview.
+ByteVector SharedSubdirectories() {
+    constexpr std::uint16_t kEntries = 0xFF;
+    constexpr std::uint32_t kLevel = 16 + 8 * kEntries;
+    constexpr std::uint32_t kData = 3 * kLevel;
+    ByteVector bytes(kData + 16 + 0x1000, 0x5A);
+    PutDirectory(bytes, 0, kEntries, 10, [](std::uint32_t) { return kHighBit | kLevel; });
+    PutDirectory(bytes, kLevel, kEntries, 1, [](std::uint32_t) { return kHighBit | (2 * kLevel); });
+    PutDirectory(bytes, 2 * kLevel, kEntries, 0x400, [](std::uint32_t) { return kData; });
+    for (std::uint32_t dwAt : {0u, kLevel, 2 * kLevel})
+        for (std::uint32_t i = 0; i < 14; ++i)
+            bytes[dwAt + i] = 0;
+    PutU32(bytes, kData, kRawResourceRva + kData + 16);
+    PutU32(bytes, kData + 4, 0x1000);
+    PutU32(bytes, kData + 8, 0);
+    PutU32(bytes, kData + 12, 0);
+    return bytes;
+}
+
+// A manifest, a version block, a string table and raw data, each a data entry
+// whose Size reaches far into an image of 4 GiB whose pages are zeros.
+ByteVector DataReachingFar() {
+    constexpr std::array<std::uint16_t, 4> kTypes = {6, 10, 16, 24};
+    constexpr std::uint32_t kName = 16 + 8 * 4;
+    constexpr std::uint32_t kLanguage = kName + 16 + 8;
+    constexpr std::uint32_t kData = kName + 4 * (16 + 8) * 2;
+    ByteVector bytes(kData + 4 * 16);
+    PutU16(bytes, 14, 4);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const std::uint32_t dwName = kName + i * 2 * (16 + 8);
+        PutU32(bytes, 16 + 8 * i, kTypes[i]);
+        PutU32(bytes, 20 + 8 * i, kHighBit | dwName);
+        PutDirectory(bytes, dwName, 1, 1,
+                     [=](std::uint32_t) { return kHighBit | (dwName + kLanguage - kName); });
+        PutDirectory(bytes, dwName + kLanguage - kName, 1, 0x409,
+                     [=](std::uint32_t) { return kData + 16 * i; });
+        // Each its own quarter of the image, so no entry's bytes overlap another's.
+        PutU32(bytes, kData + 16 * i, 0x10000000 + 0x3FFF0000 * i);
+        PutU32(bytes, kData + 16 * i + 4, 0x3FFF0000);
+    }
+    return bytes;
+}
+
+// 4096 raw-data languages, each with a data entry of its own naming 4 KiB of
+// its own in the zero-filled pages: no bytes shared, 256 preview rows apiece.
+ByteVector DataEntriesOfTheirOwnZeroPages() {
+    constexpr std::uint16_t kLanguages = 0x1000;
+    constexpr std::uint32_t kLanguage = 2 * (16 + 8);
+    constexpr std::uint32_t kData = kLanguage + 16 + 8 * kLanguages;
+    ByteVector bytes(kData + 16 * kLanguages);
+    PutDirectory(bytes, 0, 1, 10, [](std::uint32_t) { return kHighBit | (16 + 8); });
+    PutDirectory(bytes, 16 + 8, 1, 1, [](std::uint32_t) { return kHighBit | kLanguage; });
+    PutDirectory(bytes, kLanguage, kLanguages, 0, [](std::uint32_t i) { return kData + 16 * i; });
+    for (std::uint32_t i = 0; i < kLanguages; ++i) {
+        PutU32(bytes, kData + 16 * i, 0x100000 + 0x1000 * i);
+        PutU32(bytes, kData + 16 * i + 4, 0x1000);
+    }
+    return bytes;
+}
+
+// A root claiming 0xFFFF entries of which the file holds one: the rest lie
+// in the zero-filled pages of a section far larger in memory than in the
+// file, entries of zeros that each name the root as a data entry.
+ByteVector EntriesInZeroPages() {
+    ByteVector bytes(16 + 8);
+    PutU16(bytes, 14, 0xFFFF);
+    PutU32(bytes, 16, 10);
+    CPeBuilder builder;
+    builder.AddSection({.m_strName = ".rsrc",
+                        .m_dwVirtualAddress = kRawResourceRva,
+                        .m_dwVirtualSize = 0x80000,
+                        .m_data = bytes});
+    builder.SetDataDirectory(2, kRawResourceRva, 0x80000);
+    return builder.Build();
+}
+
+// 255 types whose directories start 8 bytes apart inside one run of entries
+// that all name one data entry: each directory's header is the two entries
+// before its first, whose counts claim some 0x5000 entries, and its entries
+// are all but one of the last one's. Walked one by one, 255 lists of the same
+// entries, cut at the walk's limit.
+ByteVector OverlappingDirectories() {
+    constexpr std::uint16_t kTypes = 0xFF;
+    constexpr std::uint32_t kFirst = 16 + 8 * kTypes;
+    constexpr std::uint32_t kEntries = 0x800;
+    constexpr std::uint32_t kData = kFirst + 8 * kTypes + 16 + 8 * kEntries;
+    ByteVector bytes(kData + 16 + 16);
+    PutDirectory(bytes, 0, kTypes, 10, [](std::uint32_t i) { return kHighBit | (kFirst + 8 * i); });
+    // Every directory's header is the 16 bytes before its first entry: the
+    // entries of the one before it. Each entry names the data entry.
+    for (std::uint32_t i = 0; i < kTypes + kEntries; ++i) {
+        PutU32(bytes, kFirst + 8 * i, 0x00080000u);
+        PutU32(bytes, kFirst + 8 * i + 4, kData);
+    }
+    PutU32(bytes, kData, kRawResourceRva + kData + 16);
+    PutU32(bytes, kData + 4, 16);
     return bytes;
 }
 
@@ -60,6 +178,15 @@ std::vector<CBrokenImage> BrokenResourceImages() {
         {"ResourceRootLoopsToItself", kLoads,
          [] { return SampleWith(kSampleResourceRva + 0x14, kHighBit | 0); }},
         {"ResourceEntriesFanOut", kLoads, [] { return RawResources(FanOut()); }},
+        {"ResourceSubdirectoriesShared", kLoads,
+         [] { return RawResources(SharedSubdirectories()); }},
+        {"ResourceDataReachesFarIntoTheImage", kLoads,
+         [] { return RawResources(DataReachingFar(), 0xFFFFFFFF); }},
+        {"ResourceDataEntriesOfTheirOwnZeroPages", kLoads,
+         [] { return RawResources(DataEntriesOfTheirOwnZeroPages(), 0x1200000); }},
+        {"ResourceEntriesInZeroPages", kLoads, EntriesInZeroPages},
+        {"ResourceDirectoriesOverlap", kLoads,
+         [] { return RawResources(OverlappingDirectories()); }},
         {"ResourceNameRunsOffTheEnd", kLoads, [] { return RawResources(NameOffTheEnd()); }},
         {"ResourceEntryCountsMax", kLoads,
          [] { return SampleWith(kSampleResourceRva + 12, 0xFFFFFFFF); }},

@@ -67,6 +67,20 @@ std::vector<CListRequest> ProbeRequests(const CPeTreeContent& tree) {
         vecProbes.push_back({true, nKind, 0, 0});
     return vecProbes;
 }
+std::uint64_t TreeTextBytes(const PeTreeNode& node) {
+    std::uint64_t cb = node.strText.size();
+    for (const auto& pChild : node.vecChildren)
+        cb += TreeTextBytes(*pChild);
+    return cb;
+}
+
+std::uint64_t CellBytes(const CSortListCtrl& list) {
+    std::uint64_t cb = 0;
+    for (const RowRecord& row : list.Rows())
+        for (std::string_view text : row.Texts())
+            cb += text.size();
+    return cb;
+}
 } // namespace
 
 void ExerciseListLogic(CSortListCtrl& list, int nTurn) {
@@ -102,8 +116,10 @@ CRenderSummary RenderAll(const std::uint8_t* pData, std::size_t cbData, ListLogi
     const std::size_t nChosen =
         vecRequests.empty() ? 0
                             : (cbData + (cbData > 0 ? pData[cbData - 1] : 0)) % vecRequests.size();
+    summary.m_qwTextBytes = TreeTextBytes(*tree.Root());
     for (const CListRequest& request : vecRequests) {
         ShowListRequest(list, request);
+        summary.m_qwTextBytes += CellBytes(list);
         summary.m_qwRows += static_cast<std::uint64_t>(list.RowCount());
         summary.m_nMostRows = std::max(summary.m_nMostRows, list.RowCount());
         if (eRuns == ListLogicRuns::EveryList ||

@@ -15,6 +15,9 @@ struct CRenderSummary {
     int m_nLists = 0;           // views and detail lists shown for the tree's nodes
     std::uint64_t m_qwRows = 0; // their rows, all together
     int m_nMostRows = 0;        // rows of the longest
+    // The bytes of every tree text and every cell of those lists: what
+    // lumvex-dump --all writes, without its separators and captions.
+    std::uint64_t m_qwTextBytes = 0;
 };
 
 // Which lists the list commands run on. A fuzz target that runs them on one

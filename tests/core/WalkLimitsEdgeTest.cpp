@@ -1,0 +1,456 @@
+// Every named limit at its edge: a directory that holds exactly as many
+// entries as the limit is listed whole and says nothing of a cut; one entry
+// more is listed as far as the limit and, where the walk reports cuts, says
+// it was cut. A check written with > for >=, or with the limit one off,
+// fails one of the two.
+
+#include "PeBuilder.h"
+#include "ResourceBuilder.h"
+#include "ResourceImages.h"
+
+#include "image/BoundImportWalk.h"
+#include "image/CertificateTable.h"
+#include "image/DebugWalk.h"
+#include "image/DelayImportWalk.h"
+#include "image/LoadConfigWalk.h"
+#include "image/PeImage.h"
+#include "image/ResourceWalk.h"
+#include "image/TlsWalk.h"
+#include "image/WalkLimits.h"
+#include "listctrl/CellCap.h"
+#include "views/ResourceContent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr std::uint32_t kSectionRva = 0x2000;
+constexpr std::uint32_t kHighBit = 0x80000000u;
+
+// What one walk listed, and whether it said it was cut (none for a walk that
+// reports no cuts).
+struct CListed {
+    std::uint64_t qwListed = 0;
+    std::optional<bool> cut;
+};
+
+// An image whose one section at kSectionRva holds bytes, named by directory
+// nDirectory with dwSize.
+struct CImage {
+    ByteVector bytes;
+    CPeImage image;
+
+    CImage(int nDirectory, ByteVector data, std::uint32_t dwSize, std::uint32_t dwSizeOfImage = 0) {
+        CPeBuilder builder;
+        builder.AddSection(
+            {.m_strName = ".edge", .m_dwVirtualAddress = kSectionRva, .m_data = std::move(data)});
+        builder.SetDataDirectory(nDirectory, kSectionRva, dwSize);
+        if (dwSizeOfImage != 0)
+            builder.SetSizeOfImage(dwSizeOfImage);
+        bytes = builder.Build();
+        EXPECT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+    }
+};
+
+CListed Certificates(std::uint32_t n) {
+    ByteVector table(8 * std::size_t{n});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        PutU32(table, 8 * i, 8);
+        PutU16(table, 8 * i + 4, 0x200);
+        PutU16(table, 8 * i + 6, 2);
+    }
+    const CCertificateList list = WalkCertificates(table);
+    return {list.vecEntries.size(), list.cut.has_value()};
+}
+
+CListed BoundImports(std::uint32_t n) {
+    ByteVector bytes(8 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 8 * i, 1); // TimeDateStamp: a descriptor
+    CImage image(11, bytes, static_cast<std::uint32_t>(bytes.size()));
+    std::vector<CBoundImportEntry> entries;
+    GetBoundImportEntries(image.image, entries);
+    return {entries.size(), std::nullopt};
+}
+
+CListed DebugEntries(std::uint32_t n) {
+    ByteVector bytes(28 * std::size_t{n});
+    CImage image(6, bytes, static_cast<std::uint32_t>(bytes.size()));
+    WalkCut cut;
+    const std::int32_t nCount = GetDebugEntryCount(image.image, &cut);
+    return {static_cast<std::uint64_t>(nCount), cut.has_value()};
+}
+
+CListed TlsCallbacks(std::uint32_t n) {
+    // The directory, then the callbacks' addresses, ended by a zero.
+    ByteVector bytes(24 + 4 * (std::size_t{n} + 1));
+    PutU32(bytes, 12, 0x00400000 + kSectionRva + 24);
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 24 + 4 * i, 0x00401000);
+    CImage image(9, bytes, 24);
+    std::vector<std::uint32_t> callbacks;
+    WalkCut cut;
+    GetTlsCallbacks(image.image, callbacks, &cut);
+    return {callbacks.size(), cut.has_value()};
+}
+
+CListed DelayDescriptors(std::uint32_t n) {
+    ByteVector bytes(32 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 32 * i, 1); // Attributes: RVAs; no thunk arrays
+    CImage image(13, bytes, static_cast<std::uint32_t>(bytes.size()));
+    DelayDescriptorList descriptors;
+    WalkCut cut;
+    GetDelayImportDescriptors(image.image, descriptors, &cut);
+    return {descriptors.size(), cut.has_value()};
+}
+
+// Descriptors of cbDescriptor bytes whose thunks of both arrays together are
+// n: each but the last 0x8000 in each array, put(bytes, at, names, addresses)
+// writing a descriptor. Both runs of thunks follow the descriptors; each
+// array starts as far before its run's end as it is long.
+struct CThunkRows {
+    ByteVector bytes;
+    std::uint32_t dwDirectorySize = 0;
+    std::uint32_t cDescriptors = 0;
+};
+constexpr std::uint32_t kThunksPerArray = 0x8000;
+template <typename Put>
+CThunkRows ThunkRowsImage(std::uint32_t n, std::uint32_t cbDescriptor, Put put) {
+    CThunkRows rows;
+    rows.cDescriptors = (n + 2 * kThunksPerArray - 1) / (2 * kThunksPerArray);
+    rows.dwDirectorySize = cbDescriptor * (rows.cDescriptors + 1);
+    const std::uint32_t dwRun = rows.dwDirectorySize;
+    const std::uint32_t dwSecondRun = dwRun + 4 * (kThunksPerArray + 1);
+    rows.bytes.resize(dwSecondRun + 4 * (kThunksPerArray + 1));
+    std::uint32_t cLeft = n;
+    for (std::uint32_t i = 0; i < rows.cDescriptors; ++i) {
+        const std::uint32_t cThunks = std::min(cLeft, 2 * kThunksPerArray);
+        const std::uint32_t cNames = cThunks / 2;
+        put(rows.bytes, cbDescriptor * i, kSectionRva + dwRun + 4 * (kThunksPerArray - cNames),
+            kSectionRva + dwSecondRun + 4 * (kThunksPerArray - (cThunks - cNames)));
+        cLeft -= cThunks;
+    }
+    for (std::uint32_t i = 0; i < kThunksPerArray; ++i) {
+        PutU32(rows.bytes, dwRun + 4 * i, 0x80000001);
+        PutU32(rows.bytes, dwSecondRun + 4 * i, 0x80000001);
+    }
+    return rows;
+}
+
+// The rows the listed descriptors hold: all of n, or 0x10000 for each listed.
+std::uint64_t RowsListed(std::uint32_t n, const CThunkRows& rows, std::size_t cListed) {
+    return cListed == rows.cDescriptors ? n : std::uint64_t{2} * kThunksPerArray * cListed;
+}
+
+CListed DelayThunkRows(std::uint32_t n) {
+    const CThunkRows rows = ThunkRowsImage(n, 32,
+                                           [](ByteVector& bytes, std::uint32_t dwAt,
+                                              std::uint32_t dwNames, std::uint32_t dwAddresses) {
+                                               PutU32(bytes, dwAt, 1); // RVAs, not addresses
+                                               PutU32(bytes, dwAt + 12, dwAddresses);
+                                               PutU32(bytes, dwAt + 16, dwNames);
+                                           });
+    CImage image(13, rows.bytes, rows.dwDirectorySize);
+    DelayDescriptorList descriptors;
+    WalkCut cut;
+    GetDelayImportDescriptors(image.image, descriptors, &cut);
+    return {RowsListed(n, rows, descriptors.size()), cut.has_value()};
+}
+
+CListed ImportThunkRows(std::uint32_t n) {
+    const CThunkRows rows =
+        ThunkRowsImage(n, 20,
+                       [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwNames,
+                          std::uint32_t dwAddresses) {
+                           PutU32(bytes, dwAt, dwNames);
+                           PutU32(bytes, dwAt + 12, kSectionRva); // a Name: a descriptor
+                           PutU32(bytes, dwAt + 16, dwAddresses);
+                       });
+    CImage image(1, rows.bytes, rows.dwDirectorySize);
+    ImportDescriptorList descriptors;
+    WalkCut cut;
+    image.image.GetImportDescriptors(descriptors, &cut);
+    return {RowsListed(n, rows, descriptors.size()), cut.has_value()};
+}
+
+// A thunk array of n entries by ordinal, ended by a zero.
+CListed Thunks(std::uint32_t n) {
+    ByteVector bytes(4 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 4 * i, 0x80000001);
+    CImage array(12, bytes, 4);
+    std::vector<std::uint32_t> values;
+    WalkCut cut;
+    array.image.GetThunkValues(kSectionRva, values, &cut);
+    return {values.size(), cut.has_value()};
+}
+
+CListed ImportDescriptors(std::uint32_t n) {
+    ByteVector bytes(20 * (std::size_t{n} + 1));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU32(bytes, 20 * i + 12, kSectionRva); // a Name: a descriptor
+    CImage image(1, bytes, static_cast<std::uint32_t>(bytes.size()));
+    ImportDescriptorList descriptors;
+    WalkCut cut;
+    image.image.GetImportDescriptors(descriptors, &cut);
+    return {descriptors.size(), cut.has_value()};
+}
+
+// An export directory whose count field claims n entries of the array in
+// arrayField, which lies in zero-filled pages large enough for them.
+CListed ExportArray(std::uint32_t n, std::uint32_t dwCountField, std::uint32_t dwArrayField,
+                    bool bNames) {
+    ByteVector bytes(40);
+    PutU32(bytes, dwCountField, n);
+    PutU32(bytes, dwArrayField, kSectionRva + 0x1000);
+    CImage image(0, bytes, 40, kSectionRva + 0x1000 + 4 * (n + 1));
+    std::vector<std::uint32_t> rvas;
+    WalkCut cut;
+    if (bNames)
+        image.image.GetExportNameRvas(rvas, &cut);
+    else
+        image.image.GetExportFunctionRvas(rvas, &cut);
+    return {rvas.size(), cut.has_value()};
+}
+CListed ExportFunctions(std::uint32_t n) {
+    return ExportArray(n, 20, 28, false);
+}
+CListed ExportNames(std::uint32_t n) {
+    return ExportArray(n, 24, 32, true);
+}
+
+// A chain of n blocks of no entries, ended by the directory's size.
+CListed RelocationBlocks(std::uint32_t n) {
+    ByteVector bytes(8 * std::size_t{n});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        PutU32(bytes, 8 * i, 0x1000);
+        PutU32(bytes, 8 * i + 4, 8);
+    }
+    CImage image(5, bytes, static_cast<std::uint32_t>(bytes.size()));
+    RelocationBlockList blocks;
+    WalkCut cut;
+    image.image.GetRelocationBlocks(blocks, &cut);
+    return {blocks.size(), cut.has_value()};
+}
+
+// One block whose SizeOfBlock claims n entries.
+CListed RelocationEntries(std::uint32_t n) {
+    ByteVector bytes(8 + 2 * std::size_t{n});
+    PutU32(bytes, 0, 0x1000);
+    PutU32(bytes, 4, 8 + 2 * n);
+    CImage image(5, bytes, static_cast<std::uint32_t>(bytes.size()));
+    std::vector<std::uint16_t> offsets;
+    std::vector<std::uint16_t> types;
+    WalkCut cut;
+    image.image.SplitRelocationEntries(kSectionRva, offsets, types, &cut);
+    return {offsets.size(), cut.has_value()};
+}
+
+// A load configuration whose count at dwCountField claims n entries of the
+// table at dwTableField, which lies in zero-filled pages large enough for them.
+CListed LoadConfigTable(std::uint32_t n, std::uint32_t dwTableField, std::uint32_t dwCountField,
+                        bool bGuard) {
+    ByteVector bytes(0x5C);
+    PutU32(bytes, 0, 0x5C);
+    PutU32(bytes, dwTableField, 0x00400000 + kSectionRva + 0x1000);
+    PutU32(bytes, dwCountField, n);
+    CImage image(10, bytes, 0x5C, kSectionRva + 0x1000 + 4 * (n + 1));
+    WalkCut cut;
+    std::size_t cListed = 0;
+    if (bGuard) {
+        std::vector<CGuardFunction> functions;
+        GetGuardCfFunctions(image.image, functions, &cut);
+        cListed = functions.size();
+    } else {
+        std::vector<std::uint32_t> handlers;
+        std::uint32_t dwTable = 0;
+        GetSafeSehHandlers(image.image, handlers, dwTable, &cut);
+        cListed = handlers.size();
+    }
+    return {cListed, cut.has_value()};
+}
+CListed SafeSehHandlers(std::uint32_t n) {
+    return LoadConfigTable(n, 0x40, 0x44, false);
+}
+CListed GuardCfFunctions(std::uint32_t n) {
+    return LoadConfigTable(n, 0x50, 0x54, true);
+}
+
+// The root's entries, the root itself counted, all naming one data entry.
+CListed ResourceNodes(std::uint32_t n) {
+    const std::uint32_t cEntries = n - 1;
+    ByteVector bytes(16 + 8 * std::size_t{cEntries} + 16);
+    // Named and id entries together: each count is 16 bits wide.
+    const std::uint32_t cIds = std::min<std::uint32_t>(cEntries, 0xFFFF);
+    PutU16(bytes, 12, static_cast<std::uint16_t>(cEntries - cIds));
+    PutU16(bytes, 14, static_cast<std::uint16_t>(cIds));
+    for (std::uint32_t i = 0; i < cEntries; ++i) {
+        PutU32(bytes, 16 + 8 * i, i & 0xFFFF);
+        PutU32(bytes, 20 + 8 * i, 16 + 8 * cEntries);
+    }
+    CImage image(2, bytes, static_cast<std::uint32_t>(bytes.size()));
+    const CResourceTree& tree = image.image.GetResourceTree();
+    return {tree.vecNodes.size(), tree.cut.has_value()};
+}
+
+// Raw-data languages, each naming 4 KiB of its own in the zero-filled pages:
+// n bytes of them in all. The content listed: that many bytes.
+CListed ResourceZeroPages(std::uint32_t n) {
+    const std::uint32_t cEntries = n / 0x1000;
+    const std::uint32_t dwData = 16 + 8 * cEntries;
+    ByteVector bytes(dwData + 16 * std::size_t{cEntries});
+    PutU16(bytes, 14, static_cast<std::uint16_t>(cEntries));
+    for (std::uint32_t i = 0; i < cEntries; ++i) {
+        PutU32(bytes, 16 + 8 * i, i);
+        PutU32(bytes, 20 + 8 * i, dwData + 16 * i);
+        PutU32(bytes, dwData + 16 * i, 0x100000 + 0x1000 * i);
+        PutU32(bytes, dwData + 16 * i + 4, 0x1000);
+    }
+    CImage image(2, bytes, static_cast<std::uint32_t>(bytes.size()), 0x100000 + n);
+    const CResourceTree& tree = image.image.GetResourceTree();
+    std::uint64_t qwShown = 0;
+    for (const CResourceNode& node : tree.vecNodes)
+        if (!node.IsDirectory() && !node.bContentCut)
+            qwShown += 0x1000;
+    return {qwShown, tree.contentCut.has_value()};
+}
+
+// A name of n units: its text, and whether it ends in the cut mark.
+CListed ResourceNameUnits(std::uint32_t n) {
+    ByteVector bytes(2 + 2 * std::size_t{n});
+    PutU16(bytes, 0, static_cast<std::uint16_t>(n));
+    for (std::uint32_t i = 0; i < n; ++i)
+        PutU16(bytes, 2 + 2 * i, 'n');
+    CImage image(2, bytes, static_cast<std::uint32_t>(bytes.size()));
+    const CResourceRange range{kSectionRva, kSectionRva + static_cast<std::uint32_t>(bytes.size())};
+    std::string strName = ResourceNameText(image.image, range, kHighBit | 0).value_or("");
+    const bool bCut = strName.ends_with(kCellCutMark);
+    if (bCut)
+        strName.resize(strName.size() - kCellCutMark.size());
+    return {strName.size(), bCut};
+}
+
+// A manifest of n lines.
+CListed ManifestLines(std::uint32_t n) {
+    ByteVector bytes;
+    for (std::uint32_t i = 0; i < n; ++i)
+        bytes.insert(bytes.end(), {'a', '\n'});
+    CImage image(2, ByteVector(16), 16);
+    const CResourceContent content =
+        DecodeManifest(image.image, CResourceBytes{kSectionRva, {bytes.data(), bytes.size()}});
+    return {content.vecRows.size(), content.cut.has_value()};
+}
+
+// n rows of 16 bytes as a hex dump; its notice says the preview was cut.
+CListed DumpRows(std::uint32_t n) {
+    const ByteVector bytes(16 * std::size_t{n}, 0x41);
+    CImage image(2, ByteVector(16), 16);
+    const CResourceContent content =
+        DecodeHexDump(image.image, CResourceBytes{kSectionRva, {bytes.data(), bytes.size()}});
+    return {content.vecRows.size(), !content.strNotice.empty()};
+}
+
+// Cells hold the cap's bytes and no more; a longer text ends in the cut
+// mark, cut before a UTF-8 sequence the cap would split.
+TEST(CellCap, TextsUpToTheCapStayAndLongerOnesEndInTheMark) {
+    std::string strOwned;
+    const std::string strAt(kMaxCellBytes, 'a');
+    EXPECT_EQ(CapCellText(strAt, strOwned), strAt);
+    const std::string strPast(kMaxCellBytes + 1, 'a');
+    EXPECT_EQ(CapCellText(strPast, strOwned), strAt + std::string(kCellCutMark));
+    // "中" is three bytes; the cap falls after its first.
+    std::string strSplit(kMaxCellBytes - 1, 'a');
+    strSplit += "中";
+    EXPECT_EQ(CapCellText(strSplit, strOwned),
+              std::string(kMaxCellBytes - 1, 'a') + std::string(kCellCutMark));
+    std::string strInPlace = strPast;
+    CapCellText(strInPlace);
+    EXPECT_EQ(strInPlace, strAt + std::string(kCellCutMark));
+}
+
+// The certificate table is kept whole up to its limit and not at all past it:
+// the loader never maps it, so only what the file holds, read at once.
+TEST(CertificateTableSize, KeptUpToTheLimitAndDroppedPastIt) {
+    for (const std::uint32_t cb :
+         {walk_limits::kMaxCertificateTableSize, walk_limits::kMaxCertificateTableSize + 8}) {
+        SCOPED_TRACE(cb);
+        ByteVector table(cb);
+        PutU32(table, 0, cb);
+        PutU16(table, 4, 0x200);
+        PutU16(table, 6, 2);
+        CPeBuilder builder;
+        builder.AddSection(
+            {.m_strName = ".text", .m_dwVirtualAddress = kSectionRva, .m_data = ByteVector(16)});
+        const ByteVector bytes = AppendCertificateTable(builder, table);
+        CPeImage image;
+        ASSERT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(image.GetCertificateTable().size(),
+                  cb <= walk_limits::kMaxCertificateTableSize ? cb : 0u);
+    }
+}
+
+struct CLimitCase {
+    const char* pszName;
+    std::uint64_t qwLimit;
+    std::function<CListed(std::uint32_t)> fnListFor;
+    std::uint32_t dwStep = 1; // what one entry more adds
+};
+
+void PrintTo(const CLimitCase& limit, std::ostream* pOut) {
+    *pOut << limit.pszName;
+}
+
+class WalkLimitEdge : public testing::TestWithParam<CLimitCase> {};
+
+TEST_P(WalkLimitEdge, AtTheLimitAllIsListedAndOnePastItIsCut) {
+    const CLimitCase& limit = GetParam();
+    const auto n = static_cast<std::uint32_t>(limit.qwLimit);
+    const CListed at = limit.fnListFor(n);
+    EXPECT_EQ(at.qwListed, limit.qwLimit);
+    if (at.cut) {
+        EXPECT_FALSE(*at.cut);
+    }
+    const CListed past = limit.fnListFor(n + limit.dwStep);
+    EXPECT_EQ(past.qwListed, limit.qwLimit);
+    if (past.cut) {
+        EXPECT_TRUE(*past.cut);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WalkLimitEdge,
+    testing::Values(
+        CLimitCase{"kMaxCertificates", walk_limits::kMaxCertificates, Certificates},
+        CLimitCase{"kMaxThunks", walk_limits::kMaxThunks, Thunks},
+        CLimitCase{"kMaxImportDescriptors", walk_limits::kMaxImportDescriptors, ImportDescriptors},
+        CLimitCase{"kMaxImportThunksInDirectory", walk_limits::kMaxImportThunksInDirectory,
+                   ImportThunkRows},
+        CLimitCase{"kMaxExportFunctions", walk_limits::kMaxExportFunctions, ExportFunctions},
+        CLimitCase{"kMaxExportNames", walk_limits::kMaxExportNames, ExportNames},
+        CLimitCase{"kMaxRelocationBlocks", walk_limits::kMaxRelocationBlocks, RelocationBlocks},
+        CLimitCase{"kMaxRelocationEntries", walk_limits::kMaxRelocationEntries, RelocationEntries},
+        CLimitCase{"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, SafeSehHandlers},
+        CLimitCase{"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, GuardCfFunctions},
+        CLimitCase{"kMaxBoundImportEntries", walk_limits::kMaxBoundImportEntries, BoundImports},
+        CLimitCase{"kMaxDebugEntries", walk_limits::kMaxDebugEntries, DebugEntries},
+        CLimitCase{"kMaxTlsCallbacks", walk_limits::kMaxTlsCallbacks, TlsCallbacks},
+        CLimitCase{"kMaxDelayImportDescriptors", walk_limits::kMaxDelayImportDescriptors,
+                   DelayDescriptors},
+        CLimitCase{"kMaxDelayImportThunksInDirectory",
+                   walk_limits::kMaxDelayImportThunksInDirectory, DelayThunkRows},
+        CLimitCase{"kMaxResourceEntries", walk_limits::kMaxResourceEntries, ResourceNodes},
+        CLimitCase{"kMaxResourceZeroPageBytes", walk_limits::kMaxResourceZeroPageBytes,
+                   ResourceZeroPages, 0x1000},
+        CLimitCase{"kMaxResourceNameUnits", walk_limits::kMaxResourceNameUnits, ResourceNameUnits},
+        CLimitCase{"kMaxResourceTextRows", walk_limits::kMaxResourceTextRows, ManifestLines},
+        CLimitCase{"kMaxResourceDumpRows", walk_limits::kMaxResourceDumpRows, DumpRows}),
+    [](const testing::TestParamInfo<CLimitCase>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
+    });
+} // namespace
