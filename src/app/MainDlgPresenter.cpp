@@ -6,6 +6,8 @@
 #include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
 #include "cmn/oxl_Log.h"
+#include "image/PeImage.h"
+#include "views/ResourceText.h"
 
 namespace {
 // The field list changes only between the window's brackets.
@@ -59,8 +61,7 @@ void CMainDlgPresenter::UpdateData(bool bSaveAndValidate) {
         m_strPath = m_window.GetPathText();
         return;
     }
-    if (m_window.GetPathText() != m_strPath)
-        m_window.SetPathText(m_strPath);
+    m_window.SetPathText(m_strPath);
     m_window.SetStatusText(m_strStatus);
 }
 
@@ -172,10 +173,17 @@ void CMainDlgPresenter::OnTreeClick(TreeItem hItem) {
 
 void CMainDlgPresenter::OnTreeRClick(TreeItem hItem) {
     int nIndex = -1;
-    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
+    const int nKind = m_treePe.GetNodeKind(hItem, nIndex);
+    const TreeMenu* pMenu = FindTreeMenu(nKind);
     if (pMenu == nullptr)
         return;
-    const int nCommand = m_window.ChooseTreeMenuCommand(*pMenu);
+    // The picture command only for a resource that is a picture.
+    std::vector<bool> vecEnabled;
+    for (const TreeMenuItem& item : pMenu->m_items)
+        vecEnabled.push_back(item.m_eAction != TreeMenuAction::Picture ||
+                             (nKind == static_cast<int>(NodeKind::ResourceData) &&
+                              IsPictureResource(m_listPe.GetImage(), nIndex)));
+    const int nCommand = m_window.ChooseTreeMenuCommand(*pMenu, vecEnabled);
     if (nCommand != 0)
         OnMenuCommand(nCommand);
 }
@@ -213,8 +221,10 @@ void CMainDlgPresenter::OnShowResourcePicture() {
         m_strStatus = PictureSizeText(static_cast<int>(picture->dwWidth),
                                       static_cast<int>(picture->dwHeight));
         UpdateData(false);
-        const PeTreeNode* pNode = m_treePe.FindNode(hItem);
-        if (m_window.ShowPicture(*picture, pNode != nullptr ? pNode->strText : std::string()))
+        // The title names the resource: type, name and language.
+        const CPeImage& image = m_listPe.GetImage();
+        if (m_window.ShowPicture(*picture,
+                                 ResourcePathText(image, image.GetResourceTree(), nIndex)))
             return;
     }
     m_strStatus = kNoPictureText;

@@ -29,7 +29,8 @@ public:
 
     virtual void SetTitle(const std::string& strTitle) = 0;
     virtual void SetStatusText(const std::string& strStatus) = 0;
-    // The path field: the combo box's edit text, and its list of entries.
+    // The path field: the combo box's edit text (set only where it differs),
+    // and its list of entries.
     virtual void SetPathText(const std::string& strPath) = 0;
     virtual std::string GetPathText() const = 0;
     virtual void SetPathHistory(const std::vector<std::string>& vecPaths) = 0;
@@ -46,8 +47,10 @@ public:
     virtual void ShowTree(const CPeTreeContent& tree) = 0;
     // The handle of the tree's selected node; kTreeNoItem when none is.
     virtual TreeItem SelectedTreeItem() const = 0;
-    // Runs the node's context menu at the mouse: the chosen item's command, 0 for none.
-    virtual int ChooseTreeMenuCommand(const TreeMenu& menu) = 0;
+    // Runs the node's context menu where the window opens it, the items whose
+    // flag is false greyed out: the chosen item's command, 0 for none.
+    virtual int ChooseTreeMenuCommand(const TreeMenu& menu,
+                                      const std::vector<bool>& vecEnabled) = 0;
 
     // Around every change of the field list's rows and columns.
     virtual void BeginListChange() = 0;
@@ -88,7 +91,8 @@ public:
 
     // A left click on a node (kTreeNoItem for empty space): its view.
     void OnTreeClick(TreeItem hItem);
-    // A right click, after the window selected the node: its menu and command.
+    // A right click or a menu key, after the window selected the node: its
+    // menu and command.
     void OnTreeRClick(TreeItem hItem);
     // A command of the tree's menus on the selected node; false for another command.
     bool OnMenuCommand(int nCommand);

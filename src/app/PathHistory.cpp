@@ -59,12 +59,17 @@ std::int32_t CPathHistory::Save(const std::string& strIniFile) const {
             continue;
         const std::string strKey = kHistoryKeyPrefix + std::to_string(i + 1);
         history.vecEntries.emplace_back(strKey, m_vecPaths[i]);
-        LogTrace("SectionName : %s, Key : %s, Value : %s", kHistorySection, strKey.c_str(),
-                 m_vecPaths[i].c_str());
     }
-    if (!history.vecEntries.empty())
+    const bool bHistory = !history.vecEntries.empty();
+    if (bHistory)
         vecSections.push_back(std::move(history));
 
     CIniFile iniFile;
-    return iniFile.WriteAllSections(strIniFile, vecSections);
+    const std::int32_t nResult = iniFile.WriteAllSections(strIniFile, vecSections);
+    // The file is replaced whole or not at all: the keys are traced once they are in it.
+    if (nResult == 0 && bHistory)
+        for (const auto& [strKey, strValue] : vecSections.back().vecEntries)
+            LogTrace("SectionName : %s, Key : %s, Value : %s", kHistorySection, strKey.c_str(),
+                     strValue.c_str());
+    return nResult;
 }

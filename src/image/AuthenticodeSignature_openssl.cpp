@@ -1,5 +1,8 @@
 #include "image/AuthenticodeSignature.h"
 
+#include "cmn/platform/SignedData.h"
+#include "image/SignerText.h"
+
 #include <openssl/asn1.h>
 #include <openssl/asn1t.h>
 #include <openssl/bio.h>
@@ -93,14 +96,13 @@ std::string OidText(const ASN1_OBJECT* pObject) {
     return szText;
 }
 
+// The name in the one text both builds write (image/SignerText.h).
 std::string NameText(const X509_NAME* pName) {
-    std::unique_ptr<BIO, CBioFree> pBio(BIO_new(BIO_s_mem()));
-    if (!pBio || pName == nullptr ||
-        X509_NAME_print_ex(pBio.get(), pName, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB) < 0)
+    const unsigned char* pDer = nullptr;
+    std::size_t cbDer = 0;
+    if (pName == nullptr || X509_NAME_get0_der(pName, &pDer, &cbDer) != 1)
         return {};
-    char* pData = nullptr;
-    const long cb = BIO_get_mem_data(pBio.get(), &pData);
-    return cb > 0 ? std::string(pData, static_cast<std::size_t>(cb)) : std::string();
+    return FormatDistinguishedName(DecodeNameParts({pDer, cbDer}));
 }
 
 std::string CommonName(const X509_NAME* pName) {

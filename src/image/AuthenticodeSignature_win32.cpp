@@ -6,8 +6,10 @@
 // CryptVerifyCertificateSignature.
 
 #include "image/AuthenticodeSignature.h"
+#include "image/SignerText.h"
 
 #include "cmn/platform/Digest.h"
+#include "cmn/platform/SignedData.h"
 #include "cmn/platform/WideText_win32.h"
 
 #include <windows.h>
@@ -59,30 +61,9 @@ std::unique_ptr<T, CLocalFree> Decode(LPCSTR pszType, const BYTE* pData, DWORD c
     return std::unique_ptr<T, CLocalFree>(static_cast<T*>(pDecoded));
 }
 
-// "O=Lumvex,CN=Lumvex Signer": the last RDN first, as RFC 2253 writes a name.
+// The name in the one text both builds write (image/SignerText.h).
 std::string NameText(const CERT_NAME_BLOB& name) {
-    auto pInfo = Decode<CERT_NAME_INFO>(X509_NAME, name.pbData, name.cbData);
-    if (!pInfo)
-        return {};
-    std::string strText;
-    for (DWORD i = pInfo->cRDN; i-- > 0;) {
-        const CERT_RDN& rdn = pInfo->rgRDN[i];
-        for (DWORD k = 0; k < rdn.cRDNAttr; ++k) {
-            const CERT_RDN_ATTR& attr = rdn.rgRDNAttr[k];
-            const CRYPT_OID_INFO* pOid = CryptFindOIDInfo(CRYPT_OID_INFO_OID_KEY, attr.pszObjId,
-                                                          CRYPT_RDN_ATTR_OID_GROUP_ID);
-            std::string strKey = pOid != nullptr && pOid->pwszName != nullptr
-                                     ? Utf8FromWide(pOid->pwszName)
-                                     : std::string(attr.pszObjId);
-            wchar_t szValue[1024] = {};
-            CertRDNValueToStrW(attr.dwValueType, const_cast<CERT_RDN_VALUE_BLOB*>(&attr.Value),
-                               szValue, 1024);
-            if (!strText.empty())
-                strText += k == 0 ? "," : "+";
-            strText += strKey + "=" + Utf8FromWide(szValue);
-        }
-    }
-    return strText;
+    return FormatDistinguishedName(DecodeNameParts({name.pbData, name.cbData}));
 }
 
 std::string TimeText(const FILETIME& ft) {

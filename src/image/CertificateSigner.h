@@ -1,7 +1,7 @@
 #pragma once
 // Who signed a file: the signer of a PKCS#7 signed-data record, as far as
-// this build can decode it. One header, two implementations: with OpenSSL,
-// and without it, where nothing is decoded.
+// this build can decode it (cmn/platform/SignedData.h), in the texts every
+// build writes alike (image/SignerText.h).
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct CCertificateSigner {
-    std::string strSubject;     // the signer's certificate's subject, "CN=…, O=…"
+    std::string strSubject;     // the signer's certificate's subject, "CN=…,O=…"
     std::string strIssuer;      // and its issuer
     std::string strSigningTime; // "2026-12-18 22:19:14 UTC", empty without one
 };

@@ -100,13 +100,33 @@ bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor) {
     return attributes && (*attributes & delay_descriptor::kAttributeRva) != 0;
 }
 
+bool IsDelayRvaBelowImageBase(const CPeImage& image, std::uint32_t dwDescriptor,
+                              std::uint32_t dwAddress) {
+    if (dwAddress == 0 || HasDelayRvas(image, dwDescriptor))
+        return false;
+    auto imageBase = GetImageBase(image);
+    return imageBase && dwAddress < *imageBase && dwAddress < image.Reader().Size();
+}
+
 std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                                std::uint32_t dwAddress) {
     if (dwAddress == 0)
         return std::nullopt;
-    if (HasDelayRvas(image, dwDescriptor))
+    if (HasDelayRvas(image, dwDescriptor) ||
+        IsDelayRvaBelowImageBase(image, dwDescriptor, dwAddress))
         return dwAddress;
     return VaToRva(image, dwAddress);
+}
+
+std::optional<std::uint32_t> DelayThunkToRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                             std::uint64_t qwThunk) {
+    if (GetThunkSize(image.Reader()) != thunk64::kSize)
+        return DelayAddressToRva(image, dwDescriptor, static_cast<std::uint32_t>(qwThunk));
+    if (qwThunk == 0)
+        return std::nullopt;
+    if (HasDelayRvas(image, dwDescriptor))
+        return GetThunkNameRva(qwThunk, thunk64::kSize);
+    return VaToRva(image, qwThunk);
 }
 
 std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,

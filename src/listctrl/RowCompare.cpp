@@ -1,16 +1,11 @@
 #include "listctrl/RowCompare.h"
 
+#include "cmn/platform/Collation.h"
 #include "listctrl/TextNumbers.h"
-
-#include <cstring>
 
 namespace {
 bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
-}
-
-int Sign(int nValue) {
-    return (nValue > 0) - (nValue < 0);
 }
 
 // atoi of the characters [nOffset, nOffset + nCount), as far as the text has them.
@@ -119,11 +114,11 @@ int CompareTexts(const std::string& strA, const std::string& strB) {
 }
 
 int CompareTexts(const char* pszA, const char* pszB) {
-    return Sign(std::strcoll(pszA, pszB));
+    return CollateTexts(pszA, pszB);
 }
 
 int CompareCellTexts(std::string_view strT1, std::string_view strT2, bool bAscending) {
-    // atof and strcoll read zero-terminated texts.
+    // atof and the collation read zero-terminated texts.
     const std::string strA(bAscending ? strT1 : strT2);
     const std::string strB(bAscending ? strT2 : strT1);
     if (IsNumberText(strT1))

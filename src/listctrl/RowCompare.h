@@ -36,7 +36,7 @@ int CompareCellDates(const CellDate& dateA, const CellDate& dateB);
 int CompareDateTexts(std::string_view strA, std::string_view strB);
 // -1, 0 or 1 for two hex values.
 int CompareHexValues(std::uint64_t qwA, std::uint64_t qwB);
-// -1, 0 or 1 by strcoll in the current collation locale (case-sensitive).
+// -1, 0 or 1 in the user's collation (cmn/platform/Collation.h; case-sensitive).
 int CompareTexts(const std::string& strA, const std::string& strB);
 int CompareTexts(const char* pszA, const char* pszB);
 

@@ -1,8 +1,10 @@
 #include "image/PeHeaders.h"
+#include "views/DirectoryOutside.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
+#include "views/PeTreeContent.h"
 
 #include <array>
 #include <string>
@@ -93,6 +95,11 @@ constexpr std::array<FieldDef, 19> kCor20Fields = {{
 
 int CPeListCtrl::ShowComDescriptor() {
     const CPeImage& image = GetImage();
+    if (auto row = DirectoryOutsideImageRow(image, data_directory::kComDescriptor,
+                                            tree_text::kComDescriptor, tree_text::kCor20Header)) {
+        AddFieldRow(*row);
+        return 1;
+    }
     return ShowFieldTable(image.IsLoaded()
                               ? GetDataDirectory(image.Reader(), data_directory::kComDescriptor)
                               : std::nullopt,

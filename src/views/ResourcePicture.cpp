@@ -255,3 +255,7 @@ std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image,
         return std::nullopt;
     return PictureFile(*picture);
 }
+
+bool IsPictureResource(const CPeImage& image, int nIndex) {
+    return CheckPicture(image, nIndex).has_value();
+}

@@ -51,3 +51,6 @@ std::vector<std::uint8_t> PictureFile(const CCheckedPicture& picture);
 
 // CheckPicture, then PictureFile.
 std::optional<std::vector<std::uint8_t>> PictureFileBytes(const CPeImage& image, int nIndex);
+// Whether the resource node is a picture the picture command can show: the
+// windows grey the command out for any other.
+bool IsPictureResource(const CPeImage& image, int nIndex);

@@ -85,6 +85,19 @@ constexpr std::array<FieldDef, 8> kGroupEntryFields = {{
      DecodeValue<DecimalDetail>},
 }};
 
+constexpr std::array<FieldDef, 6> kGroupCursorEntryFields = {{
+    {group_cursor_entry::kWidth, FieldValue::Hex, "WORD   wWidth", "宽度(像素)",
+     DecodeValue<DecimalDetail>},
+    {group_cursor_entry::kHeight, FieldValue::Hex, "WORD   wHeight", "高度(像素)",
+     DecodeValue<DecimalDetail>},
+    {group_cursor_entry::kPlanes, FieldValue::Hex, "WORD   wPlanes", "位平面数"},
+    {group_cursor_entry::kBitCount, FieldValue::Hex, "WORD   wBitCount", "每像素的位数",
+     DecodeValue<DecimalDetail>},
+    {group_cursor_entry::kBytesInRes, FieldValue::Hex, "DWORD  dwBytesInRes", "图片资源的大小"},
+    {group_cursor_entry::kId, FieldValue::Hex, "WORD   nID", "图片资源的ID",
+     DecodeValue<DecimalDetail>},
+}};
+
 void Append(CResourceContent& content, std::vector<FieldRow> rows) {
     for (FieldRow& row : rows)
         content.vecRows.push_back(std::move(row));
@@ -100,7 +113,11 @@ void AppendPngRows(const CPeImage& image, const CResourceBytes& data, CResourceC
             std::to_string(size->dwWidth) + " x " + std::to_string(size->dwHeight), "像素"));
 }
 
-void AppendGroupRows(const CPeImage& image, const CResourceBytes& data, CResourceContent& content) {
+// The entries' layout follows the resource type, not the header's idType: a
+// group cursor's entries hold WORD sizes wherever its header says otherwise.
+template <std::size_t N>
+void AppendGroupRows(const CPeImage& image, const CResourceBytes& data, CResourceContent& content,
+                     const std::array<FieldDef, N>& entryFields) {
     Append(content, BuildFieldRows(image, data.dwRva, FieldPlace::Section, kGroupHeaderFields));
     const CImageReader reader(data.bytes.data(), data.bytes.size());
     const std::uint64_t qwClaimed = reader.Field(0, icon_dir::kCount).value_or(0);
@@ -108,7 +125,7 @@ void AppendGroupRows(const CPeImage& image, const CResourceBytes& data, CResourc
     for (std::uint64_t i = 0; i < qwClaimed && i < qwFit; ++i)
         Append(content,
                BuildFieldRows(image, data.dwRva + icon_dir::kSize + i * group_icon_entry::kSize,
-                              FieldPlace::Section, kGroupEntryFields));
+                              FieldPlace::Section, entryFields));
 }
 } // namespace
 
@@ -118,8 +135,10 @@ CResourceContent DecodePictureHeader(const CPeImage& image, const CResourceBytes
     std::uint64_t qwBitmap = data.dwRva;
     switch (wType) {
     case resource_type::kGroupIcon:
+        AppendGroupRows(image, data, content, kGroupEntryFields);
+        return content;
     case resource_type::kGroupCursor:
-        AppendGroupRows(image, data, content);
+        AppendGroupRows(image, data, content, kGroupCursorEntryFields);
         return content;
     case resource_type::kCursor:
         Append(content, BuildFieldRows(image, data.dwRva, FieldPlace::Section, kHotSpotFields));

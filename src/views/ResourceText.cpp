@@ -1,6 +1,7 @@
 #include "views/ResourceText.h"
 
 #include "views/Formatting.h"
+#include "views/LanguageNames.h"
 
 #include <array>
 
@@ -13,23 +14,11 @@ constexpr std::array<ValueName, 21> kTypeNames{{
     {24, "清单"},
 }};
 
-constexpr std::array<ValueName, 16> kLanguageNames{{
+// The IDs ICU names no language: neutral and the defaults.
+constexpr std::array<ValueName, 3> kFixedLanguageNames{{
     {0x0000, "中性语言"},
     {0x0400, "进程默认语言"},
     {0x0800, "系统默认语言"},
-    {0x0804, "中文(简体)"},
-    {0x0404, "中文(繁体)"},
-    {0x0C04, "中文(香港)"},
-    {0x0409, "English (United States)"},
-    {0x0809, "English (United Kingdom)"},
-    {0x0407, "Deutsch (Deutschland)"},
-    {0x040C, "Français (France)"},
-    {0x0410, "Italiano (Italia)"},
-    {0x0411, "日本語"},
-    {0x0412, "한국어"},
-    {0x0416, "Português (Brasil)"},
-    {0x0419, "Русский"},
-    {0x0C0A, "Español (España)"},
 }};
 
 const CResourceNode* AncestorAt(const CResourceTree& tree, int nNode, ResourceLevel eLevel) {
@@ -52,7 +41,10 @@ std::string ResourceTypeName(std::uint16_t wType) {
 
 std::string ResourceLanguageText(std::uint16_t wLanguage) {
     const std::string strHex = FormatHex(wLanguage, 2);
-    const std::string strName = NameOfValue(wLanguage, kLanguageNames, "");
+    std::string strName = NameOfValue(wLanguage, kFixedLanguageNames, "");
+    if (strName.empty())
+        if (const char* pszName = IcuLanguageName(wLanguage))
+            strName = pszName;
     return strName.empty() ? strHex : strName + " " + strHex;
 }
 
@@ -102,4 +94,18 @@ std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode
 std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode) {
     const CResourceNode* pName = AncestorAt(tree, nNode, ResourceLevel::Name);
     return pName == nullptr ? std::nullopt : ResourceId(pName->dwName);
+}
+
+std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode) {
+    std::string strPath;
+    for (ResourceLevel eLevel :
+         {ResourceLevel::Type, ResourceLevel::Name, ResourceLevel::Language}) {
+        const CResourceNode* pNode = AncestorAt(tree, nNode, eLevel);
+        if (pNode == nullptr)
+            continue;
+        if (!strPath.empty())
+            strPath += " / ";
+        strPath += ResourceNodeText(image, tree, *pNode);
+    }
+    return strPath;
 }

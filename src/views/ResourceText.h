@@ -38,3 +38,6 @@ std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
 // The name id of the name node a language node lies under.
 std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode);
+// What names a resource: its type, name and language as the tree shows them,
+// "图标 / 1 / 英语（美国） 0x0409"; the levels above the node for a directory.
+std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode);

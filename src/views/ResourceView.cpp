@@ -1,8 +1,10 @@
 #include "image/ResourceWalk.h"
+#include "views/DirectoryOutside.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
 #include "views/PeListCtrl.h"
+#include "views/PeTreeContent.h"
 #include "views/ResourceText.h"
 
 #include <array>
@@ -89,6 +91,14 @@ int CPeListCtrl::ShowResourceDirectory(int nIndex) {
     const CResourceNode* pNode = NodeAt(GetImage(), nIndex);
     if (pNode == nullptr || !pNode->IsDirectory())
         return 0;
+    if (pNode->eLevel == ResourceLevel::Root && !pNode->target) {
+        if (auto row =
+                DirectoryOutsideImageRow(GetImage(), data_directory::kResource,
+                                         tree_text::kResourceTable, "IMAGE_RESOURCE_DIRECTORY")) {
+            AddFieldRow(*row);
+            return 1;
+        }
+    }
     int nRows = 0;
     if (pNode->eLevel != ResourceLevel::Root)
         nRows += ShowFieldTable(pNode->dwEntry, FieldPlace::Section, kEntryFields);

@@ -69,12 +69,23 @@ void CLumvexDlg::SetStatusText(const std::string& strStatus) {
 }
 
 void CLumvexDlg::SetPathText(const std::string& strPath) {
-    SetWindowTextUtf8(m_comboPath, strPath);
+    if (GetWindowTextUtf8(m_comboPath) != strPath)
+        SetWindowTextUtf8(m_comboPath, strPath);
 }
 
 std::string CLumvexDlg::GetPathText() const {
     return GetWindowTextUtf8(m_comboPath);
 }
+
+namespace {
+// Shift+F10 (a system key: F10 alone opens the menu bar) or the Menu key.
+bool IsContextMenuKey(const MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_APPS)
+        return true;
+    return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_F10 &&
+           (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+} // namespace
 
 bool CLumvexDlg::PreTranslateMessage(MSG& msg) {
     HWND hWnd = GetSafeHwnd();
@@ -83,6 +94,11 @@ bool CLumvexDlg::PreTranslateMessage(MSG& msg) {
     const bool bOurs = msg.hwnd == hWnd || ::IsChild(hWnd, msg.hwnd);
     if (bOurs && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
         return true;
+    // The tree view itself opens no menu for these keys.
+    if (msg.hwnd == m_treePe.GetSafeHwnd() && IsContextMenuKey(msg)) {
+        OnTreeMenuKey();
+        return true;
+    }
     HWND hFindDlg = m_viewPe.FindDialog();
     if (hFindDlg != nullptr && ::IsDialogMessageW(hFindDlg, &msg))
         return true;
@@ -95,6 +111,13 @@ bool CLumvexDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRe
         return OnCommand(LOWORD(wParam));
     case WM_NOTIFY:
         return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lResult);
+    case WM_CONTEXTMENU:
+        // A tree that turns the keys into this message itself (a right click
+        // is handled as NM_RCLICK, so this one came from the keyboard).
+        if (reinterpret_cast<HWND>(wParam) != m_treePe.GetSafeHwnd())
+            return false;
+        OnTreeMenuKey();
+        return true;
     case WM_DRAWITEM:
         // Some list views let their header ask the dialog to draw.
         return m_viewPe.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

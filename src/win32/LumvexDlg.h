@@ -37,6 +37,8 @@ public:
     // A click on the tree at a point in screen coordinates.
     void OnTreeClickAt(POINT ptScreen);
     void OnTreeRClickAt(POINT ptScreen);
+    // Shift+F10 or the Menu key on the tree: the selected node's menu, under its text.
+    void OnTreeMenuKey();
     void ShowSelectedDetail(int nSelector) { m_presenter.ShowSelectedDetail(nSelector); }
     void OnShowResourcePicture() { m_presenter.OnShowResourcePicture(); }
     void UpdateData(bool bSaveAndValidate) { m_presenter.UpdateData(bSaveAndValidate); }
@@ -76,7 +78,7 @@ protected:
     std::optional<std::string> AskFileToOpen() override { return AskOpenFileName(); }
     void ShowTree(const CPeTreeContent& tree) override { m_treePe.ShowContent(tree); }
     TreeItem SelectedTreeItem() const override;
-    int ChooseTreeMenuCommand(const TreeMenu& menu) override;
+    int ChooseTreeMenuCommand(const TreeMenu& menu, const std::vector<bool>& vecEnabled) override;
     void BeginListChange() override;
     void EndListChange() override;
     bool ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) override;
@@ -93,4 +95,6 @@ private:
     HWND m_comboPath = nullptr;
     CPeTreeCtrl m_treePe;
     CListCommandView m_viewPe;
+    // Where the tree's menu opens: at the mouse, or under the node for a key.
+    POINT m_ptMenu{};
 };

@@ -1,6 +1,8 @@
 #include "win32/SortListView.h"
 
 #include "cmn/platform/WideText_win32.h"
+#include "listctrl/CellDisplayText.h"
+#include "listctrl/ColumnFit.h"
 #include "listctrl/ColumnScale.h"
 #include "win32/SortHeaderCtrl.h"
 
@@ -8,6 +10,54 @@
 
 namespace {
 constexpr UINT_PTR kListSubclassId = 1;
+// What a cell needs beside its text: the control's label margins on both
+// sides, and the small image of a first cell that has one.
+constexpr int kCellTextPadding = 16;
+constexpr int kImageGap = 4;
+
+// The list's font in a device context of the list, for as long as it lives.
+class CListFontDC {
+public:
+    explicit CListFontDC(HWND hList)
+        : m_hList(hList), m_hDC(::GetDC(hList)),
+          m_hOldFont(::SelectObject(
+              m_hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(hList, WM_GETFONT, 0, 0)))) {}
+    ~CListFontDC() {
+        ::SelectObject(m_hDC, m_hOldFont);
+        ::ReleaseDC(m_hList, m_hDC);
+    }
+    CListFontDC(const CListFontDC&) = delete;
+    CListFontDC& operator=(const CListFontDC&) = delete;
+    HDC Get() const { return m_hDC; }
+
+    int TextWidth(const std::wstring& strText) const {
+        SIZE size{};
+        ::GetTextExtentPoint32W(m_hDC, strText.c_str(), static_cast<int>(strText.size()), &size);
+        return size.cx;
+    }
+
+private:
+    HWND m_hList;
+    HDC m_hDC;
+    HGDIOBJ m_hOldFont;
+};
+
+// Bounds of the font's advances for ColumnFit: each ASCII character's own,
+// and for any other the widest of an ideograph, the line-break mark and the
+// font's widest glyph.
+CTextWidthBound WidthBoundOf(const CListFontDC& dc) {
+    CTextWidthBound bound;
+    INT widths[128] = {};
+    if (::GetCharWidth32W(dc.Get(), 0, 127, widths))
+        for (std::size_t i = 0; i < 128; ++i)
+            bound.arrAscii[i] = widths[i];
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc.Get(), &metrics);
+    bound.nOther =
+        std::max({static_cast<int>(metrics.tmMaxCharWidth), static_cast<int>(metrics.tmHeight),
+                  dc.TextWidth(L"\u4E2D"), dc.TextWidth(WideFromUtf8(kLineBreakMark))});
+    return bound;
+}
 } // namespace
 
 CSortListView::~CSortListView() {
@@ -59,7 +109,9 @@ bool CSortListView::OnNotify(const NMHDR& hdr, LRESULT& lResult) {
 void CSortListView::OnGetDispInfo(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring strText = WideFromUtf8(m_pList->CellText(item.iItem, item.iSubItem));
+        // A row is one line high: line breaks are drawn as a mark.
+        const std::wstring strText =
+            WideFromUtf8(SingleLineText(m_pList->CellText(item.iItem, item.iSubItem)));
         ::lstrcpynW(item.pszText, strText.c_str(), item.cchTextMax);
     }
     if ((item.mask & LVIF_IMAGE) != 0 && item.iSubItem == 0)
@@ -120,6 +172,43 @@ void CSortListView::EndBulkChange() {
         m_bCountChanged = false;
         SyncItemCount();
     }
+    if (m_nBulkDepth == 0 && m_pList != nullptr && m_hList != nullptr)
+        FitColumns(m_pList->ColumnSetVersion() != m_uFittedColumnSet);
+}
+
+// Each column widened to its widest cell, so every value can be read without
+// widening one by hand; a column wide enough keeps its width, also one the
+// user chose. A new list is shown from its first column.
+void CSortListView::FitColumns(bool bNewColumns) {
+    m_uFittedColumnSet = m_pList->ColumnSetVersion();
+    {
+        const CListFontDC dc(m_hList);
+        const CTextWidthBound bound = WidthBoundOf(dc);
+        const auto measure = [&dc](std::string_view text) {
+            return dc.TextWidth(WideFromUtf8(SingleLineText(text)));
+        };
+        HIMAGELIST hImages = ListView_GetImageList(m_hList, LVSIL_SMALL);
+        int nImageWidth = 0;
+        int nImageHeight = 0;
+        if (hImages != nullptr && ::ImageList_GetIconSize(hImages, &nImageWidth, &nImageHeight))
+            nImageWidth += kImageGap;
+        else
+            nImageWidth = 0;
+        for (int nColumn = 0; nColumn < m_pList->ColumnCount(); ++nColumn) {
+            const CWidestText widest = WidestColumnText(*m_pList, nColumn, bound, measure);
+            if (widest.nRow < 0)
+                continue;
+            const int nNeeded = widest.nWidth + kCellTextPadding + (nColumn == 0 ? nImageWidth : 0);
+            if (nNeeded > ListView_GetColumnWidth(m_hList, nColumn))
+                ListView_SetColumnWidth(m_hList, nColumn, nNeeded);
+        }
+    }
+    if (!bNewColumns)
+        return;
+    // Columns of the last list were deleted, but the control keeps its scroll position.
+    const int nScrolled = ::GetScrollPos(m_hList, SB_HORZ);
+    if (nScrolled != 0)
+        ListView_Scroll(m_hList, -nScrolled, 0);
 }
 
 // The sample's width in the list's font, which the column widths scale with.

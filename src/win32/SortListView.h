@@ -60,11 +60,13 @@ private:
     void RemoveColumns(int nFirst, int nLast);
     void SyncItemCount();
     void SyncOwnerDrawHeadings();
+    void FitColumns(bool bNewColumns);
 
     HWND m_hList = nullptr;
     CSortListCtrl* m_pList = nullptr;
     int m_nBulkDepth = 0;
     bool m_bCountChanged = false;
+    unsigned m_uFittedColumnSet = 0;
 };
 
 // A bulk change of one list for as long as it lives.

@@ -6,7 +6,9 @@
 #include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "FileBytes.h"
+#include "ResourceImages.h"
 #include "SignedImages.h"
+#include "SignedRecords.h"
 #include "TempFile.h"
 
 #include "image/PeImage.h"
@@ -152,6 +154,33 @@ std::string BrokenCaseName(const ::testing::TestParamInfo<CBrokenImage>& caseInf
 
 INSTANTIATE_TEST_SUITE_P(BrokenImages, BrokenImageAgreement, ::testing::ValuesIn(BrokenImages()),
                          BrokenCaseName);
+
+// Every signed record of the seam's table in a certificate table of its own,
+// broken ones too: the signer rows come from OpenSSL on one side and from
+// crypt32 on the other.
+class SignedRecordAgreement : public WindowsDumpAgreement,
+                              public ::testing::WithParamInterface<CSignedRecord> {};
+
+TEST_P(SignedRecordAgreement, SameJsonAsLinux) {
+    const ByteVector& der = GetParam().m_der;
+    ByteVector table(8);
+    PutU32(table, 0, static_cast<std::uint32_t>(8 + der.size()));
+    PutU16(table, 4, 0x0200);
+    PutU16(table, 6, 2);
+    table.insert(table.end(), der.begin(), der.end());
+    CTempFile file(AppendCertificateTable(BuildResourceSampleImage(), table), ".exe");
+    ExpectSameJson(file.Path());
+}
+
+TEST_F(WindowsDumpAgreement, SignedSampleSameJsonAsLinux) {
+    CTempFile file(BuildSignedResourceSample(), ".exe");
+    ExpectSameJson(file.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, SignedRecordAgreement, ::testing::ValuesIn(SignedRecords()),
+                         [](const ::testing::TestParamInfo<CSignedRecord>& caseInfo) {
+                             return caseInfo.param.m_strName;
+                         });
 } // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -60,5 +61,39 @@ TEST(DumpStartupDirectories, AllListsEveryViewAndDetailOfTheNewKinds) {
         details,
         (std::multiset<std::tuple<int, int, int>>{
             {10, 0, 1}, {10, 0, 2}, {10, 1, 1}, {10, 1, 2}, {12, 0, 0}, {14, 0, 1}, {14, 0, 2}}));
+}
+} // namespace
+
+namespace {
+// Kinds 1 to 5, 8, 11, 12, 14, 15 and 19 are keyed by their node's position
+// (the Rich header's is 3), and their list is the same for any index: the
+// help says so, and --view at index 0 gives the list --all keys by the node.
+TEST(DumpStartupDirectories, HelpSaysWhichKindsTakeTheirNodePosition) {
+    CDumpRun help = RunDump({"--help"});
+    EXPECT_THAT(help.m_strOut,
+                testing::HasSubstr("Kinds 1 to 5, 8, 11, 12, 14, 15 and 19 take their node's "
+                                   "position among its\n  siblings (the Rich header follows the "
+                                   "section headers: 3)"));
+    EXPECT_THAT(help.m_strOut, testing::Not(testing::HasSubstr("the others take 0")));
+    CTempFile file(BuildStartupImage(DefaultStartupSample()).Build());
+    CDumpRun run = RunDump({file.Path(), "--all", "--json"});
+    ASSERT_EQ(run.m_nExit, 0);
+    const std::set<int> positionKinds = {1, 2, 3, 4, 5, 8, 11, 12, 14, 15, 19};
+    std::set<int> seen;
+    const json all = json::parse(run.m_strOut);
+    for (const json& list : all["views"]) {
+        const int nKind = list["kind"].get<int>();
+        if (positionKinds.count(nKind) == 0)
+            continue;
+        seen.insert(nKind);
+        SCOPED_TRACE(nKind);
+        CDumpRun atZero = RunDump({file.Path(), "--view", std::to_string(nKind) + ":0", "--json"});
+        ASSERT_EQ(atZero.m_nExit, 0);
+        EXPECT_EQ(json::parse(atZero.m_strOut)["rows"], list["rows"]);
+        if (nKind == 15) {
+            EXPECT_EQ(list["index"], 3);
+        }
+    }
+    EXPECT_TRUE(seen.count(15) == 1 && seen.count(1) == 1);
 }
 } // namespace

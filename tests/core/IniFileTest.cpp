@@ -292,6 +292,33 @@ TEST_F(IniFileTest, AWriteProtectedFileIsLeftAsItWas) {
     EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
 }
 
+// A file without any write bit is left alone by whoever runs the program,
+// root too, who could open it for writing: Windows leaves a read-only file
+// alone even for an administrator.
+TEST_F(IniFileTest, AFileWithoutWriteBitsIsLeftAloneEvenForRoot) {
+    const std::string strOld = "[FilePath]\nPath_1=/old/a.dll\n";
+    for (mode_t nMode : {0444u, 0400u, 0555u, 0000u}) {
+        SCOPED_TRACE(nMode);
+        WriteTextFile(m_strFile, strOld);
+        ASSERT_EQ(chmod(m_strFile.c_str(), nMode), 0);
+        CIniFile iniFile;
+        ASSERT_TRUE(iniFile.Attach(m_strFile));
+        EXPECT_EQ(iniFile.WriteString("FilePath", "Path_2", "/b", 1), EACCES);
+        EXPECT_EQ(iniFile.WriteAllSections(m_strFile, {{"FilePath", {}}}), EACCES);
+        ASSERT_EQ(chmod(m_strFile.c_str(), 0600), 0);
+        EXPECT_EQ(ReadTextFile(m_strFile), strOld);
+        EXPECT_EQ(DirectoryNames(m_dir.Path()), (std::vector<std::string>{"Config.ini"}));
+        ASSERT_EQ(unlink(m_strFile.c_str()), 0);
+    }
+    // One write bit, anyone's, is enough for the owner to rewrite the file.
+    WriteTextFile(m_strFile, strOld);
+    ASSERT_EQ(chmod(m_strFile.c_str(), 0604), 0);
+    CIniFile iniFile;
+    ASSERT_TRUE(iniFile.Attach(m_strFile));
+    EXPECT_EQ(iniFile.WriteString("FilePath", "Path_2", "/b", 1), 0);
+    EXPECT_EQ(ReadTextFile(m_strFile), strOld + "Path_2=/b\n");
+}
+
 TEST_F(IniFileTest, RewritingKeepsTheFilesModeAndALinkToIt) {
     const std::string strTarget = m_dir.FilePath("real.ini");
     WriteTextFile(strTarget, "[FilePath]\nPath_1=/a\n");

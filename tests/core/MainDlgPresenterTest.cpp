@@ -52,6 +52,7 @@ public:
     int m_nTreeNodesShown = 0;
     TreeItem m_hSelected = kTreeNoItem;
     std::vector<const TreeMenu*> m_vecMenus;
+    std::vector<bool> m_vecEnabled; // of the last menu's items
     int m_nMenuAnswer = 0;
     int m_nOpenListChanges = 0;
     bool m_bCanDraw = true;
@@ -79,8 +80,9 @@ public:
         m_nTreeNodesShown = tree.NodeCount();
     }
     TreeItem SelectedTreeItem() const override { return m_hSelected; }
-    int ChooseTreeMenuCommand(const TreeMenu& menu) override {
+    int ChooseTreeMenuCommand(const TreeMenu& menu, const std::vector<bool>& vecEnabled) override {
         m_vecMenus.push_back(&menu);
+        m_vecEnabled = vecEnabled;
         return m_nMenuAnswer;
     }
     void BeginListChange() override { ++m_nOpenListChanges; }
@@ -296,6 +298,7 @@ TEST_F(MainDlgPresenterTest, PictureCommandShowsOnlyACheckedPicture) {
     ASSERT_NE(hIcon, kTreeNoItem);
 
     RightClick(hBitmap, kCmdShowResourcePicture);
+    EXPECT_EQ(m_window.m_vecEnabled, (std::vector<bool>{true, false}));
     EXPECT_TRUE(m_window.m_vecPictures.empty());
     EXPECT_EQ(m_window.m_strStatus, kNoPictureText);
 
@@ -303,7 +306,9 @@ TEST_F(MainDlgPresenterTest, PictureCommandShowsOnlyACheckedPicture) {
     ASSERT_EQ(m_window.m_vecPictures.size(), 1u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwWidth, 16u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwHeight, 16u);
-    EXPECT_EQ(m_window.m_vecPictures[0].second, m_presenter.Tree().FindNode(hIcon)->strText);
+    EXPECT_EQ(m_window.m_vecPictures[0].second, "图标 / 1 / 英语（美国） 0x0409");
+    // The picture item is enabled for the icon, greyed out for the bitmap.
+    EXPECT_EQ(m_window.m_vecEnabled, (std::vector<bool>{true, true}));
     EXPECT_EQ(m_window.m_strStatusWhileDrawing, "图片 : 16 x 16");
     EXPECT_EQ(m_window.m_strStatus, "图片 : 16 x 16");
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -170,6 +172,33 @@ TEST_F(PathHistoryFile, LoadAndSaveTraces) {
                             "SectionName : FilePath, Key : Path_1, Value : /a.dll",
                             "SectionName : FilePath, Key : Path_2, Value : /b.dll",
                         }));
+}
+
+// The keys are traced once the file holds them: a save that writes nothing
+// traces none.
+TEST_F(PathHistoryFile, SaveThatWritesNothingTracesNoKeys) {
+    const std::string strMissingDir = m_dir.FilePath("missing") + "/Config.ini";
+    struct Case {
+        const char* pszName;
+        std::string strFile;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> vecCases{
+        {"a directory that is not there", strMissingDir, [] {}},
+        {"a file without write bits", m_strFile,
+         [this] {
+             WriteTextFile(m_strFile, "[FilePath]\nPath_1=/old.dll\n");
+             ASSERT_EQ(chmod(m_strFile.c_str(), 0444), 0);
+         }},
+    };
+    for (const Case& c : vecCases) {
+        SCOPED_TRACE(c.pszName);
+        c.prepare();
+        m_vecLog.clear();
+        EXPECT_NE(HistoryOf({"/a.dll", "/b.dll"}).Save(c.strFile), 0);
+        EXPECT_EQ(m_vecLog, (std::vector<std::string>{"Ini FilePath : " + c.strFile}));
+    }
+    EXPECT_EQ(ReadTextFile(m_strFile), "[FilePath]\nPath_1=/old.dll\n");
 }
 
 TEST_F(PathHistoryFile, SaveThatFailsHalfwayLeavesTheOldFileWhole) {

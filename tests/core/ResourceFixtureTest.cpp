@@ -119,5 +119,5 @@ TEST_F(ResourceFixtureTest, TreeNamesTypesAndLanguagesAfterTheFirstGroups) {
                                                "版本信息", "清单"}));
     const PeTreeNode& strings = *root.vecChildren.at(3)->vecChildren.at(0);
     ASSERT_EQ(strings.ChildCount(), 2);
-    EXPECT_EQ(strings.vecChildren[1]->strText, "中文(简体) 0x0804");
+    EXPECT_EQ(strings.vecChildren[1]->strText, "中文（中国） 0x0804");
 }

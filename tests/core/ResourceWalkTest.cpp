@@ -6,6 +6,8 @@
 #include "PeBuilder.h"
 #include "ResourceBuilder.h"
 #include "image/WalkLimits.h"
+#include "views/Formatting.h"
+#include "views/LanguageNames.h"
 #include "views/PeTreeContent.h"
 #include "views/ResourceText.h"
 
@@ -56,12 +58,11 @@ TEST(ResourceWalk, ListsTypesNamesAndLanguagesInTreeOrderNamedEntriesFirst) {
                         {std::u16string(u"ÄDATA"), Utf16("GREETING"), 0x0407, {6}}});
     CLoaded loaded;
     Load(loaded, builder);
-    EXPECT_EQ(
-        NodeTexts(loaded.image),
-        (std::vector<std::string>{"IMAGE_RESOURCE_DIRECTORY", "  ÄDATA", "    GREETING",
-                                  "      Deutsch (Deutschland) 0x0407", "  图标", "    1",
-                                  "      English (United States) 0x0409", "      中文(简体) 0x0804",
-                                  "  版本信息", "    1", "      中性语言 0x0000"}));
+    EXPECT_EQ(NodeTexts(loaded.image),
+              (std::vector<std::string>{"IMAGE_RESOURCE_DIRECTORY", "  ÄDATA", "    GREETING",
+                                        "      德语（德国） 0x0407", "  图标", "    1",
+                                        "      英语（美国） 0x0409", "      中文（中国） 0x0804",
+                                        "  版本信息", "    1", "      中性语言 0x0000"}));
     const CResourceTree& tree = loaded.image.GetResourceTree();
     EXPECT_FALSE(tree.cut);
     EXPECT_EQ(ResourceTypeOf(tree, 7), std::optional<std::uint16_t>(3));
@@ -72,7 +73,50 @@ TEST(ResourceWalk, ListsTypesNamesAndLanguagesInTreeOrderNamedEntriesFirst) {
 TEST(ResourceWalk, UnknownTypesAndLanguagesShowTheirNumbers) {
     EXPECT_EQ(ResourceTypeName(0x4242), "16962");
     EXPECT_EQ(ResourceTypeName(24), "清单");
-    EXPECT_EQ(ResourceLanguageText(0x0436), "0x0436");
+    // ICU names no language whose primary language is 0 beyond the three
+    // fixed names: those show their number alone.
+    for (std::uint16_t wLanguage : {std::uint16_t{0x1000}, std::uint16_t{0x7F00},
+                                    std::uint16_t{0x0C00}, std::uint16_t{0xFC00}})
+        EXPECT_EQ(ResourceLanguageText(wLanguage), FormatHex(wLanguage, 2));
+}
+
+// Every other language is named in Chinese, from ICU's locale for the ID,
+// with the number beside the name: neutral sublanguages and unusual ones too.
+TEST(ResourceWalk, LanguagesAreNamedInChineseWithTheirNumber) {
+    const struct {
+        std::uint16_t wLanguage;
+        const char* pszText;
+    } cases[] = {
+        {0x0000, "中性语言 0x0000"},
+        {0x0400, "进程默认语言 0x0400"},
+        {0x0800, "系统默认语言 0x0800"},
+        {0x0007, "德语 0x0007"},
+        {0x000C, "法语 0x000C"},
+        {0x0011, "日语 0x0011"},
+        {0x0409, "英语（美国） 0x0409"},
+        {0x0416, "葡萄牙语（巴西） 0x0416"},
+        {0x0436, "南非荷兰语（南非） 0x0436"},
+        {0x0804, "中文（中国） 0x0804"},
+        {0x0404, "中文（繁体，台湾） 0x0404"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceLanguageText(c.wLanguage), c.pszText) << FormatHex(c.wLanguage, 2);
+}
+
+// The lookup halves the generated table, which must be in ascending order,
+// each ID once, with a name for each.
+TEST(ResourceWalk, GeneratedLanguageTableIsOrderedAndNamesEveryEntry) {
+    ASSERT_GT(kIcuLanguageNameCount, 0u);
+    for (std::size_t i = 0; i < kIcuLanguageNameCount; ++i) {
+        const CLanguageName& entry = kIcuLanguageNames[i];
+        ASSERT_NE(entry.pszName, nullptr);
+        EXPECT_NE(std::string(entry.pszName), "");
+        EXPECT_NE(entry.wId & 0x03FF, 0) << FormatHex(entry.wId, 2);
+        if (i > 0) {
+            ASSERT_LT(kIcuLanguageNames[i - 1].wId, entry.wId);
+        }
+        EXPECT_EQ(IcuLanguageName(entry.wId), entry.pszName);
+    }
 }
 
 TEST(ResourceWalk, AbsentWithoutADirectoryEntry) {
@@ -145,7 +189,7 @@ TEST(ResourceWalk, SharedSubdirectoriesAndDataAreShownOnce) {
     }
     // Type 1, name 1 and its first language: the rest point at them.
     EXPECT_EQ(cWalked, 3);
-    EXPECT_EQ(ResourceNodePath(loaded.image, tree, 3), "光标\\1\\0x0001");
+    EXPECT_EQ(ResourceNodePath(loaded.image, tree, 3), "光标\\1\\阿拉伯语 0x0001");
 }
 
 // Data entries of their own whose bytes overlap are shown once too: the

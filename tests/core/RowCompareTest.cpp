@@ -55,6 +55,12 @@ struct CompareCase {
     int nExpected;
 };
 
+#ifdef _WIN32
+constexpr int kLowerAgainstUpperCase = -1;
+#else
+constexpr int kLowerAgainstUpperCase = 1;
+#endif
+
 class CompareCellTextsTable : public RowCompare, public testing::WithParamInterface<CompareCase> {};
 
 TEST_P(CompareCellTextsTable, OrdersByTheKindOfTheFirstText) {
@@ -100,8 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"0x7D000000", "abc", true, -1}, CompareCase{"0x9", "0x10G", true, 1},
         CompareCase{"0x1", "0x10000000000000000", true, -1},
         CompareCase{"0x2", "0x10000000000000000", true, 1},
-        // Text is case-sensitive.
-        CompareCase{"abc", "ABC", true, 1}, CompareCase{"abc", "abc", false, 0}),
+        // Text is case-sensitive: in the C locale the bytes put upper case
+        // first; Windows compares in the user's locale, lower case first, as
+        // lstrcmp does.
+        CompareCase{"abc", "ABC", true, kLowerAgainstUpperCase},
+        CompareCase{"abc", "abc", false, 0}),
     [](const testing::TestParamInfo<CompareCase>& paramInfo) {
         const CompareCase& c = paramInfo.param;
         return TestName(c.pszT1) + "_vs_" + TestName(c.pszT2) + (c.bAscending ? "" : "_Descending");

@@ -102,6 +102,31 @@ TEST_F(StartupViews, OldDelayDescriptorSaysItsAddressesAreVirtual) {
     EXPECT_EQ(Row(7)[4], "绑定时间  (2023/11/15 [06:13:20])");
 }
 
+// Some linkers wrote RVAs into descriptors they left at Attributes 0: a value
+// below ImageBase cannot be a virtual address of the image, so it is read as
+// an RVA, and the note says so.
+TEST_F(StartupViews, OldDelayDescriptorReadsAddressesBelowImageBaseAsRvas) {
+    LoadSample();
+    const CDelayImportDllLayout& dll = m_layout.m_delay.m_dlls[1];
+    const auto fileOffset = [this](std::uint32_t dwRva) {
+        return std::stoull(FileAddress(dwRva), nullptr, 16);
+    };
+    m_builder.PokeU32(fileOffset(dll.m_dwDescriptorRva + 4), dll.m_dwNameRva);
+    m_builder.PokeU32(fileOffset(dll.m_dwNameTableRva), dll.m_hintNameRvas[0]);
+    Load(m_builder);
+    ASSERT_EQ(m_list.ShowView(kDelay, 1), 8);
+    EXPECT_EQ(Row(0)[4], "属性  (虚拟地址寻址 (旧链接器)，地址减去 ImageBase 得 RVA)");
+    EXPECT_EQ(Row(1)[3], Hex8(dll.m_dwNameRva));
+    EXPECT_EQ(Row(1)[4], "延迟导入DLL名字地址  (Name: OLDSTYLE.dll, 小于 ImageBase，按 RVA，"
+                         "所在节 : .didat)");
+    // The other fields still hold virtual addresses.
+    EXPECT_EQ(Row(4)[4], "INT(导入函数名称表)的地址，指向一个以0结尾的IMAGE_THUNK_DATAs数组。  "
+                         "(虚拟地址，RVA : " +
+                             Hex8(dll.m_dwNameTableRva) + ")");
+    ASSERT_EQ(m_list.ShowDetailList(kDelay, 1, kNameTable), 1);
+    EXPECT_EQ(Cells(0, {2, 3, 4}), (TextRow{Hex8(dll.m_hintNameRvas[0]), "0x0007", "Legacy"}));
+}
+
 TEST_F(StartupViews, DelayTablesNameEachFunctionFromTheNameTable) {
     LoadSample();
     const CDelayImportDllLayout& dll = m_layout.m_delay.m_dlls[0];

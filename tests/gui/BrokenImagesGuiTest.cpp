@@ -113,10 +113,18 @@ TEST_P(BrokenImageWindow, EveryNodeAndEveryDetailCommandShowsWhatTheCoreComputes
             continue;
         for (const TreeMenuItem& item : pMenu->m_items) {
             m_dlg.m_strMenuChoice = QString::fromUtf8(item.m_pszText);
+            const QString strStatusBefore = m_dlg.StatusLine().text();
             ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), index), Qt::RightButton);
             ASSERT_EQ(m_dlg.m_nMenus, ++nMenus) << item.m_pszText;
             if (item.m_eAction == TreeMenuAction::Picture) {
-                EXPECT_EQ(m_dlg.StatusLine().text(), PictureStatus(nIndex)) << item.m_pszText;
+                // Greyed out, and so not chosen, where the resource is no picture.
+                const bool bPicture = nKind == static_cast<int>(NodeKind::ResourceData) &&
+                                      PictureFileBytes(m_reference.GetImage(), nIndex).has_value();
+                EXPECT_EQ(m_dlg.m_listDisabledMenuTexts.contains(QString::fromUtf8(item.m_pszText)),
+                          !bPicture);
+                EXPECT_EQ(m_dlg.StatusLine().text(),
+                          bPicture ? PictureStatus(nIndex) : strStatusBefore)
+                    << item.m_pszText;
                 continue;
             }
             ASSERT_NO_FATAL_FAILURE(

@@ -1,5 +1,8 @@
 #include "GuiTesting.h"
 
+#include <string>
+#include <vector>
+
 #include "listctrl/ColumnScale.h"
 
 #include "cmn/oxl_CommandLine.h"
@@ -7,6 +10,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QStyle>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +26,7 @@ QString CTestLumvexDlg::AskOpenFileName() {
 
 void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
     ++m_nMenus;
-    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts);
+    RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts, &m_listDisabledMenuTexts);
 }
 
 bool CTestLumvexDlg::ReadPathHistory(const std::string&, CPathHistory&) {
@@ -36,11 +40,16 @@ void CTestLumvexDlg::SetPathHistory(const std::vector<std::string>& vecPaths) {
         m_listHistoryAdds.append(PathToQString(vecPaths.front()));
 }
 
-void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts) {
+void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts,
+                     QStringList* pDisabledTexts) {
     listTexts.clear();
+    if (pDisabledTexts != nullptr)
+        pDisabledTexts->clear();
     QAction* pChosen = nullptr;
     for (QAction* pAction : menu.actions()) {
         listTexts.append(pAction->text());
+        if (pDisabledTexts != nullptr && !pAction->isEnabled())
+            pDisabledTexts->append(pAction->text());
         if (!strChoice.isEmpty() && pAction->text() == strChoice)
             pChosen = pAction;
     }
@@ -140,10 +149,37 @@ std::vector<int> ColumnWidths(const CSortListCtrl& list) {
     return vecWidths;
 }
 
+std::vector<std::string> CutCells(CSortListView& view, const std::string& strWhere) {
+    std::vector<std::string> vecCut;
+    QAbstractItemModel& model = *view.model();
+    const QFontMetrics metrics = view.fontMetrics();
+    const int nMargin =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    for (int nColumn = 0; nColumn < model.columnCount(); ++nColumn) {
+        const int nWidth = view.horizontalHeader()->sectionSize(nColumn);
+        for (int nRow = 0; nRow < model.rowCount(); ++nRow) {
+            const QString strText = model.index(nRow, nColumn).data().toString();
+            const bool bOneLine = !strText.contains(u'\n') && !strText.contains(u'\r');
+            if (!bOneLine || metrics.horizontalAdvance(strText) + nMargin > nWidth)
+                vecCut.push_back(strWhere + " " + std::to_string(nRow) + "," +
+                                 std::to_string(nColumn) + ": " + strText.toStdString());
+        }
+    }
+    return vecCut;
+}
+
+void ExpectColumnsFit(CSortListView& view, const std::vector<int>& vecSpecWidths) {
+    const std::vector<int> vecWidths = SectionWidths(view);
+    const std::vector<int> vecScaled = ScaledSpecWidths(view, vecSpecWidths);
+    ASSERT_EQ(vecWidths.size(), vecScaled.size());
+    for (std::size_t i = 0; i < vecWidths.size(); ++i)
+        EXPECT_GE(vecWidths[i], vecScaled[i]) << i;
+    EXPECT_EQ(CutCells(view), std::vector<std::string>{});
+}
+
 void ExpectFieldListShows(CTestLumvexDlg& dlg, const CSortListCtrl& reference) {
     EXPECT_EQ(HeaderTitles(dlg.FieldListModel()), ColumnTitles(reference));
-    EXPECT_EQ(SectionWidths(dlg.FieldListView()),
-              ScaledSpecWidths(dlg.FieldListView(), ColumnWidths(reference)));
+    ExpectColumnsFit(dlg.FieldListView(), ColumnWidths(reference));
     EXPECT_EQ(dlg.FieldListModel().rowCount(), reference.RowCount());
 }
 

@@ -104,6 +104,30 @@ TEST_F(PathBytesTest, TheProcessListsPathIsLoadedAsItsBytes) {
     ExpectLoaded(dlg);
 }
 
+// A path typed or pasted into the path field as the toolkit shows it (U+FFFD
+// for the byte that is no UTF-8) opens the file it shows, and the field and
+// the history then hold the file's own bytes.
+TEST_F(PathBytesTest, APathTypedAsItIsShownOpensTheFileAndKeepsItsBytes) {
+    ASSERT_TRUE(m_strShown.contains(QChar(0xFFFD)));
+    SetTestCmdArgs({m_dir.FilePath("lumvex")});
+    for (bool bAnalyze : {true, false}) {
+        SCOPED_TRACE(bAnalyze ? "Analyze" : "Open, cancelled");
+        CTestLumvexDlg dlg;
+        dlg.PathCombo().setEditText(m_strShown);
+        if (bAnalyze)
+            dlg.OnAnalyze();
+        else
+            dlg.OnOpen(); // the dialog answers nothing: the field's path loads
+        EXPECT_TRUE(dlg.m_vecMessages.empty());
+        EXPECT_TRUE(dlg.FieldList().GetImage().IsLoaded());
+        EXPECT_EQ(QStringToPath(dlg.PathText()), m_strFile);
+        ASSERT_EQ(dlg.m_listHistoryAdds.size(), 1);
+        EXPECT_EQ(QStringToPath(dlg.m_listHistoryAdds[0]), m_strFile);
+        EXPECT_EQ(dlg.StatusLine().text(),
+                  QStringLiteral("[文件路径 : %1]  !!!!加载成功!!!!").arg(m_strShown));
+    }
+}
+
 // The file dialog decodes names lossily; the open call still gets the bytes.
 TEST_F(PathBytesTest, TheFileDialogsAnswerFindsTheFileItShows) {
     const std::string strAnswer = m_strShown.toStdString();

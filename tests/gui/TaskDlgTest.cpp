@@ -92,11 +92,9 @@ TEST_F(TaskDlgTest, LayoutIsTemplate105InDialogUnits) {
 
     // The columns are the core's (TaskManagerTest); here they must reach the views.
     EXPECT_EQ(HeaderTitles(m_dlg.ProcessModel()), ColumnTitles(m_dlg.Task().ProcessList()));
-    EXPECT_EQ(SectionWidths(m_dlg.ProcessView()),
-              ScaledSpecWidths(m_dlg.ProcessView(), ColumnWidths(m_dlg.Task().ProcessList())));
+    ExpectColumnsFit(m_dlg.ProcessView(), ColumnWidths(m_dlg.Task().ProcessList()));
     EXPECT_EQ(HeaderTitles(m_dlg.ModuleModel()), ColumnTitles(m_dlg.Task().ModuleList()));
-    EXPECT_EQ(SectionWidths(m_dlg.ModuleView()),
-              ScaledSpecWidths(m_dlg.ModuleView(), ColumnWidths(m_dlg.Task().ModuleList())));
+    ExpectColumnsFit(m_dlg.ModuleView(), ColumnWidths(m_dlg.Task().ModuleList()));
     EXPECT_EQ(m_dlg.ProcessView().selectionMode(), QAbstractItemView::SingleSelection);
 }
 
@@ -302,5 +300,24 @@ TEST_F(TaskDlgTest, EscapeCancels) {
     QTest::keyClick(&m_dlg.ProcessView(), Qt::Key_Escape);
     EXPECT_EQ(m_dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(m_dlg.isVisible());
+}
+} // namespace
+
+namespace {
+// The process list shows native 64-bit processes too, such as this one, with
+// addresses of 64 bits: every one must show whole, its column as wide as the
+// widest, and so must the modules' of this process.
+TEST_F(TaskDlgTest, AddressesOfNative64BitProcessesShowWhole) {
+    const int nOwnRow = FindModelRow(m_dlg.ProcessModel(), kProcessIdColumn,
+                                     QString::number(static_cast<unsigned>(getpid())));
+    ASSERT_GE(nOwnRow, 0);
+    const QString strBase = m_dlg.ProcessModel().index(nOwnRow, 2).data().toString();
+    if (sizeof(void*) == 8) {
+        EXPECT_GT(strBase.size(), 10) << strBase.toStdString(); // more than 32 bits
+    }
+    EXPECT_EQ(CutCells(m_dlg.ProcessView(), "processes"), std::vector<std::string>{});
+    LeftClickList(m_dlg.ProcessView(), PointOnListRow(m_dlg.ProcessView(), nOwnRow));
+    ASSERT_GT(m_dlg.ModuleModel().rowCount(), 0);
+    EXPECT_EQ(CutCells(m_dlg.ModuleView(), "modules"), std::vector<std::string>{});
 }
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 class TreeMenuResourceTest : public ::testing::Test {
 protected:
@@ -22,7 +24,7 @@ protected:
     }
     // The language node of a resource of the fixture.
     QModelIndex Language(const char* pszType, const char* pszName,
-                         const char* pszLanguage = "English (United States) 0x0409") {
+                         const char* pszLanguage = "英语（美国） 0x0409") {
         return FindTreeNode(m_dlg.Tree(), {"数据目录详细信息", "资源表", "IMAGE_RESOURCE_DIRECTORY",
                                            pszType, pszName, pszLanguage});
     }
@@ -51,7 +53,11 @@ TEST_F(TreeMenuResourceTest, PicturesAreShownAtTheirRealSize) {
         m_dlg.m_vecPictures.clear();
         RightClick(node, "显示图片");
         EXPECT_EQ(m_dlg.m_listMenuTexts, (QStringList{"查看资源内容", "显示图片"}));
+        EXPECT_TRUE(m_dlg.m_listDisabledMenuTexts.isEmpty());
         ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u) << c.pszType;
+        // The title names the resource: type, name and language.
+        EXPECT_EQ(m_dlg.m_listPictureTitles.back(),
+                  QString::fromUtf8(c.pszType) + " / " + c.pszName + " / 英语（美国） 0x0409");
         EXPECT_EQ(m_dlg.m_vecPictures[0].size(), c.size);
         EXPECT_EQ(m_dlg.StatusText(),
                   QString("图片 : %1 x %2").arg(c.size.width()).arg(c.size.height()));
@@ -61,10 +67,22 @@ TEST_F(TreeMenuResourceTest, PicturesAreShownAtTheirRealSize) {
     EXPECT_EQ(bitmap.pixelColor(0, 3), QColor(0xFF, 0x00, 0x00));
 }
 
-TEST_F(TreeMenuResourceTest, ResourcesThatAreNoPictureSaySo) {
-    const QModelIndex node = Language("清单", "1");
-    ASSERT_TRUE(node.isValid());
-    RightClick(node, "显示图片");
+// The picture command is greyed out for a resource that is no picture, so
+// it cannot be chosen there.
+TEST_F(TreeMenuResourceTest, ResourcesThatAreNoPictureHaveThePictureCommandGreyedOut) {
+    for (const char* pszType : {"清单", "版本信息", "字符串表"}) {
+        SCOPED_TRACE(pszType);
+        const QModelIndex node = Language(pszType, pszType == std::string("字符串表") ? "7" : "1");
+        ASSERT_TRUE(node.isValid());
+        const QString strStatus = m_dlg.StatusText();
+        RightClick(node, "显示图片");
+        EXPECT_EQ(m_dlg.m_listMenuTexts, (QStringList{"查看资源内容", "显示图片"}));
+        EXPECT_EQ(m_dlg.m_listDisabledMenuTexts, QStringList{"显示图片"});
+        EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+        EXPECT_EQ(m_dlg.StatusText(), strStatus);
+    }
+    // Asked for anyway (no menu greys it then), the window says why nothing opens.
+    m_dlg.OnShowResourcePicture();
     EXPECT_TRUE(m_dlg.m_vecPictures.empty());
     EXPECT_EQ(m_dlg.StatusText(), QString::fromUtf8("这个资源不是可以显示的图片"));
 }
@@ -91,7 +109,11 @@ TEST_F(TreeMenuResourceTest, BitmapWhosePixelsAreMissingShowsNoPicture) {
     m_dlg.LoadPeFile(QString::fromStdString(image.Path()));
     const QModelIndex node = Language("位图", "1");
     ASSERT_TRUE(node.isValid());
+    // The menu greys the picture item out; the command itself says why.
     RightClick(node, "显示图片");
+    EXPECT_EQ(m_dlg.m_listDisabledMenuTexts, QStringList{"显示图片"});
+    EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+    m_dlg.OnShowResourcePicture();
     EXPECT_TRUE(m_dlg.m_vecPictures.empty());
     EXPECT_EQ(m_dlg.StatusText(), QString::fromUtf8("这个资源不是可以显示的图片"));
 }

@@ -5,6 +5,8 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -151,5 +153,71 @@ TEST_F(TreeMenuTest, RightClickOnEmptySpaceClearsTheSelection) {
     ClickTree(m_dlg.Tree(), ptBelow, Qt::RightButton);
     EXPECT_FALSE(m_dlg.Tree().SelectedNode().isValid());
     EXPECT_EQ(m_dlg.m_nMenus, 1);
+}
+} // namespace
+
+namespace {
+// Shift+F10 and the Menu key open the selected node's menu as a right click
+// does, reached with the keyboard alone; keys that move the selection leave
+// the list as it is, and a node without a menu opens none.
+TEST_F(TreeMenuTest, MenuKeysOpenTheSelectedNodesMenu) {
+    Load("exports.dll");
+    const CFixtureExports& exports = FixtureFacts("exports.dll").m_exports;
+    const QModelIndex node = Node({"数据目录详细信息", "导出表", exports.m_strModuleName.c_str()});
+    const QModelIndex dos = Node({"头部", "DOS 头"});
+    ASSERT_TRUE(node.isValid() && dos.isValid());
+    ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), dos));
+    ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    const struct {
+        const char* pszName;
+        Qt::Key eKey;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+        {"Menu", Qt::Key_Menu, Qt::NoModifier},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.pszName);
+        m_dlg.Tree().setFocus();
+        // The keyboard moves the selection: the list keeps the DOS header's rows.
+        m_dlg.Tree().selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+        ASSERT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+        const int nMenus = m_dlg.m_nMenus;
+        m_dlg.m_strMenuChoice = QStringLiteral("查看导出的各项");
+        QTest::keyClick(&m_dlg.Tree(), key.eKey, key.modifiers);
+        EXPECT_EQ(m_dlg.m_nMenus, nMenus + 1);
+        EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看导出的各项"});
+        EXPECT_EQ(m_dlg.FieldListModel().rowCount(),
+                  static_cast<int>(exports.m_functionRvas.size()));
+        // A platform's context menu event after the key opens no second menu.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&m_dlg.Tree(), &event);
+        EXPECT_EQ(m_dlg.m_nMenus, nMenus + 1);
+
+        // The DOS header has no menu.
+        ClickTree(m_dlg.Tree(), PointOnRow(m_dlg.Tree(), dos));
+        const int nBefore = m_dlg.m_nMenus;
+        QTest::keyClick(&m_dlg.Tree(), key.eKey, key.modifiers);
+        EXPECT_EQ(m_dlg.m_nMenus, nBefore);
+        EXPECT_EQ(m_dlg.FieldListModel().rowCount(), 19);
+    }
+}
+
+// The platform's own keyboard context menu event (as a Menu key sends it)
+// opens the selected node's menu too; a mouse one leaves it to the clicks.
+TEST_F(TreeMenuTest, KeyboardContextMenuEventOpensTheSelectedNodesMenu) {
+    Load("exports.dll");
+    const CFixtureExports& exports = FixtureFacts("exports.dll").m_exports;
+    const QModelIndex node = Node({"数据目录详细信息", "导出表", exports.m_strModuleName.c_str()});
+    ASSERT_TRUE(node.isValid());
+    m_dlg.Tree().selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+    const int nMenus = m_dlg.m_nMenus;
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(&m_dlg.Tree(), &mouse);
+    EXPECT_EQ(m_dlg.m_nMenus, nMenus);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(&m_dlg.Tree(), &keyboard);
+    EXPECT_EQ(m_dlg.m_nMenus, nMenus + 1);
+    EXPECT_EQ(m_dlg.m_listMenuTexts, QStringList{"查看导出的各项"});
 }
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Whether this test program can hold an image's buffer at all: a 32-bit
-// process has no room for an image of 2 GiB or more, which its loader refuses
-// (-2) as the system's own image mapping would.
+// process without the large-address-aware flag has no room for an image of
+// 2 GiB or more, which its loader refuses (-2) as the system's own image
+// mapping would. The table's images lie far below that or at 4 GiB, so the
+// rule holds for the large-address-aware lumvex-dump.exe too.
 
 #include "LittleEndian.h"
 

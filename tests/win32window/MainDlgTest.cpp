@@ -166,6 +166,39 @@ TEST_F(MainDlgTest, EveryNodesViewShowsTheCoresRowsAndCount) {
     }
 }
 
+// A PE32+ DLL of the system: a 64-bit program reaches the 64-bit kernel32 in
+// system32; a 32-bit one is redirected there to the 32-bit file and reaches
+// the 64-bit one through sysnative, which a 32-bit prefix does not have.
+TEST_F(MainDlgTest, ASixtyFourBitSystemDllShowsTheCoresRows) {
+    const std::string strPath = sizeof(void*) == 8 ? "C:\\windows\\system32\\kernel32.dll"
+                                                   : "C:\\windows\\sysnative\\kernel32.dll";
+    m_dlg.LoadPeFile(strPath);
+    PumpMessages();
+    const CPeImage& image = m_dlg.FieldList().GetImage();
+    if (!image.IsLoaded())
+        GTEST_SKIP() << strPath << " does not load: no 64-bit prefix";
+    ASSERT_TRUE(IsPe32Plus(image.Reader()));
+    for (const CListRequest& request : CoreRequests(strPath, false)) {
+        if (request.nKind != static_cast<int>(NodeKind::OptionalHeader) &&
+            request.nKind != static_cast<int>(NodeKind::SectionHeader) &&
+            request.nKind != static_cast<int>(NodeKind::ImportDescriptor) &&
+            request.nKind != static_cast<int>(NodeKind::ExceptionTable))
+            continue;
+        SCOPED_TRACE(testing::Message() << "kind " << request.nKind << " index " << request.nIndex);
+        HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+        ASSERT_NE(hItem, nullptr);
+        ClickItem(hItem);
+        int nCount = 0;
+        const RowTexts expected =
+            CoreRows(strPath, false, request.nKind, request.nIndex, 0, nCount);
+        EXPECT_GT(nCount, 0);
+        EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
+        EXPECT_EQ(ListRows(ListWnd()), expected);
+    }
+    HTREEITEM hExceptions = FindItem(NodeKind::ExceptionTable, 0);
+    ASSERT_NE(hExceptions, nullptr);
+}
+
 TEST_F(MainDlgTest, GroupNodesLeaveTheListAndTheStatusAsTheyWere) {
     ASSERT_TRUE(LoadFixture("exports.dll"));
     ClickItem(FindItem(NodeKind::FileHeader, 0));
@@ -219,6 +252,69 @@ TEST_F(MainDlgTest, RightClickOnANodeWithoutMenuSelectsItOnly) {
     EXPECT_TRUE(m_dlg.m_vecMenus.empty());
     EXPECT_EQ(TreeView_GetSelection(TreeWnd()), hSection);
     EXPECT_EQ(ListRows(ListWnd()), rows);
+}
+
+// With the keyboard alone: Shift+F10 and the Menu key open the selected
+// node's menu as a right click does, and the tree's own WM_CONTEXTMENU too;
+// moving the selection leaves the list as it is.
+TEST_F(MainDlgTest, MenuKeysOpenTheSelectedNodesMenu) {
+    ASSERT_TRUE(LoadFixture("exports.dll"));
+    ClickItem(FindItem(NodeKind::DosHeader, 0));
+    const RowTexts dosRows = ListRows(ListWnd());
+    HTREEITEM hExport = FindItem(NodeKind::ExportDirectory, 0);
+    ASSERT_NE(hExport, nullptr);
+    int nExportRows = 0;
+    const RowTexts exportRows =
+        CoreRows(FixturePath("exports.dll"), true, static_cast<int>(NodeKind::ExportDirectory), 0,
+                 0, nExportRows);
+    const auto setShift = [](bool bDown) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = bDown ? 0x80 : 0;
+        ::SetKeyboardState(state);
+    };
+    const struct {
+        const char* pszName;
+        UINT nMessage;
+        WPARAM wKey;
+        bool bShift;
+    } keys[] = {
+        {"Shift+F10", WM_SYSKEYDOWN, VK_F10, true},
+        {"Menu", WM_KEYDOWN, VK_APPS, false},
+        {"WM_CONTEXTMENU", WM_CONTEXTMENU, 0, false},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.pszName);
+        ClickItem(FindItem(NodeKind::DosHeader, 0));
+        // The keyboard moves the selection: the list keeps the DOS header's rows.
+        TreeView_SelectItem(TreeWnd(), hExport);
+        PumpMessages();
+        ASSERT_EQ(ListRows(ListWnd()), dosRows);
+        m_dlg.m_vecMenus.clear();
+        m_dlg.m_nMenuAnswer = kCmdViewExportItems;
+        if (key.nMessage == WM_CONTEXTMENU) {
+            ::SendMessageW(Dlg(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(TreeWnd()),
+                           static_cast<LPARAM>(-1));
+        } else {
+            setShift(key.bShift);
+            MSG msg{TreeWnd(), key.nMessage, key.wKey, 0, 0, {}};
+            EXPECT_TRUE(m_dlg.PreTranslateMessage(msg));
+            setShift(false);
+        }
+        PumpMessages();
+        ASSERT_EQ(m_dlg.m_vecMenus.size(), 1u);
+        EXPECT_EQ(m_dlg.m_vecMenus[0], CoreMenuItems(static_cast<int>(NodeKind::ExportDirectory)));
+        EXPECT_EQ(ListRows(ListWnd()), exportRows);
+    }
+    // F10 alone is the menu bar's key, and a node without a menu opens none.
+    m_dlg.m_vecMenus.clear();
+    MSG f10{TreeWnd(), WM_SYSKEYDOWN, VK_F10, 0, 0, {}};
+    m_dlg.PreTranslateMessage(f10);
+    TreeView_SelectItem(TreeWnd(), FindItem(NodeKind::DosHeader, 0));
+    MSG apps{TreeWnd(), WM_KEYDOWN, VK_APPS, 0, 0, {}};
+    EXPECT_TRUE(m_dlg.PreTranslateMessage(apps));
+    PumpMessages();
+    EXPECT_TRUE(m_dlg.m_vecMenus.empty());
 }
 
 TEST_F(MainDlgTest, EnterDoesNothingEscapeEndsWithoutSavingCloseSaves) {

@@ -5,17 +5,18 @@
 
 #include "app/TreeMenus.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 class PictureDlgTest : public MainDlgFixture {
 protected:
     // The language node of a resource of the fixture, found by its texts.
     HTREEITEM Language(const char* pszType, const char* pszName) const {
-        const std::vector<std::string> path{"数据目录详细信息",
-                                            "资源表",
-                                            "IMAGE_RESOURCE_DIRECTORY",
-                                            pszType,
-                                            pszName,
-                                            "English (United States) 0x0409"};
+        const std::vector<std::string> path{
+            "数据目录详细信息",   "资源表", "IMAGE_RESOURCE_DIRECTORY", pszType, pszName,
+            "英语（美国） 0x0409"};
         for (HTREEITEM hItem : TreeItems(TreeWnd())) {
             HTREEITEM hNode = hItem;
             bool bMatch = true;
@@ -59,17 +60,34 @@ TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
         ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u) << c.pszType;
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_nWidth, c.nWidth) << c.pszType;
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_nHeight, c.nHeight) << c.pszType;
-        EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption, "English (United States) 0x0409");
+        // The title names the resource: type, name and language.
+        EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption,
+                  std::string(c.pszType) + " / " + c.pszName + " / 英语（美国） 0x0409");
+        EXPECT_EQ(m_dlg.m_vecGrayedCommands.back(), std::vector<int>{});
         EXPECT_EQ(StatusLine(),
                   "图片 : " + std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
     }
 }
 
-TEST_F(PictureDlgTest, ResourcesThatAreNoPictureSaySo) {
+// The picture command is greyed out for a resource that is no picture.
+TEST_F(PictureDlgTest, ResourcesThatAreNoPictureHaveThePictureCommandGreyedOut) {
     ASSERT_TRUE(LoadFixture("resources.exe"));
-    HTREEITEM hItem = Language("清单", "1");
-    ASSERT_NE(hItem, nullptr);
-    ChoosePicture(hItem);
+    for (const auto& [pszType, pszName] :
+         {std::pair{"清单", "1"}, std::pair{"版本信息", "1"}, std::pair{"字符串表", "7"}}) {
+        SCOPED_TRACE(pszType);
+        HTREEITEM hItem = Language(pszType, pszName);
+        ASSERT_NE(hItem, nullptr);
+        const std::string strStatus = StatusLine();
+        m_dlg.m_vecGrayedCommands.clear();
+        ChoosePicture(hItem);
+        ASSERT_EQ(m_dlg.m_vecGrayedCommands.size(), 1u);
+        EXPECT_EQ(m_dlg.m_vecGrayedCommands[0], std::vector<int>{kCmdShowResourcePicture});
+        EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+        EXPECT_EQ(StatusLine(), strStatus);
+    }
+    // Asked for anyway (no menu greys it then), the window says why nothing opens.
+    m_dlg.OnShowResourcePicture();
+    PumpMessages();
     EXPECT_TRUE(m_dlg.m_vecPictures.empty());
     EXPECT_EQ(StatusLine(), "这个资源不是可以显示的图片");
 }

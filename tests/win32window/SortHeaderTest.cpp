@@ -134,3 +134,32 @@ TEST_F(SortHeaderTest, TheSortHeadingIsOwnerDrawnWithItsTriangle) {
     const HeaderPoint ptTip = old.m_vecTriangle[0].m_ptFrom;
     EXPECT_EQ(HeaderPixel(hHeader, ptTip), ToColorRef(CSortHeaderCtrl::Colours().m_face));
 }
+
+// Texts sort in the user's locale, as the system compares UTF-16 texts, not
+// byte by byte: Wine's own kernel32.dll has names whose case would misorder them.
+class UserLocaleSortTest : public MainDlgFixture {};
+
+TEST_F(UserLocaleSortTest, FunctionNamesSortAsTheUsersLocaleOrdersThem) {
+    // The 32-bit one, which both builds show whole.
+    const char* pszKernel32 = "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll";
+    m_dlg.LoadPeFile(pszKernel32);
+    PumpMessages();
+    ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
+    m_dlg.m_nMenuAnswer = ID_VIEW_EXPORT_ITEMS;
+    RightClickItem(FindItem(NodeKind::ExportDirectory, 0));
+    ClickHeading(Dlg(), ListWnd(), 4);
+    std::map<std::string, int> mapPlace;
+    for (int nRow = 0; nRow < ListView_GetItemCount(ListWnd()); ++nRow)
+        mapPlace[ListCellText(ListWnd(), nRow, 4)] = nRow;
+    // Each pair: the first sorts before the second, though its bytes are greater.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"GetCommandLineA", "GetCPInfoExW"},
+        {"lstrcmpW", "WriteFile"},
+        {"lstrcmpiA", "Sleep"},
+    };
+    for (const auto& [pszFirst, pszSecond] : pairs) {
+        ASSERT_EQ(mapPlace.count(pszFirst), 1u) << pszFirst;
+        ASSERT_EQ(mapPlace.count(pszSecond), 1u) << pszSecond;
+        EXPECT_LT(mapPlace[pszFirst], mapPlace[pszSecond]) << pszFirst << " before " << pszSecond;
+    }
+}

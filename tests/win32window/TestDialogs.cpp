@@ -10,6 +10,15 @@ void CTestLumvexDlg::ShowMessageBox(const std::string& strText, const std::strin
 
 int CTestLumvexDlg::RunPopupMenu(HMENU hPopup, POINT) {
     m_vecMenus.push_back(MenuItems(hPopup));
+    std::vector<int> vecGrayed;
+    for (const auto& [strText, nCommand] : m_vecMenus.back())
+        if (nCommand != 0 && (::GetMenuState(hPopup, static_cast<UINT>(nCommand), MF_BYCOMMAND) &
+                              (MF_GRAYED | MF_DISABLED)) != 0)
+            vecGrayed.push_back(nCommand);
+    m_vecGrayedCommands.push_back(vecGrayed);
+    for (int nCommand : vecGrayed)
+        if (nCommand == m_nMenuAnswer)
+            return 0;
     return m_nMenuAnswer;
 }
 

@@ -26,6 +26,9 @@ public:
     // The command the next context menu returns, and the items it showed.
     int m_nMenuAnswer = 0;
     std::vector<MenuItemList> m_vecMenus;
+    // The commands each menu showed greyed out; an answer among them, which no
+    // user can choose, returns 0.
+    std::vector<std::vector<int>> m_vecGrayedCommands;
     int m_nAboutRuns = 0;
     // The pictures the picture dialog opened with: client size and caption.
     struct CShownPicture {
@@ -66,6 +69,9 @@ class CTestTaskDlg : public CTaskDlg {
 public:
     int m_nMenuAnswer = 0;
     std::vector<MenuItemList> m_vecMenus;
+    // The commands each menu showed greyed out; an answer among them, which no
+    // user can choose, returns 0.
+    std::vector<std::vector<int>> m_vecGrayedCommands;
 
 protected:
     int RunPopupMenu(HMENU hPopup, POINT ptScreen) override;

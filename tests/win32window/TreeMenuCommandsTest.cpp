@@ -126,8 +126,13 @@ TEST_F(TreeMenuCommandsTest, BitmapWhosePixelsAreMissingOpensNoPicture) {
     int nIndex = -1;
     HTREEITEM hItem = FirstOfKind(static_cast<int>(NodeKind::ResourceData), nIndex);
     ASSERT_NE(hItem, nullptr);
+    // The menu greys the picture item out; the command itself says why.
     m_dlg.m_nMenuAnswer = kCmdShowResourcePicture;
     RightClickItem(hItem);
+    ASSERT_EQ(m_dlg.m_vecGrayedCommands.size(), 1u);
+    EXPECT_EQ(m_dlg.m_vecGrayedCommands[0], std::vector<int>{kCmdShowResourcePicture});
+    ::SendMessageW(Dlg(), WM_COMMAND, static_cast<WPARAM>(kCmdShowResourcePicture), 0);
+    PumpMessages();
     EXPECT_TRUE(m_dlg.m_vecPictures.empty());
     EXPECT_EQ(StatusLine(), kNoPictureText);
 }

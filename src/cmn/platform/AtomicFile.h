@@ -18,5 +18,6 @@ std::int32_t ReadWholeFile(const std::string& strPath, std::string& strText);
 // over strPath (rename and fsync of the directory; MoveFileExW with
 // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). A link to strPath is kept:
 // its target is replaced. 0 when done; otherwise the errno of the failure, and strPath is as it
-// was. An existing strPath that may not be opened for writing is left alone (EACCES).
+// was. An existing strPath that may not be opened for writing, or that has no write
+// permission bit (whoever runs the program), is left alone (EACCES).
 std::int32_t ReplaceFileContents(const std::string& strPath, std::string_view svText);

@@ -26,8 +26,15 @@ std::string ResolvedTarget(const std::string& strPath) {
 
 // The rename would replace a file that the user may not write (mode 0444) and
 // hand it to the writer: an existing file must open for writing first. Not
-// blocking, so a FIFO in its place cannot hang the write.
+// blocking, so a FIFO in its place cannot hang the write. Root opens any file
+// for writing, so a file without a write bit is refused by its mode too, as
+// Windows refuses a read-only file even to an administrator.
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
 std::int32_t CheckWritable(const std::string& strPath) {
+    struct stat st {};
+    if (stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & kAnyWriteBit) == 0)
+        return EACCES;
     const int fd = open(strPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;

@@ -1,5 +1,7 @@
 #include "qt/listctrl/SortListModel.h"
 
+#include "listctrl/CellDisplayText.h"
+
 #include <vector>
 
 namespace {
@@ -39,6 +41,11 @@ QVariant CSortListModel::data(const QModelIndex& index, int nRole) const {
     switch (nRole) {
     case Qt::DisplayRole: {
         const std::string_view text = m_list.CellText(index.row(), index.column());
+        // A row is one line high: line breaks are drawn as a mark.
+        if (HasLineBreak(text)) {
+            const std::string strLine = SingleLineText(text);
+            return QString::fromUtf8(strLine.data(), static_cast<qsizetype>(strLine.size()));
+        }
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     case Qt::TextAlignmentRole:

@@ -1,5 +1,7 @@
 #include "qt/listctrl/SortListView.h"
 
+#include "listctrl/CellDisplayText.h"
+#include "listctrl/ColumnFit.h"
 #include "listctrl/ColumnScale.h"
 #include "qt/listctrl/SortHeaderCtrl.h"
 #include "qt/listctrl/SortListModel.h"
@@ -9,12 +11,38 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // A few pixels above the text, as report lists draw their rows.
 constexpr int kRowPadding = 4;
 
 // The selection keeps its colours when the list loses focus.
+// Bounds of the font's advances for ColumnFit: every ASCII character's own,
+// rounded up, and for any other the widest of an ideograph, the line-break
+// mark and the font's widest glyph.
+CTextWidthBound WidthBoundOf(const QFont& font) {
+    // Advances are fractional: bounds in 1/64 pixel, as the font engines count.
+    constexpr int kScale = 64;
+    const QFontMetricsF metrics(font);
+    CTextWidthBound bound;
+    bound.nScale = kScale;
+    for (int ch = 0; ch < 128; ++ch)
+        bound.arrAscii[static_cast<std::size_t>(ch)] =
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar(ch)) * kScale));
+    const QString strMark =
+        QString::fromUtf8(kLineBreakMark.data(), static_cast<qsizetype>(kLineBreakMark.size()));
+    bound.nOther = static_cast<int>(
+        std::ceil(std::max({metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("中")),
+                            metrics.horizontalAdvance(strMark), metrics.height()}) *
+                  kScale));
+    return bound;
+}
+
 void ShowSelectionWithoutFocus(QWidget& widget) {
     QPalette palette = widget.palette();
     for (QPalette::ColorRole eRole : {QPalette::Highlight, QPalette::HighlightedText})
@@ -62,8 +90,19 @@ void CSortListView::SetListModel(CSortListModel* pModel) {
 }
 
 void CSortListView::ApplyNewColumnWidths() {
-    if (m_pListModel != nullptr && m_pListModel->List().ColumnSetVersion() != m_uAppliedColumnSet)
+    if (m_pListModel == nullptr)
+        return;
+    if (m_pListModel->List().ColumnSetVersion() != m_uAppliedColumnSet) {
         ApplyColumnWidths();
+        return;
+    }
+    // The same columns with other rows (another process's modules): a column
+    // grows where a new cell needs it, and keeps its width otherwise.
+    for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn) {
+        const int nNeeded = ColumnContentWidth(nColumn);
+        if (nNeeded > horizontalHeader()->sectionSize(nColumn))
+            horizontalHeader()->resizeSection(nColumn, nNeeded);
+    }
 }
 
 void CSortListView::ApplyColumnWidths() {
@@ -74,7 +113,33 @@ void CSortListView::ApplyColumnWidths() {
         kColumnScaleSample.data(), static_cast<qsizetype>(kColumnScaleSample.size())));
     for (int nColumn = 0; nColumn < m_pListModel->columnCount(); ++nColumn)
         horizontalHeader()->resizeSection(
-            nColumn, ScaleColumnWidth(m_pListModel->ColumnWidth(nColumn), nSampleWidth));
+            nColumn, std::max(ScaleColumnWidth(m_pListModel->ColumnWidth(nColumn), nSampleWidth),
+                              ColumnContentWidth(nColumn)));
+    // A new list starts at its first column, whatever the last one scrolled to.
+    horizontalScrollBar()->setValue(0);
+}
+
+int CSortListView::ColumnContentWidth(int nColumn) {
+    const QFontMetrics metrics = fontMetrics();
+    const CWidestText widest = WidestColumnText(
+        m_pListModel->List(), nColumn, WidthBoundOf(font()), [&](std::string_view text) {
+            const std::string strLine = SingleLineText(text);
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(strLine.data(), static_cast<qsizetype>(strLine.size())));
+        });
+    if (widest.nRow < 0)
+        return 0;
+    // What a cell needs beside its text, the margins and the image of a first
+    // cell, as the delegate sizes the first row: a row on screen, so the model
+    // is asked for no other. The grid line takes one more pixel.
+    const QString strFirst = m_pListModel->index(0, nColumn).data().toString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = m_pListModel->index(0, nColumn);
+    const int nBeside = itemDelegateForIndex(first)->sizeHint(option, first).width() -
+                        metrics.horizontalAdvance(strFirst);
+    const int nMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return widest.nWidth + std::max(nBeside, nMargin) + (showGrid() ? 1 : 0);
 }
 
 void CSortListView::changeEvent(QEvent* pEvent) {

@@ -42,10 +42,14 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
-    // The column spec's widths scaled to the font; only when the columns are new, so
-    // a width the user chose stays while rows come and go.
+    // The column spec's widths scaled to the font, each widened to the widest
+    // cell of its column, when the columns are new; for new rows in the same
+    // columns only the columns a cell needs wider grow, so a width the user
+    // chose otherwise stays.
     void ApplyNewColumnWidths();
     void ApplyColumnWidths();
+    // What the column's widest cell needs to show whole in the view's font.
+    int ColumnContentWidth(int nColumn);
 
     CSortListModel* m_pListModel = nullptr;
     unsigned m_uAppliedColumnSet = 0;

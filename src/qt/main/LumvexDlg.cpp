@@ -159,11 +159,16 @@ void CLumvexDlg::SetStatusText(const std::string& strStatus) {
 // Paths are the file system's bytes; the combo box shows a byte that is no
 // UTF-8 in a form it gives back unchanged.
 void CLumvexDlg::SetPathText(const std::string& strPath) {
-    m_comboPath.setEditText(PathToQString(strPath));
+    const QString qstrPath = PathToQString(strPath);
+    if (m_comboPath.currentText() != qstrPath)
+        m_comboPath.setEditText(qstrPath);
 }
 
+// A path typed or pasted into the field is text: a file name that is no
+// UTF-8 comes as the window shows it, with U+FFFD for its bytes. It names the
+// file's own bytes, which the field then shows.
 std::string CLumvexDlg::GetPathText() const {
-    return QStringToPath(m_comboPath.currentText());
+    return ResolveDisplayedPath(QStringToPath(m_comboPath.currentText()));
 }
 
 void CLumvexDlg::RunAboutBox() {

@@ -93,7 +93,7 @@ protected:
     std::optional<TaskResult> RunTaskDlg() override;
     void ShowTree(const CPeTreeContent& tree) override;
     TreeItem SelectedTreeItem() const override;
-    int ChooseTreeMenuCommand(const TreeMenu& menu) override;
+    int ChooseTreeMenuCommand(const TreeMenu& menu, const std::vector<bool>& vecEnabled) override;
     void BeginListChange() override;
     void EndListChange() override;
     bool ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) override;

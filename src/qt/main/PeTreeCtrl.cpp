@@ -3,7 +3,9 @@
 #include "image/PeImage.h"
 #include "views/TreeBranchLayout.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -215,4 +217,46 @@ void CPeTreeCtrl::mouseReleaseEvent(QMouseEvent* pEvent) {
         return;
     m_bLeftPressed = false;
     emit NodeClicked(RowAt(pt));
+}
+
+namespace {
+// Keys that open a context menu (QKeySequence has no standard one for them).
+bool IsContextMenuKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Menu ||
+           (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+}
+} // namespace
+
+void CPeTreeCtrl::keyPressEvent(QKeyEvent* pEvent) {
+    if (IsContextMenuKey(*pEvent)) {
+        m_bMenuKeyTaken = true;
+        pEvent->accept();
+        OpenSelectedNodeMenu();
+        return;
+    }
+    m_bMenuKeyTaken = false;
+    QTreeView::keyPressEvent(pEvent);
+}
+
+void CPeTreeCtrl::contextMenuEvent(QContextMenuEvent* pEvent) {
+    // Mouse buttons are handled as they are pressed and released.
+    if (pEvent->reason() != QContextMenuEvent::Keyboard) {
+        pEvent->ignore();
+        return;
+    }
+    pEvent->accept();
+    if (m_bMenuKeyTaken) {
+        m_bMenuKeyTaken = false;
+        return;
+    }
+    OpenSelectedNodeMenu();
+}
+
+void CPeTreeCtrl::OpenSelectedNodeMenu() {
+    const QModelIndex index = SelectedNode();
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    const QRect rc = visualRect(index);
+    emit NodeRightClicked(index, viewport()->mapToGlobal(rc.bottomLeft()));
 }

@@ -53,9 +53,16 @@ protected:
                       const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    // Shift+F10 and the Menu key open the selected node's menu, as a right
+    // click on it does; the keys that move the selection leave the list alone.
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     void ShowOwnContent();
+    // The menu of the selected node, under its text.
+    void OpenSelectedNodeMenu();
+
     // Opens or closes every node of the view as its record says.
     void ApplyExpansion(const QModelIndex& parent);
 
@@ -63,4 +70,7 @@ private:
     CPeTreeModel m_model;
     bool m_bLeftPressed = false;
     bool m_bRightPressed = false;
+    // A menu key this view took itself: the platform's context menu event
+    // that may follow it opens nothing more.
+    bool m_bMenuKeyTaken = false;
 };

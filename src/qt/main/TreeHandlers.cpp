@@ -19,11 +19,14 @@ void CLumvexDlg::OnTreeRClick(const QModelIndex& index, const QPoint& ptGlobal) 
     m_presenter.OnTreeRClick(m_treePe.NodeOf(index));
 }
 
-int CLumvexDlg::ChooseTreeMenuCommand(const TreeMenu& treeMenu) {
+int CLumvexDlg::ChooseTreeMenuCommand(const TreeMenu& treeMenu,
+                                      const std::vector<bool>& vecEnabled) {
     QMenu menu(this);
     int nChosen = 0;
-    for (const TreeMenuItem& item : treeMenu.m_items) {
+    for (std::size_t i = 0; i < treeMenu.m_items.size(); ++i) {
+        const TreeMenuItem& item = treeMenu.m_items[i];
         QAction* pAction = menu.addAction(QString::fromUtf8(item.m_pszText));
+        pAction->setEnabled(i >= vecEnabled.size() || vecEnabled[i]);
         const int nCommand = item.m_nCommand;
         connect(pAction, &QAction::triggered, this, [&nChosen, nCommand] { nChosen = nCommand; });
     }
