@@ -8,7 +8,7 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
-#include "listctrl/widget/DialogUnits.h"
+#include "qt/listctrl/DialogUnits.h"
 #include "taskmgr/TaskRows.h"
 
 #include <QHeaderView>
