@@ -224,7 +224,7 @@ void CMainDlgPresenter::OnShowResourcePicture() {
         // The title names the resource: type, name and language.
         const CPeImage& image = m_listPe.GetImage();
         if (m_window.ShowPicture(*picture,
-                                 ResourcePathText(image, image.GetResourceTree(), nIndex)))
+                                 ResourceNodePath(image, image.GetResourceTree(), nIndex)))
             return;
     }
     m_strStatus = kNoPictureText;

@@ -306,7 +306,7 @@ TEST_F(MainDlgPresenterTest, PictureCommandShowsOnlyACheckedPicture) {
     ASSERT_EQ(m_window.m_vecPictures.size(), 1u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwWidth, 16u);
     EXPECT_EQ(m_window.m_vecPictures[0].first.dwHeight, 16u);
-    EXPECT_EQ(m_window.m_vecPictures[0].second, "图标 / 1 / 英语（美国） 0x0409");
+    EXPECT_EQ(m_window.m_vecPictures[0].second, "图标\\1\\英语（美国） 0x0409");
     // The picture item is enabled for the icon, greyed out for the bitmap.
     EXPECT_EQ(m_window.m_vecEnabled, (std::vector<bool>{true, true}));
     EXPECT_EQ(m_window.m_strStatusWhileDrawing, "图片 : 16 x 16");
