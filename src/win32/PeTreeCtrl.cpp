@@ -6,6 +6,9 @@ void CPeTreeCtrl::BuildTree(const CPeImage& image) {
     DeleteAllNodes();
     ::BuildTree(m_content, image);
     InsertChildren(*m_content.Root(), TVI_ROOT);
+    // Each expansion scrolled its children into view; the user starts at the top.
+    if (HTREEITEM hRoot = TreeView_GetRoot(m_hTree); hRoot != nullptr)
+        TreeView_SelectSetFirstVisible(m_hTree, hRoot);
 }
 
 void CPeTreeCtrl::InsertChildren(const PeTreeNode& node, HTREEITEM hParent) {

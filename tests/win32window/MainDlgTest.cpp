@@ -97,6 +97,23 @@ TEST_F(MainDlgTest, LoadShowsTitleStatusPathAndTheCoresTree) {
     EXPECT_FALSE(isOpen(TreeView_GetChild(TreeWnd(), hDetails)));
 }
 
+// Opening the groups scrolls the tree to their last children; after a load
+// the tree starts at its first node all the same.
+TEST_F(MainDlgTest, TreeStartsAtItsFirstNodeAfterALoad) {
+    // Wine's own DLLs have more top-level nodes than the tree shows at once.
+    for (const std::string& strPath :
+         {FixturePath("resources.exe"),
+          std::string("/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll"),
+          std::string("/usr/lib/i386-linux-gnu/wine/i386-windows/shell32.dll")}) {
+        SCOPED_TRACE(strPath);
+        m_dlg.LoadPeFile(strPath);
+        PumpMessages();
+        ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
+        EXPECT_EQ(TreeView_GetFirstVisible(TreeWnd()), TreeView_GetRoot(TreeWnd()));
+        EXPECT_EQ(::GetScrollPos(TreeWnd(), SB_VERT), 0);
+    }
+}
+
 TEST_F(MainDlgTest, FailedLoadShowsTheBoxAndLeavesNothingOfTheOldImage) {
     ASSERT_TRUE(LoadFixture("exports.dll"));
     const std::string strMissing = FixturePath("no-such-file.dll");
