@@ -1,5 +1,5 @@
 // Everything the viewer shows of a big DLL: 65 535 named exports, 2 000
-// imports from 50 DLLs and 20 000 relocation blocks.
+// imports from 50 DLLs and 20 000 relocation blocks; the same as a PE32+ DLL.
 #include "BenchImages.h"
 #include "views/ListRequests.h"
 #include "views/PeListCtrl.h"
@@ -8,15 +8,23 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+CPeListCtrl& LoadedList(CPeListCtrl& list, const CBigDllShape& shape) {
+    const ByteVector file = BigDllImage(shape);
+    // A failed load leaves the image unloaded, which each benchmark checks.
+    list.GetImage().LoadFileBytes(file.data(), file.size());
+    return list;
+}
+
 // The big DLL loaded once for every benchmark of this file.
 CPeListCtrl& BigDllList() {
     static CPeListCtrl s_list;
-    static const bool s_bLoaded = [] {
-        const ByteVector file = BigDllImage();
-        return s_list.GetImage().LoadFileBytes(file.data(), file.size()) == 0;
-    }();
-    (void)s_bLoaded; // a failed load leaves the image unloaded, which each benchmark checks
-    return s_list;
+    static CPeListCtrl& s_loaded = LoadedList(s_list, {});
+    return s_loaded;
+}
+CPeListCtrl& BigDll64List() {
+    static CPeListCtrl s_list;
+    static CPeListCtrl& s_loaded = LoadedList(s_list, {.m_bPe32Plus = true});
+    return s_loaded;
 }
 
 void BM_BigDllTree(benchmark::State& state) {
@@ -35,8 +43,7 @@ void BM_BigDllTree(benchmark::State& state) {
 BENCHMARK(BM_BigDllTree)->Unit(benchmark::kMillisecond);
 
 // Every request of one kind, as clicking through the whole tree would do.
-void RunRequests(benchmark::State& state, bool bDetail) {
-    CPeListCtrl& list = BigDllList();
+void RunRequests(benchmark::State& state, bool bDetail, CPeListCtrl& list) {
     if (!list.GetImage().IsLoaded()) {
         state.SkipWithError("image did not load");
         return;
@@ -58,12 +65,17 @@ void RunRequests(benchmark::State& state, bool bDetail) {
 }
 
 void BM_BigDllEveryView(benchmark::State& state) {
-    RunRequests(state, false);
+    RunRequests(state, false, BigDllList());
 }
 BENCHMARK(BM_BigDllEveryView)->Unit(benchmark::kMillisecond);
 
 void BM_BigDllEveryDetailList(benchmark::State& state) {
-    RunRequests(state, true);
+    RunRequests(state, true, BigDllList());
 }
 BENCHMARK(BM_BigDllEveryDetailList)->Unit(benchmark::kMillisecond);
+
+void BM_BigDll64EveryDetailList(benchmark::State& state) {
+    RunRequests(state, true, BigDll64List());
+}
+BENCHMARK(BM_BigDll64EveryDetailList)->Unit(benchmark::kMillisecond);
 } // namespace

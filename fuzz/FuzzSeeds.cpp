@@ -9,6 +9,7 @@
 #include "BrokenImages.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "Pe32PlusImages.h"
 #include "PeBuilder.h"
 #include "ResourceImages.h"
 #include "StartupImages.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
     images.emplace_back("built-startup", BuildStartupImage(DefaultStartupSample()).Build());
     images.emplace_back("fixture-resources.exe", ReadFileBytes(FixturePath("resources.exe")));
     images.emplace_back("built-resources", BuildSignedResourceSample());
+    for (const char* pszPe32Plus : {"exports64.dll", "pe64.exe"})
+        images.emplace_back(std::string("fixture-") + pszPe32Plus,
+                            ReadFileBytes(FixturePath(pszPe32Plus)));
+    images.emplace_back("built-pe32plus", Pe32PlusSample().Build());
     for (const CBrokenImage& image : BrokenImages())
         images.emplace_back("broken-" + image.m_strName, image.Bytes());
     for (int nArg = 2; nArg < argc; ++nArg)

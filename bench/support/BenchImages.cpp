@@ -106,7 +106,11 @@ namespace {
 CPeBuilder BigDllBuilder(const CBigDllShape& shape, std::uint32_t cbCode) {
     CPseudoRandom random;
     CPeBuilder builder;
-    builder.SetCharacteristics(kExecutableImage | k32BitMachine | kDll);
+    if (shape.m_bPe32Plus)
+        builder.SetPe32Plus().SetCharacteristics(kExecutableImage | kLargeAddressAware | kDll);
+    else
+        builder.SetCharacteristics(kExecutableImage | k32BitMachine | kDll);
+    const std::uint16_t wRelocationType = shape.m_bPe32Plus ? kRelocationDir64 : kRelocationHighLow;
 
     CSectionSpec text;
     text.m_strName = ".text";
@@ -144,7 +148,7 @@ CPeBuilder BigDllBuilder(const CBigDllShape& shape, std::uint32_t cbCode) {
         if (shape.m_bSortedEntries)
             std::sort(offsets.begin(), offsets.end());
         for (std::uint16_t wOffset : offsets)
-            block.m_entries.push_back(RelocationEntry(kRelocationHighLow, wOffset));
+            block.m_entries.push_back(RelocationEntry(wRelocationType, wOffset));
         blocks.push_back(std::move(block));
     }
     builder.AddRelocationSection(NextFreeRva(builder, builder.SectionCount() - 1), blocks);

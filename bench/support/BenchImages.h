@@ -27,6 +27,8 @@ struct CBigDllShape {
     int m_nEntriesPerBlock = 16;
     // As linkers write them: each block's offsets in ascending order.
     bool m_bSortedEntries = false;
+    // A PE32+ image: 8-byte thunks and DIR64 relocations.
+    bool m_bPe32Plus = false;
 };
 ByteVector BigDllImage(const CBigDllShape& shape = {});
 

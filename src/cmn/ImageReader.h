@@ -60,6 +60,14 @@ public:
                (static_cast<std::uint32_t>(m_pData[offset + 3]) << 24);
     }
 
+    std::optional<std::uint64_t> U64(std::uint64_t offset) const {
+        auto low = U32(offset);
+        auto high = offset <= UINT64_MAX - 4 ? U32(offset + 4) : std::nullopt;
+        if (!low || !high)
+            return std::nullopt;
+        return (std::uint64_t{*high} << 32) | *low;
+    }
+
     // A 1-, 2- or 4-byte little-endian number; none for any other width.
     std::optional<std::uint32_t> Number(std::uint64_t offset, std::uint64_t width) const {
         switch (width) {
@@ -76,6 +84,15 @@ public:
     // The field of the structure at qwBase, at the field's width.
     std::optional<std::uint32_t> Field(std::uint64_t qwBase, pe::CField field) const {
         return Number(qwBase + field.dwOffset, field.cbWidth);
+    }
+    // As Number and Field, for the 8-byte fields of PE32+ too.
+    std::optional<std::uint64_t> Number64(std::uint64_t offset, std::uint64_t width) const {
+        if (width == 8)
+            return U64(offset);
+        return Number(offset, width);
+    }
+    std::optional<std::uint64_t> Field64(std::uint64_t qwBase, pe::CField field) const {
+        return Number64(qwBase + field.dwOffset, field.cbWidth);
     }
 
     // The bytes [offset, offset + count), or none when they do not all lie inside.

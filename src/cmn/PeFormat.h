@@ -1,5 +1,5 @@
 #pragma once
-// Where every field of the 32-bit PE format lies: per structure its size and
+// Where every field of the PE32 and PE32+ formats lies: per structure its size and
 // each field's offset from the structure's start and width in bytes. No other
 // file writes a field's position; the reads take it from here. The header
 // depends on nothing, so the process probe below image/ reads through it too.
@@ -24,7 +24,9 @@ constexpr CField Within(CField outer, CField inner) {
     return {outer.dwOffset + inner.dwOffset, inner.cbWidth};
 }
 
-inline constexpr std::uint16_t kDosSignature = 0x5A4D;    // "MZ"
+inline constexpr std::uint16_t kDosSignature = 0x5A4D; // "MZ"
+// The one machine whose exception table the viewer decodes.
+inline constexpr std::uint16_t kMachineAmd64 = 0x8664;
 inline constexpr std::uint32_t kNtSignature = 0x00004550; // "PE", 0, 0
 
 namespace dos_header {
@@ -73,6 +75,7 @@ inline constexpr int kExport = 0;
 inline constexpr int kImport = 1;
 inline constexpr int kBaseReloc = 5;
 inline constexpr int kResource = 2;
+inline constexpr int kException = 3;
 // Its VirtualAddress is a file offset: the table is not mapped.
 inline constexpr int kSecurity = 4;
 inline constexpr int kComDescriptor = 14;
@@ -120,12 +123,59 @@ inline constexpr CField kDataDirectory{96, data_directory::kSize* data_directory
 static_assert(FieldEnd(kDataDirectory) == kSize);
 } // namespace optional_header
 
+// IMAGE_OPTIONAL_HEADER64, for Magic 0x020B: no BaseOfData, ImageBase and the
+// stack and heap sizes 8 bytes wide, the rest as in PE32.
+namespace optional_header64 {
+inline constexpr std::uint32_t kSize = 240;
+inline constexpr CField kMagic{0, 2};
+inline constexpr CField kMajorLinkerVersion{2, 1};
+inline constexpr CField kMinorLinkerVersion{3, 1};
+inline constexpr CField kSizeOfCode{4, 4};
+inline constexpr CField kSizeOfInitializedData{8, 4};
+inline constexpr CField kSizeOfUninitializedData{12, 4};
+inline constexpr CField kAddressOfEntryPoint{16, 4};
+inline constexpr CField kBaseOfCode{20, 4};
+inline constexpr CField kImageBase{24, 8};
+inline constexpr CField kSectionAlignment{32, 4};
+inline constexpr CField kFileAlignment{36, 4};
+inline constexpr CField kMajorOperatingSystemVersion{40, 2};
+inline constexpr CField kMinorOperatingSystemVersion{42, 2};
+inline constexpr CField kMajorImageVersion{44, 2};
+inline constexpr CField kMinorImageVersion{46, 2};
+inline constexpr CField kMajorSubsystemVersion{48, 2};
+inline constexpr CField kMinorSubsystemVersion{50, 2};
+inline constexpr CField kWin32VersionValue{52, 4};
+inline constexpr CField kSizeOfImage{56, 4};
+inline constexpr CField kSizeOfHeaders{60, 4};
+inline constexpr CField kCheckSum{64, 4};
+inline constexpr CField kSubsystem{68, 2};
+inline constexpr CField kDllCharacteristics{70, 2};
+inline constexpr CField kSizeOfStackReserve{72, 8};
+inline constexpr CField kSizeOfStackCommit{80, 8};
+inline constexpr CField kSizeOfHeapReserve{88, 8};
+inline constexpr CField kSizeOfHeapCommit{96, 8};
+inline constexpr CField kLoaderFlags{104, 4};
+inline constexpr CField kNumberOfRvaAndSizes{108, 4};
+inline constexpr CField kDataDirectory{112, data_directory::kSize* data_directory::kCount};
+static_assert(FieldEnd(kDataDirectory) == kSize);
+// The fields the loader reads before it knows the form lie alike in both.
+static_assert(kSizeOfImage.dwOffset == optional_header::kSizeOfImage.dwOffset);
+static_assert(kSectionAlignment.dwOffset == optional_header::kSectionAlignment.dwOffset);
+} // namespace optional_header64
+
+// The Magic of each optional header form.
+inline constexpr std::uint16_t kMagicPe32 = 0x010B;
+inline constexpr std::uint16_t kMagicPe32Plus = 0x020B;
+
 namespace nt_headers {
 inline constexpr CField kSignature{0, 4};
 inline constexpr CField kFileHeader{4, file_header::kSize};
 inline constexpr CField kOptionalHeader{FieldEnd(kFileHeader), optional_header::kSize};
 // The section table follows the 32-bit optional header.
 inline constexpr std::uint32_t kSize = FieldEnd(kOptionalHeader);
+// IMAGE_NT_HEADERS64: the same signature and file header, the 64-bit optional header.
+inline constexpr CField kOptionalHeader64{FieldEnd(kFileHeader), optional_header64::kSize};
+inline constexpr std::uint32_t kSize64 = FieldEnd(kOptionalHeader64);
 } // namespace nt_headers
 
 namespace section_header {
@@ -159,6 +209,14 @@ namespace thunk {
 inline constexpr std::uint32_t kSize = 4;
 inline constexpr std::uint32_t kOrdinalFlag = 0x80000000u;
 } // namespace thunk
+
+// IMAGE_THUNK_DATA64: the ordinal flag is bit 63; a hint/name record's RVA is
+// the low 31 bits.
+namespace thunk64 {
+inline constexpr std::uint32_t kSize = 8;
+inline constexpr std::uint64_t kOrdinalFlag = 0x8000000000000000ull;
+inline constexpr std::uint64_t kNameRvaMask = 0x7FFFFFFFull;
+} // namespace thunk64
 
 namespace hint_name {
 inline constexpr CField kHint{0, 2};
@@ -196,7 +254,39 @@ inline constexpr CField kTypeOffset{kHeaderSize, 2};
 inline constexpr std::uint32_t kEntrySize = 2;
 inline constexpr unsigned kTypeShift = 12;
 inline constexpr std::uint32_t kOffsetMask = 0x0FFF;
+// IMAGE_REL_BASED_DIR64: the 8-byte address of a PE32+ image.
+inline constexpr std::uint16_t kTypeDir64 = 10;
 } // namespace relocation_block
+// The x64 exception table (directory 3): one RUNTIME_FUNCTION per function
+// with a frame, naming its code range and its UNWIND_INFO.
+namespace runtime_function {
+inline constexpr std::uint32_t kSize = 12;
+inline constexpr CField kBeginAddress{0, 4};
+inline constexpr CField kEndAddress{4, 4};
+inline constexpr CField kUnwindInfoAddress{8, 4};
+static_assert(FieldEnd(kUnwindInfoAddress) == kSize);
+} // namespace runtime_function
+
+// The head of UNWIND_INFO: version in the low 3 bits and flags in the high 5
+// of its first byte; frame register in the low 4 bits of its fourth, the
+// frame offset (in units of 16 bytes) in the high 4.
+namespace unwind_info {
+inline constexpr std::uint32_t kHeaderSize = 4;
+inline constexpr CField kVersionAndFlags{0, 1};
+inline constexpr CField kSizeOfProlog{1, 1};
+inline constexpr CField kCountOfCodes{2, 1};
+inline constexpr CField kFrameRegisterAndOffset{3, 1};
+static_assert(FieldEnd(kFrameRegisterAndOffset) == kHeaderSize);
+inline constexpr std::uint32_t kVersionMask = 0x07;
+inline constexpr unsigned kFlagsShift = 3;
+inline constexpr std::uint32_t kFrameRegisterMask = 0x0F;
+inline constexpr unsigned kFrameOffsetShift = 4;
+inline constexpr std::uint32_t kFrameOffsetScale = 16;
+inline constexpr std::uint32_t kFlagExceptionHandler = 0x1;
+inline constexpr std::uint32_t kFlagTerminationHandler = 0x2;
+inline constexpr std::uint32_t kFlagChainInfo = 0x4;
+} // namespace unwind_info
+
 // ImgDelayDescr. Attributes bit 0 says the addresses are RVAs; without it they
 // are virtual addresses, as old linkers wrote them.
 namespace delay_descriptor {
@@ -236,6 +326,19 @@ inline constexpr CField kCharacteristics{20, 4};
 static_assert(FieldEnd(kCharacteristics) == kSize);
 inline constexpr std::uint32_t kCallbackSize = 4;
 } // namespace tls_directory
+
+// IMAGE_TLS_DIRECTORY64: 64-bit virtual addresses, callbacks among them.
+namespace tls_directory64 {
+inline constexpr std::uint32_t kSize = 40;
+inline constexpr CField kStartAddressOfRawData{0, 8};
+inline constexpr CField kEndAddressOfRawData{8, 8};
+inline constexpr CField kAddressOfIndex{16, 8};
+inline constexpr CField kAddressOfCallBacks{24, 8};
+inline constexpr CField kSizeOfZeroFill{32, 4};
+inline constexpr CField kCharacteristics{36, 4};
+static_assert(FieldEnd(kCharacteristics) == kSize);
+inline constexpr std::uint32_t kCallbackSize = 8;
+} // namespace tls_directory64
 
 namespace debug_directory {
 inline constexpr std::uint32_t kSize = 28;
@@ -333,6 +436,65 @@ inline constexpr unsigned kGuardTableStrideShift = 28;
 inline constexpr CField kGuardEntryRva{0, 4};
 inline constexpr CField kGuardEntryFlags{4, 1};
 } // namespace load_config
+
+// IMAGE_LOAD_CONFIG_DIRECTORY64: the same fields, the addresses, counts and
+// heap sizes 8 bytes wide. x64 has no SafeSEH table: its two fields are reserved.
+namespace load_config64 {
+inline constexpr CField kSize{0, 4};
+inline constexpr CField kTimeDateStamp{4, 4};
+inline constexpr CField kMajorVersion{8, 2};
+inline constexpr CField kMinorVersion{10, 2};
+inline constexpr CField kGlobalFlagsClear{12, 4};
+inline constexpr CField kGlobalFlagsSet{16, 4};
+inline constexpr CField kCriticalSectionDefaultTimeout{20, 4};
+inline constexpr CField kDeCommitFreeBlockThreshold{24, 8};
+inline constexpr CField kDeCommitTotalFreeThreshold{32, 8};
+inline constexpr CField kLockPrefixTable{40, 8};
+inline constexpr CField kMaximumAllocationSize{48, 8};
+inline constexpr CField kVirtualMemoryThreshold{56, 8};
+inline constexpr CField kProcessAffinityMask{64, 8};
+inline constexpr CField kProcessHeapFlags{72, 4};
+inline constexpr CField kCSDVersion{76, 2};
+inline constexpr CField kDependentLoadFlags{78, 2};
+inline constexpr CField kEditList{80, 8};
+inline constexpr CField kSecurityCookie{88, 8};
+inline constexpr CField kSEHandlerTable{96, 8};
+inline constexpr CField kSEHandlerCount{104, 8};
+inline constexpr CField kGuardCFCheckFunctionPointer{112, 8};
+inline constexpr CField kGuardCFDispatchFunctionPointer{120, 8};
+inline constexpr CField kGuardCFFunctionTable{128, 8};
+inline constexpr CField kGuardCFFunctionCount{136, 8};
+inline constexpr CField kGuardFlags{144, 4};
+inline constexpr CField kCodeIntegrityFlags{148, 2};
+inline constexpr CField kCodeIntegrityCatalog{150, 2};
+inline constexpr CField kCodeIntegrityCatalogOffset{152, 4};
+inline constexpr CField kCodeIntegrityReserved{156, 4};
+inline constexpr CField kGuardAddressTakenIatEntryTable{160, 8};
+inline constexpr CField kGuardAddressTakenIatEntryCount{168, 8};
+inline constexpr CField kGuardLongJumpTargetTable{176, 8};
+inline constexpr CField kGuardLongJumpTargetCount{184, 8};
+inline constexpr CField kDynamicValueRelocTable{192, 8};
+inline constexpr CField kCHPEMetadataPointer{200, 8};
+inline constexpr CField kGuardRFFailureRoutine{208, 8};
+inline constexpr CField kGuardRFFailureRoutineFunctionPointer{216, 8};
+inline constexpr CField kDynamicValueRelocTableOffset{224, 4};
+inline constexpr CField kDynamicValueRelocTableSection{228, 2};
+inline constexpr CField kReserved2{230, 2};
+inline constexpr CField kGuardRFVerifyStackPointerFunctionPointer{232, 8};
+inline constexpr CField kHotPatchTableOffset{240, 4};
+inline constexpr CField kReserved3{244, 4};
+inline constexpr CField kEnclaveConfigurationPointer{248, 8};
+inline constexpr CField kVolatileMetadataPointer{256, 8};
+inline constexpr CField kGuardEHContinuationTable{264, 8};
+inline constexpr CField kGuardEHContinuationCount{272, 8};
+inline constexpr CField kGuardXFGCheckFunctionPointer{280, 8};
+inline constexpr CField kGuardXFGDispatchFunctionPointer{288, 8};
+inline constexpr CField kGuardXFGTableDispatchFunctionPointer{296, 8};
+inline constexpr CField kCastGuardOsDeterminedFailureMode{304, 8};
+inline constexpr CField kGuardMemcpyFunctionPointer{312, 8};
+inline constexpr std::uint32_t kKnownSize = FieldEnd(kGuardMemcpyFunctionPointer);
+static_assert(kKnownSize == 320);
+} // namespace load_config64
 
 // The linker's signature between the DOS stub and the PE header: "DanS" and
 // three zero words, the tool entries, all XORed with the key, then "Rich"

@@ -263,7 +263,8 @@ const char* DumpHelpText() {
        lumvex-dump --processes | --modules PID [--json]
        lumvex-dump --help
 
-Prints what the viewer shows for a 32-bit PE file, without a window.
+Prints what the viewer shows for a PE file, PE32 (32-bit) or PE32+ (64-bit),
+without a window.
 
   FILE                 the image to load (after "--", even a name that starts with "-")
   --memory PID:BASE:SIZE
@@ -281,7 +282,7 @@ Prints what the viewer shows for a 32-bit PE file, without a window.
   --detail KIND:INDEX[:SELECTOR]
                        a detail list: the context menu's list of a node
                        (SELECTOR defaults to 0)
-  --all                the tree, then the field list of every node of kind 1 to 19 and 21
+  --all                the tree, then the field list of every node of kind 1 to 21
                        in tree order, then every detail list in tree order: for
                        each imported DLL selectors 1 and 2, the export directory,
                        each relocation block, the TLS callbacks, selectors 1
@@ -308,7 +309,8 @@ Node kinds:
   9 base relocation block     10 delay-loaded DLL 11 bound imports
   12 TLS directory            13 debug entry     14 load configuration
   15 Rich header              16 resource directory 17 resource (language)
-  18 certificate record       19 .NET header     21 file information
+  18 certificate record       19 .NET header     20 exception table (PE32+ only)
+  21 file information
   The index of kinds 6, 7, 9, 10, 13 and 18 is the 0-based index of the
   section, DLL, block, delay-load descriptor, debug entry or certificate
   record; that of kinds 16 and 17 the node's place in the resource walk.
@@ -319,7 +321,7 @@ Detail selectors (kinds 7 and 10): 1 the FirstThunk array (a delay-loaded DLL's
   import address table), 2 the OriginalFirstThunk array (its import name
   table); kind 14: 1 the safe exception handlers, 2 the Guard CF functions;
   kinds 8, 9, 12, 17 (the resource's content) and 19 (the metadata root) take 0.
-A kind outside 1 to 19 and 21 is allowed: the list then has no columns and no rows,
+A kind outside 1 to 21 is allowed: the list then has no columns and no rows,
 its result is 0, and the error lines go to standard error.
 
 Text output: a list is a line of column titles, then one line per row, cells

@@ -67,7 +67,7 @@ std::int64_t CountFunctions(const CPeImage& image) {
     ImportDescriptorList descriptors;
     image.GetImportDescriptors(descriptors);
     std::int64_t nCount = 0;
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     for (std::uint32_t dwDescriptor : descriptors) {
         ImagePos array = image.GetOriginalFirstThunkArray(dwDescriptor);
         if (!array)

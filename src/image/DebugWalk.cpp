@@ -9,13 +9,11 @@ using namespace pe;
 namespace {
 // The directory entry's Size: the entries are as many as it holds.
 std::optional<std::uint32_t> DebugDirectorySize(const CPeImage& image) {
-    ImagePos optional = image.GetOptionalHeader();
-    if (!optional)
+    auto array = image.IsLoaded() ? GetDataDirectoryArray(image.Reader()) : std::nullopt;
+    if (!array)
         return std::nullopt;
-    const CField entry =
-        Within(optional_header::kDataDirectory,
-               {data_directory::kSize * data_directory::kDebug, data_directory::kSize});
-    return image.Reader().Field(*optional, Within(entry, data_directory::kDirectorySize));
+    const CField entry{data_directory::kSize * data_directory::kDebug, data_directory::kSize};
+    return image.Reader().Field(*array, Within(entry, data_directory::kDirectorySize));
 }
 } // namespace
 

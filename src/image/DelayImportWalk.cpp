@@ -118,6 +118,17 @@ std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint3
     return VaToRva(image, dwAddress);
 }
 
+std::optional<std::uint32_t> DelayThunkToRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                             std::uint64_t qwThunk) {
+    if (GetThunkSize(image.Reader()) != thunk64::kSize)
+        return DelayAddressToRva(image, dwDescriptor, static_cast<std::uint32_t>(qwThunk));
+    if (qwThunk == 0)
+        return std::nullopt;
+    if (HasDelayRvas(image, dwDescriptor))
+        return GetThunkNameRva(qwThunk, thunk64::kSize);
+    return VaToRva(image, qwThunk);
+}
+
 std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                               pe::CField field) {
     auto value = image.Reader().Field(dwDescriptor, field);

@@ -33,3 +33,8 @@ std::optional<std::uint32_t> GetDelayFieldRva(const CPeImage& image, std::uint32
 // An entry of the name table as the RVA of its hint/name record, by the same rule.
 std::optional<std::uint32_t> DelayAddressToRva(const CPeImage& image, std::uint32_t dwDescriptor,
                                                std::uint32_t dwAddress);
+// A name table entry (4 or 8 bytes) as the RVA of its hint/name record: an RVA
+// in its low 31 bits for PE32+, else by DelayAddressToRva's rule; a PE32+
+// descriptor without the RVA bit holds a 64-bit virtual address.
+std::optional<std::uint32_t> DelayThunkToRva(const CPeImage& image, std::uint32_t dwDescriptor,
+                                             std::uint64_t qwThunk);

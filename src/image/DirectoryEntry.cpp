@@ -5,12 +5,11 @@
 using namespace pe;
 
 std::optional<CDirectoryEntry> GetDirectoryEntry(const CImageReader& image, int nIndex) {
-    ImagePos optional = GetOptionalHeader(image);
-    if (!optional || nIndex < 0 || nIndex >= static_cast<int>(data_directory::kCount))
+    auto array = GetDataDirectoryArray(image);
+    if (!array || nIndex < 0 || nIndex >= static_cast<int>(data_directory::kCount))
         return std::nullopt;
-    const std::uint64_t qwEntry =
-        std::uint64_t{*optional} + optional_header::kDataDirectory.dwOffset +
-        std::uint64_t{data_directory::kSize} * static_cast<unsigned>(nIndex);
+    const std::uint64_t qwEntry = std::uint64_t{*array} + std::uint64_t{data_directory::kSize} *
+                                                              static_cast<unsigned>(nIndex);
     auto entry = CImageRecord::At(image, qwEntry, data_directory::kSize);
     if (!entry)
         return std::nullopt;

@@ -9,8 +9,8 @@
 
 // The buffer is what the system's image mapping makes of the file, which is
 // not always what the views read: the system finds the section table
-// SizeOfOptionalHeader bytes behind the file header, the views 224 bytes into
-// the optional header. The mapping refuses only what cannot be an image at all
+// SizeOfOptionalHeader bytes behind the file header, the views of a PE32 image
+// 224 bytes into the optional header. The mapping refuses only what cannot be an image at all
 // (no MZ, no PE signature in the file, SizeOfImage 0) and sections whose bytes
 // to be copied are not in the file. Everything else the system accepts is
 // laid out, even where the headers contradict each other.

@@ -39,7 +39,8 @@ std::string ImphashText(const CPeImage& image) {
     ImportDescriptorList descriptors;
     image.GetImportDescriptors(descriptors);
     std::string strText;
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
+    const std::uint32_t cbThunk = GetThunkSize(reader);
     for (std::uint32_t dwDescriptor : descriptors) {
         auto dllName = image.GetImportDllName(dwDescriptor);
         auto dll = dllName ? reader.Text(*dllName, kMaxImportNameLength) : std::nullopt;
@@ -53,12 +54,13 @@ std::string ImphashText(const CPeImage& image) {
         if (!array)
             array = image.GetFirstThunkArray(dwDescriptor);
         image.GetThunkValues(array, thunks);
-        for (std::uint32_t dwThunk : thunks) {
+        for (std::uint64_t qwThunk : thunks) {
             std::string strFunction;
-            if (IsOrdinalThunk(dwThunk)) {
-                strFunction = OrdinalImportName(strDll, GetThunkOrdinal(dwThunk) & 0xFFFFu);
+            if (IsOrdinalThunk(qwThunk, cbThunk)) {
+                strFunction = OrdinalImportName(strDll, GetThunkOrdinal(qwThunk) & 0xFFFFu);
             } else {
-                auto name = reader.Text(std::uint64_t{dwThunk} + 2, kMaxImportNameLength);
+                auto name = reader.Text(std::uint64_t{GetThunkNameRva(qwThunk, cbThunk)} + 2,
+                                        kMaxImportNameLength);
                 if (!name || name->bCut || name->strText.empty())
                     continue;
                 strFunction = name->strText;

@@ -25,13 +25,15 @@ ImagePos FieldAsPos(const CImageReader& image, ImagePos descriptor, CField field
 // Hands each entry of a thunk array to visit, up to where the array ends: at
 // its 0, at the buffer's end (an entry must fit whole) or at
 // walk_limits::kMaxThunks. Returns the number of entries.
+// Entries are 4 bytes wide in PE32, 8 in PE32+ (cbThunk).
 template <typename Visit>
-std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit) {
+std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, std::uint32_t cbThunk,
+                         Visit visit) {
     if (!array)
         return 0;
     std::uint32_t count = 0;
-    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += thunk::kSize, ++count) {
-        auto thunk = image.U32(at);
+    for (std::uint64_t at = *array; count < walk_limits::kMaxThunks; at += cbThunk, ++count) {
+        auto thunk = image.Number64(at, cbThunk);
         if (!thunk || *thunk == 0)
             break;
         visit(*thunk);
@@ -40,14 +42,14 @@ std::uint32_t WalkThunks(const CImageReader& image, ImagePos array, Visit visit)
 }
 
 std::uint32_t CountThunks(const CImageReader& image, ImagePos array) {
-    return WalkThunks(image, array, [](std::uint32_t) {});
+    return WalkThunks(image, array, GetThunkSize(image), [](std::uint64_t) {});
 }
 
 // The entries from at up to the array's zero or the buffer's end: what an
 // array claims beyond a limit. Only a cut list counts them, once.
-std::uint64_t CountThunkRun(const CImageReader& image, std::uint64_t at) {
+std::uint64_t CountThunkRun(const CImageReader& image, std::uint64_t at, std::uint32_t cbThunk) {
     std::uint64_t count = 0;
-    for (; image.U32(at).value_or(0) != 0; at += thunk::kSize)
+    for (; image.Number64(at, cbThunk).value_or(0) != 0; at += cbThunk)
         ++count;
     return count;
 }
@@ -161,16 +163,17 @@ ImagePos CPeImage::GetOriginalFirstThunkArray(ImagePos descriptor) const {
                : std::nullopt;
 }
 
-std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values,
+std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint64_t>& values,
                                       WalkCut* pCut) const {
     values.clear();
     if (pCut != nullptr)
         pCut->reset();
+    const std::uint32_t cbThunk = GetThunkSize(m_reader);
     const std::uint32_t count = WalkThunks(
-        m_reader, array, [&values](std::uint32_t dwThunk) { values.push_back(dwThunk); });
+        m_reader, array, cbThunk, [&values](std::uint64_t qwThunk) { values.push_back(qwThunk); });
     if (array && count == walk_limits::kMaxThunks) {
         const std::uint64_t qwBeyond =
-            CountThunkRun(m_reader, *array + std::uint64_t{thunk::kSize} * count);
+            CountThunkRun(m_reader, *array + std::uint64_t{cbThunk} * count, cbThunk);
         if (qwBeyond > 0) {
             const CWalkCut cut{"kMaxThunks", count, count + qwBeyond};
             TraceWalkCut("thunk array", cut);
@@ -181,9 +184,20 @@ std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint32_t>
     return static_cast<std::int32_t>(count);
 }
 
-bool IsOrdinalThunk(std::uint32_t dwThunk) {
-    return (dwThunk & thunk::kOrdinalFlag) != 0;
+std::uint32_t GetThunkSize(const CImageReader& image) {
+    return IsPe32Plus(image) ? thunk64::kSize : thunk::kSize;
 }
-std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk) {
-    return dwThunk & ~thunk::kOrdinalFlag;
+
+bool IsOrdinalThunk(std::uint64_t qwThunk, std::uint32_t cbThunk) {
+    if (cbThunk == thunk64::kSize)
+        return (qwThunk & thunk64::kOrdinalFlag) != 0;
+    return (static_cast<std::uint32_t>(qwThunk) & thunk::kOrdinalFlag) != 0;
+}
+std::uint32_t GetThunkOrdinal(std::uint64_t qwThunk) {
+    return static_cast<std::uint32_t>(qwThunk) & ~thunk::kOrdinalFlag;
+}
+std::uint32_t GetThunkNameRva(std::uint64_t qwThunk, std::uint32_t cbThunk) {
+    if (cbThunk == thunk64::kSize)
+        return static_cast<std::uint32_t>(qwThunk & thunk64::kNameRvaMask);
+    return static_cast<std::uint32_t>(qwThunk);
 }

@@ -16,15 +16,17 @@ struct CTableSpan {
     std::uint32_t dwCount;
 };
 
+// A PE32+ count of 8 bytes is taken up to 2^32 - 1: the limits cut far below.
 std::optional<CTableSpan> TableSpan(const CPeImage& image, CField tableField, CField countField) {
-    auto table = GetLoadConfigField(image, tableField);
-    auto count = GetLoadConfigField(image, countField);
+    auto table = GetLoadConfigField64(image, tableField);
+    auto count = GetLoadConfigField64(image, countField);
     if (!table || !count)
         return std::nullopt;
     auto rva = VaToRva(image, *table);
     if (!rva)
         return std::nullopt;
-    return CTableSpan{*rva, *count};
+    return CTableSpan{*rva,
+                      static_cast<std::uint32_t>(std::min<std::uint64_t>(*count, UINT32_MAX))};
 }
 
 struct CTableLimit {
@@ -68,9 +70,25 @@ std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, CField fi
     return image.Reader().Field(*GetLoadConfigDirectory(image), field);
 }
 
+std::optional<std::uint64_t> GetLoadConfigField64(const CPeImage& image, CField field) {
+    auto size = GetLoadConfigSize(image);
+    if (!size || FieldEnd(field) > *size)
+        return std::nullopt;
+    return image.Reader().Field64(*GetLoadConfigDirectory(image), field);
+}
+
+std::optional<std::uint32_t> GetLoadConfigGuardFlags(const CPeImage& image) {
+    return GetLoadConfigField(image, IsPe32Plus(image.Reader()) ? load_config64::kGuardFlags
+                                                                : kGuardFlags);
+}
+
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
                                 std::uint32_t& dwTable, WalkCut* pCut) {
     handlers.clear();
+    if (pCut != nullptr)
+        pCut->reset();
+    if (IsPe32Plus(image.Reader()))
+        return -1;
     auto span = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
     if (!span)
         return -1;
@@ -93,11 +111,13 @@ std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
 std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
                                  WalkCut* pCut) {
     functions.clear();
-    auto span = TableSpan(image, kGuardCFFunctionTable, kGuardCFFunctionCount);
+    const bool bPe32Plus = IsPe32Plus(image.Reader());
+    auto span = bPe32Plus ? TableSpan(image, load_config64::kGuardCFFunctionTable,
+                                      load_config64::kGuardCFFunctionCount)
+                          : TableSpan(image, kGuardCFFunctionTable, kGuardCFFunctionCount);
     if (!span)
         return -1;
-    const std::uint32_t dwEntrySize =
-        GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0));
+    const std::uint32_t dwEntrySize = GuardCfEntrySize(GetLoadConfigGuardFlags(image).value_or(0));
     const std::uint64_t n = EntriesToRead(
         image, *span, dwEntrySize,
         {"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, "Guard CF functions"}, pCut);

@@ -15,6 +15,10 @@ ImagePos GetLoadConfigDirectory(const CPeImage& image);
 std::optional<std::uint32_t> GetLoadConfigSize(const CPeImage& image);
 // The field, when it lies inside the structure's Size and the buffer.
 std::optional<std::uint32_t> GetLoadConfigField(const CPeImage& image, pe::CField field);
+// The same for a field of 8 bytes too (PE32+).
+std::optional<std::uint64_t> GetLoadConfigField64(const CPeImage& image, pe::CField field);
+// GuardFlags, where the image's form of the structure has it.
+std::optional<std::uint32_t> GetLoadConfigGuardFlags(const CPeImage& image);
 
 struct CGuardFunction {
     std::uint32_t dwPos;  // of the entry
@@ -24,7 +28,8 @@ struct CGuardFunction {
 
 // The handler RVAs of SEHandlerTable: SEHandlerCount entries, cut at the
 // buffer's end and walk_limits::kMaxSafeSehHandlers. Returns the table's RVA
-// through dwTable. -1 when the structure has no table.
+// through dwTable. -1 when the structure has no table, and for PE32+: x64
+// has no SafeSEH table, its two fields are reserved.
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
                                 std::uint32_t& dwTable, WalkCut* pCut = nullptr);
 // The entries of GuardCFFunctionTable, 4 bytes plus the GuardFlags' stride

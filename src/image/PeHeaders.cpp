@@ -70,6 +70,20 @@ ImagePos GetOptionalHeader(const CImageReader& image) {
               : std::nullopt;
 }
 
+bool IsPe32Plus(const CImageReader& image) {
+    ImagePos optional = GetOptionalHeader(image);
+    return optional && image.Field(*optional, optional_header64::kMagic) == kMagicPe32Plus;
+}
+
+std::optional<std::uint64_t> GetDataDirectoryArray(const CImageReader& image) {
+    ImagePos optional = GetOptionalHeader(image);
+    if (!optional)
+        return std::nullopt;
+    const CField array =
+        IsPe32Plus(image) ? optional_header64::kDataDirectory : optional_header::kDataDirectory;
+    return std::uint64_t{*optional} + array.dwOffset;
+}
+
 std::int32_t GetSectionCount(const CImageReader& image) {
     ImagePos fileHeader = GetFileHeader(image);
     if (!fileHeader)
@@ -80,8 +94,17 @@ std::int32_t GetSectionCount(const CImageReader& image) {
 
 ImagePos GetFirstSection(const CImageReader& image) {
     ImagePos optional = GetOptionalHeader(image);
-    return optional ? PosIfInside(image, std::uint64_t{*optional} + optional_header::kSize)
-                    : std::nullopt;
+    if (!optional)
+        return std::nullopt;
+    std::uint64_t qwTableOffset = optional_header::kSize;
+    if (IsPe32Plus(image)) {
+        auto sizeOfOptional =
+            image.Field(*GetFileHeader(image), file_header::kSizeOfOptionalHeader);
+        if (!sizeOfOptional)
+            return std::nullopt;
+        qwTableOffset = *sizeOfOptional;
+    }
+    return PosIfInside(image, std::uint64_t{*optional} + qwTableOffset);
 }
 
 ImagePos GetNextSection(const CImageReader& image, ImagePos section) {
@@ -110,12 +133,11 @@ std::uint32_t RvaToOffset(const CImageReader& image, std::uint32_t rva) {
 }
 
 ImagePos GetDataDirectory(const CImageReader& image, int index) {
-    ImagePos optional = GetOptionalHeader(image);
-    if (!optional || index < 0 || index >= static_cast<int>(data_directory::kCount))
+    auto array = GetDataDirectoryArray(image);
+    if (!array || index < 0 || index >= static_cast<int>(data_directory::kCount))
         return std::nullopt;
     const std::uint64_t qwEntry =
-        std::uint64_t{*optional} + optional_header::kDataDirectory.dwOffset +
-        std::uint64_t{data_directory::kSize} * static_cast<unsigned>(index);
+        std::uint64_t{*array} + std::uint64_t{data_directory::kSize} * static_cast<unsigned>(index);
     auto va = image.Field(qwEntry, data_directory::kVirtualAddress);
     if (!va || *va == 0)
         return std::nullopt;

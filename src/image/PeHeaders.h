@@ -17,7 +17,14 @@ bool IsValidPe(const CImageReader& image);
 ImagePos GetNtHeaders(const CImageReader& image);
 ImagePos GetFileHeader(const CImageReader& image);
 ImagePos GetOptionalHeader(const CImageReader& image);
+// The optional header's Magic says PE32+ (0x020B): its 64-bit layout applies.
+bool IsPe32Plus(const CImageReader& image);
+// The data directory array: 96 bytes into a PE32 optional header, 112 into a
+// PE32+ one, which may lie past the buffer's end; none without valid headers.
+std::optional<std::uint64_t> GetDataDirectoryArray(const CImageReader& image);
 std::int32_t GetSectionCount(const CImageReader& image);
+// PE32: 224 bytes into the optional header, whatever SizeOfOptionalHeader says.
+// PE32+: SizeOfOptionalHeader bytes into it, where the system finds the table.
 ImagePos GetFirstSection(const CImageReader& image);
 // The header after the given one while that one has a VirtualAddress or a
 // PointerToRawData; none at the buffer's end.

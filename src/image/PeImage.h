@@ -83,7 +83,8 @@ public:
     ImagePos GetOriginalFirstThunkArray(ImagePos descriptor) const;
     // The entries of a thunk array up to its zero terminator, cut at the buffer's
     // end and at walk_limits::kMaxThunks. Returns their number.
-    std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint32_t>& values,
+    // Entries are 4 bytes wide in PE32, 8 (IMAGE_THUNK_DATA64) in PE32+.
+    std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint64_t>& values,
                                 WalkCut* pCut = nullptr) const;
 
     // --- exports ---------------------------------------------------------------
@@ -176,7 +177,14 @@ private:
     WalkCut WalkBlocks(RelocationBlockList& blocks) const;
 };
 
-bool IsOrdinalThunk(std::uint32_t dwThunk);
-std::uint32_t GetThunkOrdinal(std::uint32_t dwThunk);
+// The bytes of one thunk array entry: 4 in PE32, 8 in PE32+.
+std::uint32_t GetThunkSize(const CImageReader& image);
+// The ordinal flag: bit 31 of a 4-byte thunk, bit 63 of an 8-byte one.
+bool IsOrdinalThunk(std::uint64_t qwThunk, std::uint32_t cbThunk = pe::thunk::kSize);
+// The ordinal: the low 31 bits.
+std::uint32_t GetThunkOrdinal(std::uint64_t qwThunk);
+// The RVA of the hint/name record: the 4-byte thunk itself, the low 31 bits of
+// an 8-byte one.
+std::uint32_t GetThunkNameRva(std::uint64_t qwThunk, std::uint32_t cbThunk = pe::thunk::kSize);
 std::int32_t GetRelocationType(std::uint32_t dwEntry);
 std::int32_t GetRelocationOffset(std::uint32_t dwEntry);

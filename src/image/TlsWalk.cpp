@@ -14,11 +14,18 @@ std::optional<std::uint32_t> GetTlsCallbackArray(const CPeImage& image) {
     ImagePos directory = GetTlsDirectory(image);
     if (!directory)
         return std::nullopt;
-    auto callbacks = image.Reader().Field(*directory, tls_directory::kAddressOfCallBacks);
+    const CField field = IsPe32Plus(image.Reader()) ? tls_directory64::kAddressOfCallBacks
+                                                    : tls_directory::kAddressOfCallBacks;
+    auto callbacks = image.Reader().Field64(*directory, field);
     return callbacks ? VaToRva(image, *callbacks) : std::nullopt;
 }
 
-std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks,
+std::uint32_t GetTlsCallbackSize(const CPeImage& image) {
+    return IsPe32Plus(image.Reader()) ? tls_directory64::kCallbackSize
+                                      : tls_directory::kCallbackSize;
+}
+
+std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint64_t>& callbacks,
                              WalkCut* pCut) {
     callbacks.clear();
     if (pCut != nullptr)
@@ -28,11 +35,12 @@ std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& 
     auto array = GetTlsCallbackArray(image);
     if (!array)
         return 0;
-    callbacks = ReadZeroEndedU32s(image.Reader(), *array, walk_limits::kMaxTlsCallbacks);
+    const std::uint32_t cbEntry = GetTlsCallbackSize(image);
+    callbacks = ReadZeroEndedValues(image.Reader(), *array, cbEntry, walk_limits::kMaxTlsCallbacks);
     const auto dwListed = static_cast<std::uint32_t>(callbacks.size());
     if (dwListed == walk_limits::kMaxTlsCallbacks) {
-        const std::uint64_t qwBeyond = CountNonZeroRun(
-            image.Reader(), *array + std::uint64_t{tls_directory::kCallbackSize} * dwListed);
+        const std::uint64_t qwBeyond =
+            CountNonZeroRun(image.Reader(), *array + std::uint64_t{cbEntry} * dwListed, cbEntry);
         if (qwBeyond > 0) {
             const CWalkCut cut{"kMaxTlsCallbacks", dwListed, dwListed + qwBeyond};
             TraceWalkCut("TLS callbacks", cut);

@@ -1,6 +1,6 @@
 #pragma once
 // The TLS directory (directory 9) and its callback array. The directory holds
-// virtual addresses, not RVAs.
+// virtual addresses, not RVAs: 4 bytes each in PE32, 8 in PE32+.
 
 #include "image/PeImage.h"
 #include "image/WalkCut.h"
@@ -15,5 +15,7 @@ ImagePos GetTlsDirectory(const CPeImage& image);
 std::optional<std::uint32_t> GetTlsCallbackArray(const CPeImage& image);
 // The callbacks' virtual addresses up to the zero entry, the buffer's end or
 // walk_limits::kMaxTlsCallbacks. -1 without a TLS directory.
-std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint32_t>& callbacks,
+std::int32_t GetTlsCallbacks(const CPeImage& image, std::vector<std::uint64_t>& callbacks,
                              WalkCut* pCut = nullptr);
+// The bytes of one callback entry: 4 in PE32, 8 in PE32+.
+std::uint32_t GetTlsCallbackSize(const CPeImage& image);

@@ -1,10 +1,10 @@
 #include "image/U32Array.h"
 
-std::vector<std::uint32_t> ReadZeroEndedU32s(const CImageReader& image, std::uint64_t qwPos,
-                                             std::uint32_t nLimit) {
-    std::vector<std::uint32_t> values;
-    for (std::uint64_t at = qwPos; values.size() < nLimit; at += 4) {
-        auto value = image.U32(at);
+std::vector<std::uint64_t> ReadZeroEndedValues(const CImageReader& image, std::uint64_t qwPos,
+                                               std::uint32_t cbEntry, std::uint32_t nLimit) {
+    std::vector<std::uint64_t> values;
+    for (std::uint64_t at = qwPos; values.size() < nLimit; at += cbEntry) {
+        auto value = image.Number64(at, cbEntry);
         if (!value || *value == 0)
             break;
         values.push_back(*value);
@@ -12,9 +12,10 @@ std::vector<std::uint32_t> ReadZeroEndedU32s(const CImageReader& image, std::uin
     return values;
 }
 
-std::uint64_t CountNonZeroRun(const CImageReader& image, std::uint64_t qwPos) {
+std::uint64_t CountNonZeroRun(const CImageReader& image, std::uint64_t qwPos,
+                              std::uint32_t cbEntry) {
     std::uint64_t count = 0;
-    for (; image.U32(qwPos).value_or(0) != 0; qwPos += 4)
+    for (; image.Number64(qwPos, cbEntry).value_or(0) != 0; qwPos += cbEntry)
         ++count;
     return count;
 }

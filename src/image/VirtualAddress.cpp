@@ -1,15 +1,17 @@
 #include "image/VirtualAddress.h"
 
-std::optional<std::uint32_t> GetImageBase(const CPeImage& image) {
+std::optional<std::uint64_t> GetImageBase(const CPeImage& image) {
     ImagePos optional = image.GetOptionalHeader();
     if (!optional)
         return std::nullopt;
-    return image.Reader().Field(*optional, pe::optional_header::kImageBase);
+    const pe::CField field = IsPe32Plus(image.Reader()) ? pe::optional_header64::kImageBase
+                                                        : pe::optional_header::kImageBase;
+    return image.Reader().Field64(*optional, field);
 }
 
-std::optional<std::uint32_t> VaToRva(const CPeImage& image, std::uint32_t dwVa) {
+std::optional<std::uint32_t> VaToRva(const CPeImage& image, std::uint64_t qwVa) {
     auto imageBase = GetImageBase(image);
-    if (dwVa == 0 || !imageBase || dwVa < *imageBase)
+    if (qwVa == 0 || !imageBase || qwVa < *imageBase || qwVa - *imageBase > UINT32_MAX)
         return std::nullopt;
-    return dwVa - *imageBase;
+    return static_cast<std::uint32_t>(qwVa - *imageBase);
 }

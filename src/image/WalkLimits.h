@@ -87,6 +87,10 @@ inline constexpr std::uint32_t kMaxEntropyReadsPerFileByte = 4;
 inline constexpr std::size_t kMaxEntropyRanges = 4096;
 // Metadata roots list five streams; the count is 16 bits wide.
 inline constexpr std::uint32_t kMaxMetadataStreams = 0x100;
+// The x64 exception table has one entry per function that is not a leaf:
+// Wine's kernel32 lists some 500, the largest 64-bit programs some hundred
+// thousand. A forged Size in an image of 4 GiB claims 350 million.
+inline constexpr std::uint32_t kMaxRuntimeFunctions = 0x80000;
 // The metadata version text is padded to a multiple of 4; real ones are "v4.0.30319".
 inline constexpr std::uint32_t kMaxMetadataVersionLength = 0x100;
 } // namespace walk_limits

@@ -84,7 +84,7 @@ void CLumvexDlg::OnShowResourcePicture() {
     UpdateData(false);
     // The title names the resource: type, name and language.
     CPictureDlg dlg(image,
-                    QString::fromStdString(ResourcePathText(
+                    QString::fromStdString(ResourceNodePath(
                         m_listPe.GetImage(), m_listPe.GetImage().GetResourceTree(), nIndex)),
                     this);
     RunPictureDlg(dlg);

@@ -2,8 +2,8 @@
 
 #include "image/VirtualAddress.h"
 
-std::string VirtualAddressText(const CPeImage& image, std::uint32_t dwVa) {
-    auto rva = VaToRva(image, dwVa);
+std::string VirtualAddressText(const CPeImage& image, std::uint64_t qwVa) {
+    auto rva = VaToRva(image, qwVa);
     return "虚拟地址，RVA : " + (rva ? FormatHex(*rva, 4) : std::string(kUnreadableCell));
 }
 
@@ -12,9 +12,10 @@ std::string RvaText(const CPeImage& image, std::uint32_t dwRva) {
 }
 
 std::string VirtualAddressDetail(const CFieldContext& context) {
-    if (!context.value)
+    // value64 holds all of an 8-byte PE32+ address.
+    if (!context.value64)
         return kUnreadableCell;
-    if (*context.value == 0)
+    if (*context.value64 == 0)
         return kNoAddressDetail;
-    return VirtualAddressText(context.image, *context.value);
+    return VirtualAddressText(context.image, *context.value64);
 }

@@ -11,7 +11,7 @@
 inline constexpr const char* kNoAddressDetail = "未使用";
 
 // "虚拟地址，RVA : 0x%08X"; kUnreadableCell for the RVA of an address below ImageBase.
-std::string VirtualAddressText(const CPeImage& image, std::uint32_t dwVa);
+std::string VirtualAddressText(const CPeImage& image, std::uint64_t qwVa);
 // "RVA，所在节 : NAME".
 std::string RvaText(const CPeImage& image, std::uint32_t dwRva);
 

@@ -47,9 +47,7 @@ constexpr auto kDataDirectoryFields = MakeDataDirectoryFields();
 } // namespace
 
 int CPeListCtrl::ShowDataDirectory() {
-    ImagePos optionalHeader = GetImage().GetOptionalHeader();
-    std::optional<std::uint64_t> directories;
-    if (optionalHeader)
-        directories = std::uint64_t{*optionalHeader} + optional_header::kDataDirectory.dwOffset;
-    return ShowFieldTable(directories, FieldPlace::Header, kDataDirectoryFields);
+    const CPeImage& image = GetImage();
+    return ShowFieldTable(image.IsLoaded() ? GetDataDirectoryArray(image.Reader()) : std::nullopt,
+                          FieldPlace::Header, kDataDirectoryFields);
 }

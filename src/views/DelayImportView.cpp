@@ -82,10 +82,11 @@ struct HintAndName {
 
 // A name table entry: an ordinal, or the address of a hint/name record.
 HintAndName DecodeNameThunk(const CPeImage& image, std::uint32_t dwDescriptor,
-                            std::uint32_t dwThunk) {
-    if (IsOrdinalThunk(dwThunk))
-        return {kNoHintName, OrdinalThunkText(dwThunk)};
-    auto record = DelayAddressToRva(image, dwDescriptor, dwThunk);
+                            std::uint64_t qwThunk) {
+    const std::uint32_t cbThunk = GetThunkSize(image.Reader());
+    if (IsOrdinalThunk(qwThunk, cbThunk))
+        return {kNoHintName, OrdinalThunkText(qwThunk)};
+    auto record = DelayThunkToRva(image, dwDescriptor, qwThunk);
     if (!record)
         return {kNoHintName, kNoHintName};
     const CImageReader& reader = image.Reader();
@@ -93,9 +94,9 @@ HintAndName DecodeNameThunk(const CPeImage& image, std::uint32_t dwDescriptor,
             ReadNameText(reader, std::uint64_t{*record} + hint_name::kNameOffset, kSymbolName)};
 }
 
-std::vector<std::uint32_t> ThunkArray(const CPeImage& image, std::uint32_t dwDescriptor,
+std::vector<std::uint64_t> ThunkArray(const CPeImage& image, std::uint32_t dwDescriptor,
                                       CField field, ImagePos& array, WalkCut& cut) {
-    std::vector<std::uint32_t> values;
+    std::vector<std::uint64_t> values;
     auto rva = GetDelayFieldRva(image, dwDescriptor, field);
     array = rva && *rva < image.Reader().Size() ? ImagePos(*rva) : std::nullopt;
     image.GetThunkValues(array, values, &cut);
@@ -121,19 +122,21 @@ int CPeListCtrl::ShowDelayThunkList(int nIndex, int nSelector) {
     ImagePos addressArray;
     WalkCut nameCut;
     WalkCut addressCut;
-    const std::vector<std::uint32_t> names =
+    const std::vector<std::uint64_t> names =
         ThunkArray(image, *descriptor, delay_descriptor::kImportNameTableRva, nameArray, nameCut);
-    const std::vector<std::uint32_t> addresses = ThunkArray(
+    const std::vector<std::uint64_t> addresses = ThunkArray(
         image, *descriptor, delay_descriptor::kImportAddressTableRva, addressArray, addressCut);
     const bool bNames = eSelector == ThunkSelector::OriginalFirstThunk;
-    const std::vector<std::uint32_t>& thunks = bNames ? names : addresses;
+    const std::vector<std::uint64_t>& thunks = bNames ? names : addresses;
+    const std::uint32_t cbThunk = GetThunkSize(image.Reader());
     const std::uint32_t dwArray = bNames ? nameArray.value_or(0) : addressArray.value_or(0);
     for (std::size_t i = 0; i < thunks.size(); ++i) {
-        const std::uint64_t qwPos = dwArray + std::uint64_t{thunk::kSize} * i;
+        const std::uint64_t qwPos = dwArray + std::uint64_t{cbThunk} * i;
         HintAndName decoded = i < names.size() ? DecodeNameThunk(image, *descriptor, names[i])
                                                : HintAndName{kNoHintName, kNoHintName};
-        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos), FormatHex(thunks[i], 4),
-                std::move(decoded.strHint), std::move(decoded.strName)});
+        AddRow({FormatFileAddress(image, qwPos), FormatAddress(qwPos),
+                FormatHex(thunks[i], static_cast<int>(cbThunk)), std::move(decoded.strHint),
+                std::move(decoded.strName)});
     }
     AddWalkCutRow(bNames ? nameCut : addressCut);
     return static_cast<int>(thunks.size());

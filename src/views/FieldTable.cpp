@@ -8,7 +8,7 @@ bool IsNumber(FieldValue eValue) {
 }
 
 std::string ValueText(const CImageReader& image, std::uint64_t qwPos, const FieldDef& row,
-                      std::optional<std::uint32_t> number) {
+                      std::optional<std::uint64_t> number) {
     switch (row.eValue) {
     case FieldValue::Hex:
         return FormatHexOrUnreadable(number, static_cast<int>(row.field.cbWidth));
@@ -35,9 +35,12 @@ FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace
                        const FieldDef& row) {
     const CImageReader& reader = image.Reader();
     const std::uint64_t qwPos = qwRecord + row.field.dwOffset;
-    std::optional<std::uint32_t> number;
+    std::optional<std::uint64_t> number;
     if (IsNumber(row.eValue))
-        number = reader.Number(qwPos, row.field.cbWidth);
+        number = reader.Number64(qwPos, row.field.cbWidth);
+    std::optional<std::uint32_t> low;
+    if (number)
+        low = static_cast<std::uint32_t>(*number);
 
     FieldRow out;
     out.strMemAddr = FormatAddress(qwPos);
@@ -48,7 +51,7 @@ FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace
     if (row.pfnDetail == nullptr)
         out.strNote = row.pszNote;
     else
-        out.strNote = FormatNote(row.pszNote, row.pfnDetail({image, qwRecord, number}));
+        out.strNote = FormatNote(row.pszNote, row.pfnDetail({image, qwRecord, low, number}));
     return out;
 }
 } // namespace

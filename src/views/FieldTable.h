@@ -20,7 +20,7 @@
 enum class FieldPlace { Header, Section };
 
 enum class FieldValue {
-    Hex,      // the 1-, 2- or 4-byte number, FormatHex at the field's width
+    Hex,      // the 1-, 2-, 4- or 8-byte number, FormatHex at the field's width
     HexDword, // the number widened to 32 bits, FormatHex with eight digits
     Bytes,    // the field's bytes, FormatBytes
     Nested,   // a member that is itself a structure with a view of its own: "-"
@@ -29,11 +29,13 @@ enum class FieldValue {
 };
 
 // What a decoder may look at: the image, the structure's position, and the
-// field's number (none for a field that is no number or cannot be read).
+// field's number (none for a field that is no number or cannot be read); value
+// holds the low 32 bits of an 8-byte field, value64 all of it.
 struct CFieldContext {
     const CPeImage& image;
     std::uint64_t qwRecord;
     std::optional<std::uint32_t> value;
+    std::optional<std::uint64_t> value64 = std::nullopt;
 };
 // The detail of a note: FormatNote(label, detail).
 using FieldDecoder = std::string (*)(const CFieldContext& context);

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <ctime>
 
-std::string FormatHex(std::uint32_t dwValue, int nWidth) {
-    return HexText(dwValue, nWidth).ToString();
+std::string FormatHex(std::uint64_t qwValue, int nWidth) {
+    return HexText(qwValue, nWidth).ToString();
 }
 
-std::string FormatHexOrUnreadable(std::optional<std::uint32_t> value, int nWidth) {
+std::string FormatHexOrUnreadable(std::optional<std::uint64_t> value, int nWidth) {
     return value ? FormatHex(*value, nWidth) : kUnreadableCell;
 }
 
-CShortText HexTextOrUnreadable(std::optional<std::uint32_t> value, int nWidth) {
+CShortText HexTextOrUnreadable(std::optional<std::uint64_t> value, int nWidth) {
     if (value)
         return HexText(*value, nWidth);
     CShortText text;

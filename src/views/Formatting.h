@@ -29,14 +29,15 @@ inline constexpr const char* kNestedValue = "-";
 // its headers so that some fields would be read past the end.
 inline constexpr const char* kUnreadableCell = "-";
 
-// 0x%02X for width 1, 0x%04X for 2, 0x%08X for 4, 0x%X for any other width.
-std::string FormatHex(std::uint32_t dwValue, int nWidth);
+// 0x%02X for width 1, 0x%04X for 2, 0x%08X for 4, 0x%016llX for 8 (the
+// 64-bit fields of PE32+), 0x%X for any other width. Width 4 takes the low 32 bits.
+std::string FormatHex(std::uint64_t qwValue, int nWidth);
 // FormatHex of the value, or kUnreadableCell when there is none.
-std::string FormatHexOrUnreadable(std::optional<std::uint32_t> value, int nWidth);
+std::string FormatHexOrUnreadable(std::optional<std::uint64_t> value, int nWidth);
 // An address column: 0x%08X.
 std::string FormatAddress(std::uint64_t qwAddress);
 // FormatHexOrUnreadable on the stack, for the detail lists.
-CShortText HexTextOrUnreadable(std::optional<std::uint32_t> value, int nWidth);
+CShortText HexTextOrUnreadable(std::optional<std::uint64_t> value, int nWidth);
 
 // "%02X " per byte, in memory order; empty for no bytes.
 std::string FormatBytes(const std::uint8_t* pBytes, std::size_t nCount);

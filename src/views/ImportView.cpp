@@ -37,7 +37,7 @@ constexpr std::array<FieldDef, 5> kDescriptorFields = {{
 // Hint and name of a thunk that is an ordinal, or an address outside the image.
 constexpr const char* kNoHintName = "-";
 
-std::string OrdinalText(std::uint32_t dwThunk) {
+std::string OrdinalText(std::uint64_t dwThunk) {
     std::uint32_t dwOrdinal = GetThunkOrdinal(dwThunk);
     char szText[64];
     std::snprintf(szText, sizeof szText, "序号 : 0x%08X (%d)", dwOrdinal,
@@ -57,24 +57,25 @@ struct HintAndName {
     std::string strOwned; // an ordinal's text, or a name cut at its cap
 };
 
-void DecodeThunk(const CPeImage& image, std::uint32_t dwThunk, ThunkSelector eSelector,
-                 HintAndName& decoded) {
+void DecodeThunk(const CPeImage& image, std::uint64_t qwThunk, std::uint32_t cbThunk,
+                 ThunkSelector eSelector, HintAndName& decoded) {
     decoded.hint = CShortText();
-    if (IsOrdinalThunk(dwThunk)) {
+    if (IsOrdinalThunk(qwThunk, cbThunk)) {
         decoded.hint.Append(kNoHintName);
-        decoded.strOwned = OrdinalText(dwThunk);
+        decoded.strOwned = OrdinalText(qwThunk);
         decoded.name = decoded.strOwned;
         return;
     }
     // A filled IAT holds addresses in other modules, not RVAs of this one.
-    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(dwThunk)) {
+    if (eSelector == ThunkSelector::FirstThunk && !image.IsPtrInImage(qwThunk)) {
         decoded.hint.Append(kNoHintName);
         decoded.name = kNoHintName;
         return;
     }
     const CImageReader& reader = image.Reader();
-    decoded.hint = HexTextOrUnreadable(reader.Field(dwThunk, hint_name::kHint), 2);
-    decoded.name = NameTextView(reader, std::uint64_t{dwThunk} + hint_name::kNameOffset,
+    const std::uint32_t dwRecord = GetThunkNameRva(qwThunk, cbThunk);
+    decoded.hint = HexTextOrUnreadable(reader.Field(dwRecord, hint_name::kHint), 2);
+    decoded.name = NameTextView(reader, std::uint64_t{dwRecord} + hint_name::kNameOffset,
                                 kSymbolName, decoded.strOwned);
 }
 } // namespace
@@ -98,16 +99,17 @@ int CPeListCtrl::ShowThunkList(int nIndex, int nSelector) {
     if (!array)
         return 0;
 
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     WalkCut cut;
     image.GetThunkValues(array, thunks, &cut);
+    const std::uint32_t cbThunk = GetThunkSize(image.Reader());
     ReserveRows(thunks.size() + 1);
     HintAndName decoded;
     for (std::size_t i = 0; i < thunks.size(); ++i) {
-        const std::uint64_t qwPos = *array + std::uint64_t{thunk::kSize} * i;
-        DecodeThunk(image, thunks[i], eSelector, decoded);
-        AddRow({FileAddressText(image, qwPos), AddressText(qwPos), HexText(thunks[i], 4),
-                decoded.hint, decoded.name});
+        const std::uint64_t qwPos = *array + std::uint64_t{cbThunk} * i;
+        DecodeThunk(image, thunks[i], cbThunk, eSelector, decoded);
+        AddRow({FileAddressText(image, qwPos), AddressText(qwPos),
+                HexText(thunks[i], static_cast<int>(cbThunk)), decoded.hint, decoded.name});
     }
     AddWalkCutRow(cut);
     return static_cast<int>(thunks.size());

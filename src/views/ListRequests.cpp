@@ -17,7 +17,7 @@ void VisitDepthFirst(const PeTreeNode& node, const std::function<void(const PeTr
 
 bool HasView(NodeKind nKind) {
     return (nKind >= NodeKind::DosHeader && nKind <= NodeKind::RichHeader) ||
-           (nKind >= NodeKind::ResourceDirectory && nKind <= NodeKind::ComDescriptor) ||
+           (nKind >= NodeKind::ResourceDirectory && nKind <= NodeKind::ExceptionTable) ||
            nKind == NodeKind::FileInformation;
 }
 } // namespace

@@ -16,7 +16,7 @@ struct CListRequest {
     int nSelector = 0; // 0 for a view
 };
 
-// Depth-first over the tree: every node's view for kinds 1 to 19 and 21, then every
+// Depth-first over the tree: every node's view for kinds 1 to 21, then every
 // detail list (selectors 1 and 2 per imported and per delay-loaded DLL, the
 // export directory, every relocation block, the TLS callbacks, selectors 1
 // and 2 of the load configuration, every resource's content, the metadata root).

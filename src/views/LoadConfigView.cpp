@@ -132,13 +132,118 @@ constexpr std::array<FieldDef, 52> kLoadConfigFields = {{
 }};
 static_assert(FieldEnd(kLoadConfigFields.back().field) == kKnownSize);
 
+// PE32+: the same fields and notes, the addresses, counts and heap sizes 8
+// bytes wide.
+constexpr std::array<FieldDef, 52> kLoadConfig64Fields = {{
+    {load_config64::kSize, FieldValue::Hex, "DWORD  Size", "结构的大小，随链接器版本增长"},
+    {load_config64::kTimeDateStamp, FieldValue::Hex, "DWORD  TimeDateStamp", "创建时间",
+     DecodeValue<FormatTimeStamp>},
+    {load_config64::kMajorVersion, FieldValue::Hex, "WORD   MajorVersion", "主版本号"},
+    {load_config64::kMinorVersion, FieldValue::Hex, "WORD   MinorVersion", "次版本号"},
+    {load_config64::kGlobalFlagsClear, FieldValue::Hex, "DWORD  GlobalFlagsClear",
+     "加载时清除的全局标志"},
+    {load_config64::kGlobalFlagsSet, FieldValue::Hex, "DWORD  GlobalFlagsSet",
+     "加载时设置的全局标志"},
+    {load_config64::kCriticalSectionDefaultTimeout, FieldValue::Hex,
+     "DWORD  CriticalSectionDefaultTimeout", "临界区的默认超时"},
+    {load_config64::kDeCommitFreeBlockThreshold, FieldValue::Hex,
+     "ULONGLONG  DeCommitFreeBlockThreshold", "堆：释放块的反提交阈值"},
+    {load_config64::kDeCommitTotalFreeThreshold, FieldValue::Hex,
+     "ULONGLONG  DeCommitTotalFreeThreshold", "堆：空闲总量的反提交阈值"},
+    {load_config64::kLockPrefixTable, FieldValue::Hex, "ULONGLONG  LockPrefixTable",
+     "LOCK前缀指令地址表", VirtualAddressDetail},
+    {load_config64::kMaximumAllocationSize, FieldValue::Hex, "ULONGLONG  MaximumAllocationSize",
+     "堆：最大分配大小"},
+    {load_config64::kVirtualMemoryThreshold, FieldValue::Hex, "ULONGLONG  VirtualMemoryThreshold",
+     "堆：虚拟内存阈值"},
+    {load_config64::kProcessHeapFlags, FieldValue::Hex, "DWORD  ProcessHeapFlags", "进程堆的标志"},
+    {load_config64::kProcessAffinityMask, FieldValue::Hex, "ULONGLONG  ProcessAffinityMask",
+     "进程的CPU亲和掩码"},
+    {load_config64::kCSDVersion, FieldValue::Hex, "WORD   CSDVersion", "服务包版本"},
+    {load_config64::kDependentLoadFlags, FieldValue::Hex, "WORD   DependentLoadFlags",
+     "依赖DLL的加载标志"},
+    {load_config64::kEditList, FieldValue::Hex, "ULONGLONG  EditList", "保留",
+     VirtualAddressDetail},
+    {load_config64::kSecurityCookie, FieldValue::Hex, "ULONGLONG  SecurityCookie",
+     "安全Cookie(/GS)的地址", VirtualAddressDetail},
+    {load_config64::kSEHandlerTable, FieldValue::Hex, "ULONGLONG  SEHandlerTable",
+     "安全异常处理函数表(SafeSEH)", VirtualAddressDetail},
+    {load_config64::kSEHandlerCount, FieldValue::Hex, "ULONGLONG  SEHandlerCount",
+     "安全异常处理函数个数"},
+    {load_config64::kGuardCFCheckFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardCFCheckFunctionPointer", "Guard CF检查函数指针", VirtualAddressDetail},
+    {load_config64::kGuardCFDispatchFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardCFDispatchFunctionPointer", "Guard CF分派函数指针", VirtualAddressDetail},
+    {load_config64::kGuardCFFunctionTable, FieldValue::Hex, "ULONGLONG  GuardCFFunctionTable",
+     "Guard CF函数表(有效的间接调用目标)", VirtualAddressDetail},
+    {load_config64::kGuardCFFunctionCount, FieldValue::Hex, "ULONGLONG  GuardCFFunctionCount",
+     "Guard CF函数个数"},
+    {load_config64::kGuardFlags, FieldValue::Hex, "DWORD  GuardFlags", "Guard 标志",
+     DecodeValue<GuardFlagsDetail>},
+    {load_config64::kCodeIntegrityFlags, FieldValue::Hex, "WORD   CodeIntegrity.Flags",
+     "代码完整性：标志"},
+    {load_config64::kCodeIntegrityCatalog, FieldValue::Hex, "WORD   CodeIntegrity.Catalog",
+     "代码完整性：目录"},
+    {load_config64::kCodeIntegrityCatalogOffset, FieldValue::Hex,
+     "DWORD  CodeIntegrity.CatalogOffset", "代码完整性：目录偏移"},
+    {load_config64::kCodeIntegrityReserved, FieldValue::Hex, "DWORD  CodeIntegrity.Reserved",
+     "代码完整性：保留"},
+    {load_config64::kGuardAddressTakenIatEntryTable, FieldValue::Hex,
+     "ULONGLONG  GuardAddressTakenIatEntryTable", "取地址的IAT表项表", VirtualAddressDetail},
+    {load_config64::kGuardAddressTakenIatEntryCount, FieldValue::Hex,
+     "ULONGLONG  GuardAddressTakenIatEntryCount", "取地址的IAT表项个数"},
+    {load_config64::kGuardLongJumpTargetTable, FieldValue::Hex,
+     "ULONGLONG  GuardLongJumpTargetTable", "longjmp目标表", VirtualAddressDetail},
+    {load_config64::kGuardLongJumpTargetCount, FieldValue::Hex,
+     "ULONGLONG  GuardLongJumpTargetCount", "longjmp目标个数"},
+    {load_config64::kDynamicValueRelocTable, FieldValue::Hex, "ULONGLONG  DynamicValueRelocTable",
+     "动态值重定位表", VirtualAddressDetail},
+    {load_config64::kCHPEMetadataPointer, FieldValue::Hex, "ULONGLONG  CHPEMetadataPointer",
+     "CHPE元数据指针", VirtualAddressDetail},
+    {load_config64::kGuardRFFailureRoutine, FieldValue::Hex, "ULONGLONG  GuardRFFailureRoutine",
+     "RFG失败处理函数", VirtualAddressDetail},
+    {load_config64::kGuardRFFailureRoutineFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardRFFailureRoutineFunctionPointer", "RFG失败处理函数指针",
+     VirtualAddressDetail},
+    {load_config64::kDynamicValueRelocTableOffset, FieldValue::Hex,
+     "DWORD  DynamicValueRelocTableOffset", "动态值重定位表的偏移"},
+    {load_config64::kDynamicValueRelocTableSection, FieldValue::Hex,
+     "WORD   DynamicValueRelocTableSection", "动态值重定位表所在节"},
+    {load_config64::kReserved2, FieldValue::Hex, "WORD   Reserved2", "保留"},
+    {load_config64::kGuardRFVerifyStackPointerFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardRFVerifyStackPointerFunctionPointer", "RFG栈指针校验函数指针",
+     VirtualAddressDetail},
+    {load_config64::kHotPatchTableOffset, FieldValue::Hex, "DWORD  HotPatchTableOffset",
+     "热补丁表的偏移"},
+    {load_config64::kReserved3, FieldValue::Hex, "DWORD  Reserved3", "保留"},
+    {load_config64::kEnclaveConfigurationPointer, FieldValue::Hex,
+     "ULONGLONG  EnclaveConfigurationPointer", "Enclave配置指针", VirtualAddressDetail},
+    {load_config64::kVolatileMetadataPointer, FieldValue::Hex, "ULONGLONG  VolatileMetadataPointer",
+     "易变元数据指针", VirtualAddressDetail},
+    {load_config64::kGuardEHContinuationTable, FieldValue::Hex,
+     "ULONGLONG  GuardEHContinuationTable", "EH延续目标表", VirtualAddressDetail},
+    {load_config64::kGuardEHContinuationCount, FieldValue::Hex,
+     "ULONGLONG  GuardEHContinuationCount", "EH延续目标个数"},
+    {load_config64::kGuardXFGCheckFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardXFGCheckFunctionPointer", "XFG检查函数指针", VirtualAddressDetail},
+    {load_config64::kGuardXFGDispatchFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardXFGDispatchFunctionPointer", "XFG分派函数指针", VirtualAddressDetail},
+    {load_config64::kGuardXFGTableDispatchFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardXFGTableDispatchFunctionPointer", "XFG表分派函数指针", VirtualAddressDetail},
+    {load_config64::kCastGuardOsDeterminedFailureMode, FieldValue::Hex,
+     "ULONGLONG  CastGuardOsDeterminedFailureMode", "CastGuard失败模式", VirtualAddressDetail},
+    {load_config64::kGuardMemcpyFunctionPointer, FieldValue::Hex,
+     "ULONGLONG  GuardMemcpyFunctionPointer", "Guard memcpy函数指针", VirtualAddressDetail},
+}};
+static_assert(FieldEnd(kLoadConfig64Fields.back().field) == load_config64::kKnownSize);
+
 // The fields inside the structure's own Size; Size itself always, since it
 // says where the structure ends.
-std::span<const FieldDef> FieldsInside(std::uint32_t dwSize) {
-    auto pEnd =
-        std::find_if(kLoadConfigFields.begin() + 1, kLoadConfigFields.end(),
-                     [dwSize](const FieldDef& row) { return FieldEnd(row.field) > dwSize; });
-    return {kLoadConfigFields.begin(), pEnd};
+std::span<const FieldDef> FieldsInside(std::span<const FieldDef> fields, std::uint32_t dwSize) {
+    auto pEnd = std::find_if(fields.begin() + 1, fields.end(), [dwSize](const FieldDef& row) {
+        return FieldEnd(row.field) > dwSize;
+    });
+    return {fields.begin(), pEnd};
 }
 
 constexpr const char* kNoFlags = "-";
@@ -156,8 +261,11 @@ std::string GuardEntryFlags(std::uint8_t byFlags) {
 int CPeListCtrl::ShowLoadConfigDirectory() {
     const CPeImage& image = GetImage();
     // An unreadable Size shows its row with "-" and nothing behind it.
+    const std::span<const FieldDef> fields = image.IsLoaded() && IsPe32Plus(image.Reader())
+                                                 ? std::span<const FieldDef>(kLoadConfig64Fields)
+                                                 : std::span<const FieldDef>(kLoadConfigFields);
     return ShowFieldTable(GetLoadConfigDirectory(image), FieldPlace::Section,
-                          FieldsInside(GetLoadConfigSize(image).value_or(0)));
+                          FieldsInside(fields, GetLoadConfigSize(image).value_or(0)));
 }
 
 int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
@@ -180,8 +288,8 @@ int CPeListCtrl::ShowLoadConfigTableList(int nSelector) {
         std::vector<CGuardFunction> functions;
         WalkCut cut;
         GetGuardCfFunctions(image, functions, &cut);
-        const bool bFlags = GuardCfEntrySize(GetLoadConfigField(image, kGuardFlags).value_or(0)) >
-                            FieldEnd(kGuardEntryRva);
+        const bool bFlags =
+            GuardCfEntrySize(GetLoadConfigGuardFlags(image).value_or(0)) > FieldEnd(kGuardEntryRva);
         for (const CGuardFunction& function : functions)
             AddRow({FormatFileAddress(image, function.dwPos), FormatAddress(function.dwPos),
                     FormatHex(function.dwRva, 4),

@@ -33,8 +33,7 @@ std::string SubsystemDetail(std::uint32_t dwSubsystem) {
     return NameOfValue(dwSubsystem, kSubsystemNames, kUnknownSubsystem);
 }
 
-// Always the 32-bit layout, whatever Magic says: an image that claims the
-// 64-bit form shows the bytes found at these offsets.
+// The PE32 layout, for every Magic but 0x020B.
 constexpr std::array<FieldDef, 31> kOptionalHeaderFields = {{
     {optional_header::kMagic, FieldValue::Hex, "WORD   Magic", "魔数", DecodeValue<MagicDetail>},
     {optional_header::kMajorLinkerVersion, FieldValue::Hex, "BYTE   MajorLinkerVersion",
@@ -91,9 +90,70 @@ constexpr std::array<FieldDef, 31> kOptionalHeaderFields = {{
     {optional_header::kDataDirectory, FieldValue::Nested, "IMAGE_DATA_DIRECTORY  DataDirectory[16]",
      "数据目录数组"},
 }};
+
+// PE32+: no BaseOfData, and ImageBase and the stack and heap sizes 8 bytes wide.
+constexpr std::array<FieldDef, 30> kOptionalHeader64Fields = {{
+    {optional_header64::kMagic, FieldValue::Hex, "WORD   Magic", "魔数", DecodeValue<MagicDetail>},
+    {optional_header64::kMajorLinkerVersion, FieldValue::Hex, "BYTE   MajorLinkerVersion",
+     "链接器主版本号"},
+    {optional_header64::kMinorLinkerVersion, FieldValue::Hex, "BYTE   MinorLinkerVersion",
+     "链接器次版本号"},
+    {optional_header64::kSizeOfCode, FieldValue::Hex, "DWORD  SizeOfCode", "代码段大小"},
+    {optional_header64::kSizeOfInitializedData, FieldValue::Hex, "DWORD  SizeOfInitializedData",
+     "已初始化的数据大小"},
+    {optional_header64::kSizeOfUninitializedData, FieldValue::Hex, "DWORD  SizeOfUninitializedData",
+     "未初始化的数据大小"},
+    {optional_header64::kAddressOfEntryPoint, FieldValue::Hex, "DWORD  AddressOfEntryPoint",
+     "程序入口点"},
+    {optional_header64::kBaseOfCode, FieldValue::Hex, "DWORD  BaseOfCode", "代码地址"},
+    {optional_header64::kImageBase, FieldValue::Hex, "ULONGLONG  ImageBase",
+     "映像基址。加载到内存时优先加载的地址。"},
+    {optional_header64::kSectionAlignment, FieldValue::Hex, "DWORD  SectionAlignment",
+     "内存中单元块大小"},
+    {optional_header64::kFileAlignment, FieldValue::Hex, "DWORD  FileAlignment",
+     "文件中单元块大小"},
+    {optional_header64::kMajorOperatingSystemVersion, FieldValue::Hex,
+     "WORD   MajorOperatingSystemVersion", "操作系统主版本号"},
+    {optional_header64::kMinorOperatingSystemVersion, FieldValue::Hex,
+     "WORD   MinorOperatingSystemVersion", "操作系统次版本号"},
+    {optional_header64::kMajorImageVersion, FieldValue::Hex, "WORD   MajorImageVersion",
+     "映像文件主版本号"},
+    {optional_header64::kMinorImageVersion, FieldValue::Hex, "WORD   MinorImageVersion",
+     "映像文件次版本号"},
+    {optional_header64::kMajorSubsystemVersion, FieldValue::Hex, "WORD   MajorSubsystemVersion",
+     "子系统主版本号"},
+    {optional_header64::kMinorSubsystemVersion, FieldValue::Hex, "WORD   MinorSubsystemVersion",
+     "子系统次版本号"},
+    {optional_header64::kWin32VersionValue, FieldValue::Hex, "DWORD  Win32VersionValue", "保留项"},
+    {optional_header64::kSizeOfImage, FieldValue::Hex, "DWORD  SizeOfImage", "映像文件大小"},
+    {optional_header64::kSizeOfHeaders, FieldValue::Hex, "DWORD  SizeOfHeaders",
+     "所有头的大小\t\t所有头的总和，包括数据目录和节头"},
+    {optional_header64::kCheckSum, FieldValue::Hex, "DWORD  CheckSum",
+     "校验和            对当前版本的NT，只校验映像是否是NT驱动程序。"},
+    {optional_header64::kSubsystem, FieldValue::Hex, "WORD   Subsystem", "子系统",
+     DecodeValue<SubsystemDetail>},
+    {optional_header64::kDllCharacteristics, FieldValue::Hex, "WORD   DllCharacteristics",
+     "DLL特性(已废弃)"},
+    {optional_header64::kSizeOfStackReserve, FieldValue::Hex, "ULONGLONG  SizeOfStackReserve",
+     "保留的栈大小"},
+    {optional_header64::kSizeOfStackCommit, FieldValue::Hex, "ULONGLONG  SizeOfStackCommit",
+     "交付使用的栈大小"},
+    {optional_header64::kSizeOfHeapReserve, FieldValue::Hex, "ULONGLONG  SizeOfHeapReserve",
+     "保留的堆大小"},
+    {optional_header64::kSizeOfHeapCommit, FieldValue::Hex, "ULONGLONG  SizeOfHeapCommit",
+     "交付使用的堆大小"},
+    {optional_header64::kLoaderFlags, FieldValue::Hex, "DWORD  LoaderFlags", "加载器标志 (已废弃)"},
+    {optional_header64::kNumberOfRvaAndSizes, FieldValue::Hex, "DWORD  NumberOfRvaAndSizes",
+     "数据目录个数"},
+    {optional_header64::kDataDirectory, FieldValue::Nested,
+     "IMAGE_DATA_DIRECTORY  DataDirectory[16]", "数据目录数组"},
+}};
 } // namespace
 
 int CPeListCtrl::ShowOptionalHeader() {
-    return ShowFieldTable(GetImage().GetOptionalHeader(), FieldPlace::Header,
-                          kOptionalHeaderFields);
+    const CPeImage& image = GetImage();
+    if (image.IsLoaded() && IsPe32Plus(image.Reader()))
+        return ShowFieldTable(image.GetOptionalHeader(), FieldPlace::Header,
+                              kOptionalHeader64Fields);
+    return ShowFieldTable(image.GetOptionalHeader(), FieldPlace::Header, kOptionalHeaderFields);
 }

@@ -15,9 +15,10 @@ constexpr const char* kWrongKindMessage = "错误的标志！ nVar : %d";
 constexpr int kAddressColumnWidth = 90;
 constexpr int kValueColumnWidth = 90;
 constexpr int kNoteColumnWidth = 400;
-// Width of the definition column for kinds 1 to 19.
-constexpr std::array<int, 19> kDefinitionColumnWidths = {
-    130, 230, 200, 230, 150, 200, 170, 200, 170, 260, 230, 230, 200, 290, 200, 230, 200, 200, 290};
+// Width of the definition column for kinds 1 to 20.
+constexpr std::array<int, 20> kDefinitionColumnWidths = {130, 230, 200, 230, 150, 200, 170,
+                                                         200, 170, 260, 230, 230, 200, 290,
+                                                         200, 230, 200, 200, 290, 200};
 
 constexpr int kFileInformationDefinitionWidth = 230;
 
@@ -79,6 +80,8 @@ int CPeListCtrl::ShowView(int nVar, int nIndex) {
         return ShowCertificate(nIndex);
     case NodeKind::ComDescriptor:
         return ShowComDescriptor();
+    case NodeKind::ExceptionTable:
+        return ShowExceptionTable();
     case NodeKind::FileInformation:
         return ShowFileInformation();
     case NodeKind::Group:

@@ -36,6 +36,8 @@ enum class NodeKind : int {
     ResourceData = 17,      // index: as for ResourceDirectory
     Certificate = 18,       // index: the record's place in the table
     ComDescriptor = 19,
+    // The exception table of a PE32+ image.
+    ExceptionTable = 20,
     // After the PE32+ kind (20): what the file is, the last top-level node.
     FileInformation = 21,
 };
@@ -91,6 +93,7 @@ public:
     int ShowResourceData(int nIndex);
     int ShowCertificate(int nIndex);
     int ShowComDescriptor();
+    int ShowExceptionTable();
     int ShowFileInformation();
 
     // Detail lists.

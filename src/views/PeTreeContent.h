@@ -104,9 +104,15 @@ inline constexpr const char* kTlsTable = "TLS表";
 inline constexpr const char* kTlsDirectory = "IMAGE_TLS_DIRECTORY32";
 inline constexpr const char* kLoadConfig = "载入配置";
 inline constexpr const char* kLoadConfigDirectory = "IMAGE_LOAD_CONFIG_DIRECTORY32";
+// The two structures of a PE32+ image.
+inline constexpr const char* kTlsDirectory64 = "IMAGE_TLS_DIRECTORY64";
+inline constexpr const char* kLoadConfigDirectory64 = "IMAGE_LOAD_CONFIG_DIRECTORY64";
 inline constexpr const char* kBoundImportTable = "绑定输入表";
 inline constexpr const char* kBoundImportDirectory = "IMAGE_BOUND_IMPORT_DESCRIPTOR";
 inline constexpr const char* kDelayImportTable = "延迟导入表";
+// The exception table of a PE32+ image.
+inline constexpr const char* kExceptionTable = "异常表";
+inline constexpr const char* kRuntimeFunctions = "RUNTIME_FUNCTION";
 // Resources, certificates and the .NET header.
 inline constexpr const char* kResourceTable = "资源表";
 inline constexpr const char* kSecurityData = "安全数据";

@@ -3,6 +3,7 @@
 #include "image/BoundImportWalk.h"
 #include "image/DebugWalk.h"
 #include "image/DelayImportWalk.h"
+#include "image/ExceptionWalk.h"
 #include "image/LoadConfigWalk.h"
 #include "image/RichHeader.h"
 #include "image/TlsWalk.h"
@@ -67,11 +68,16 @@ void AddRichHeaderNode(CPeTreeContent& tree, const CPeImage& image, TreeItem hHe
 }
 
 void AddMoreDirectoryNodes(CPeTreeContent& tree, const CPeImage& image, TreeItem hDetails) {
+    // PE32+ only, so a PE32 tree stays as it was.
+    AddSingleNode(tree, GetExceptionDirectory(image), tree_text::kExceptionTable,
+                  NodeKind::ExceptionTable, tree_text::kRuntimeFunctions, hDetails);
     AddDebugNodes(tree, image, hDetails);
+    const bool bPe32Plus = image.IsLoaded() && IsPe32Plus(image.Reader());
     AddSingleNode(tree, GetTlsDirectory(image), tree_text::kTlsTable, NodeKind::TlsDirectory,
-                  tree_text::kTlsDirectory, hDetails);
-    AddSingleNode(tree, GetLoadConfigDirectory(image), tree_text::kLoadConfig,
-                  NodeKind::LoadConfigDirectory, tree_text::kLoadConfigDirectory, hDetails);
+                  bPe32Plus ? tree_text::kTlsDirectory64 : tree_text::kTlsDirectory, hDetails);
+    AddSingleNode(
+        tree, GetLoadConfigDirectory(image), tree_text::kLoadConfig, NodeKind::LoadConfigDirectory,
+        bPe32Plus ? tree_text::kLoadConfigDirectory64 : tree_text::kLoadConfigDirectory, hDetails);
     AddSingleNode(tree, GetBoundImportDirectory(image), tree_text::kBoundImportTable,
                   NodeKind::BoundImportDirectory, tree_text::kBoundImportDirectory, hDetails);
     AddDelayImportNodes(tree, image, hDetails);

@@ -89,6 +89,7 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
 
     std::vector<std::uint16_t> offsets;
     std::vector<std::uint16_t> types;
+    const bool bPe32Plus = IsPe32Plus(reader);
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
     ReserveRows(types.size() + 1);
@@ -102,8 +103,13 @@ int CPeListCtrl::ShowRelocationEntryList(int nIndex) {
         }
         // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
         const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+        // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
+        // all of a PE32 image's, show the 4 bytes there.
+        const int nWidth = bPe32Plus && types[i] == relocation_block::kTypeDir64 ? 8 : 4;
         AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
-                FileAddressText(image, qwTarget), HexTextOrUnreadable(reader.U32(qwTarget), 4)});
+                FileAddressText(image, qwTarget),
+                HexTextOrUnreadable(reader.Number64(qwTarget, static_cast<unsigned>(nWidth)),
+                                    nWidth)});
     }
     AddWalkCutRow(cut);
     return static_cast<int>(types.size());

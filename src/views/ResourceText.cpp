@@ -95,17 +95,3 @@ std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNo
     const CResourceNode* pName = AncestorAt(tree, nNode, ResourceLevel::Name);
     return pName == nullptr ? std::nullopt : ResourceId(pName->dwName);
 }
-
-std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode) {
-    std::string strPath;
-    for (ResourceLevel eLevel :
-         {ResourceLevel::Type, ResourceLevel::Name, ResourceLevel::Language}) {
-        const CResourceNode* pNode = AncestorAt(tree, nNode, eLevel);
-        if (pNode == nullptr)
-            continue;
-        if (!strPath.empty())
-            strPath += " / ";
-        strPath += ResourceNodeText(image, tree, *pNode);
-    }
-    return strPath;
-}

@@ -22,7 +22,7 @@ inline constexpr std::uint16_t kManifest = 24;
 
 // "图标" for 3, the number in decimal for a type without a name.
 std::string ResourceTypeName(std::uint16_t wType);
-// "中文(简体) 0x0804", or "0x%04X" alone for a language without a name.
+// "中文（中国） 0x0804", or "0x%04X" alone for a language without a name.
 std::string ResourceLanguageText(std::uint16_t wLanguage);
 // The node's text in the tree: a type, name or language by its level.
 std::string ResourceNodeText(const CPeImage& image, const CResourceTree& tree,
@@ -38,6 +38,3 @@ std::string ResourceSharedText(const CPeImage& image, const CResourceTree& tree,
 std::optional<std::uint16_t> ResourceTypeOf(const CResourceTree& tree, int nNode);
 // The name id of the name node a language node lies under.
 std::optional<std::uint16_t> ResourceNameIdOf(const CResourceTree& tree, int nNode);
-// What names a resource: its type, name and language as the tree shows them,
-// "图标 / 1 / 英语（美国） 0x0409"; the levels above the node for a directory.
-std::string ResourcePathText(const CPeImage& image, const CResourceTree& tree, int nNode);

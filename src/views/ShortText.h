@@ -65,14 +65,15 @@ private:
     std::size_t m_nLength = 0;
 };
 
-// As FormatHex: "0x" and 2, 4 or 8 digits for widths 1, 2 and 4, else as many as needed.
-inline CShortText HexText(std::uint32_t dwValue, int nWidth) {
+// As FormatHex: "0x" and 2, 4, 8 or 16 digits for widths 1, 2, 4 and 8, else as
+// many as needed.
+inline CShortText HexText(std::uint64_t qwValue, int nWidth) {
     CShortText text;
     if (nWidth == 4) {
-        text.AppendHexDword(dwValue);
+        text.AppendHexDword(static_cast<std::uint32_t>(qwValue));
     } else {
-        const int nDigits = nWidth == 1 || nWidth == 2 ? 2 * nWidth : 1;
-        text.Append("0x").AppendHex(dwValue, nDigits);
+        const int nDigits = nWidth == 1 || nWidth == 2 || nWidth == 8 ? 2 * nWidth : 1;
+        text.Append("0x").AppendHex(qwValue, nDigits);
     }
     return text;
 }

@@ -5,4 +5,4 @@
 #include <string>
 
 // "序号 : 0x%08X (%d)" of the thunk's ordinal.
-std::string OrdinalThunkText(std::uint32_t dwThunk);
+std::string OrdinalThunkText(std::uint64_t qwThunk);

@@ -122,7 +122,7 @@ void CLumvexDlg::OnShowResourcePicture() {
     // The title names the resource: type, name and language.
     CPictureDlg dlg(
         std::move(*file),
-        ResourcePathText(m_listPe.GetImage(), m_listPe.GetImage().GetResourceTree(), nIndex));
+        ResourceNodePath(m_listPe.GetImage(), m_listPe.GetImage().GetResourceTree(), nIndex));
     if (!dlg.Load()) {
         m_strStatus = kNoPictureText;
         UpdateData(false);

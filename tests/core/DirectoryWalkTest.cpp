@@ -47,7 +47,7 @@ TEST(ImportWalk, ListsDescriptorsAndDllNamesInOrder) {
     EXPECT_FALSE(image.GetImportDescriptor(2));
     EXPECT_FALSE(image.GetImportDescriptor(-1));
 
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     ImagePos firstThunk = image.GetFirstThunkArray(descriptors[1]);
     ASSERT_EQ(firstThunk, layout.m_dlls[1].m_dwFirstThunkRva);
     ASSERT_EQ(image.GetThunkValues(firstThunk, thunks), 2);
@@ -128,7 +128,7 @@ TEST(ImportWalk, UnterminatedDescriptorsAndThunksStopAtTheBufferEnd) {
     for (std::uint32_t descriptor : descriptors)
         EXPECT_LE(descriptor + 20u, image.GetSize());
 
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     EXPECT_EQ(image.GetThunkValues(ImagePos{0x3000}, thunks), 0x400);
     EXPECT_EQ(image.GetThunkValues(ImagePos{0x3FFE}, thunks), 0); // half an entry
 }
@@ -168,7 +168,7 @@ TEST(ImportWalk, DescriptorsSharingALongThunkArrayStopAtTheDirectoryLimit) {
     EXPECT_STREQ(cut->pszLimit, "kMaxImportThunksInDirectory");
     EXPECT_EQ(cut->dwListed, static_cast<std::uint32_t>(nListed));
     EXPECT_EQ(cut->qwClaimed, dlls.size());
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     EXPECT_EQ(image.GetThunkValues(image.GetFirstThunkArray(descriptors.back()), thunks),
               static_cast<std::int32_t>(kShared));
     EXPECT_FALSE(image.GetImportDescriptor(nListed));

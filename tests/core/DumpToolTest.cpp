@@ -310,7 +310,7 @@ TEST(DumpTool, BytesThatAreNoUtf8BecomeReplacementCharacters) {
 TEST(DumpTool, KindsWithoutAListGiveNoColumnsNoRowsAndTheErrorLines) {
     CTempFile file(ImageWithSections({".text"}));
     const std::vector<std::vector<std::string>> kCases = {
-        {"--view", "0"},     {"--view", "20"},      {"--view", "-1:3"},
+        {"--view", "0"},     {"--view", "22"},      {"--view", "-1:3"},
         {"--detail", "6:0"}, {"--detail", "0:0:1"}, {"--detail", "20:1"},
     };
     for (const std::vector<std::string>& vecOption : kCases) {

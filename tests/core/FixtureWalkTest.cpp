@@ -34,12 +34,14 @@ std::string Text(const CPeImage& image, std::uint32_t pos) {
 }
 
 std::vector<std::string> ThunkNames(const CPeImage& image, ImagePos array) {
-    std::vector<std::uint32_t> thunks;
+    std::vector<std::uint64_t> thunks;
     image.GetThunkValues(array, thunks);
     std::vector<std::string> names;
-    for (std::uint32_t thunk : thunks)
-        names.push_back(IsOrdinalThunk(thunk) ? "#" + std::to_string(GetThunkOrdinal(thunk))
-                                              : Text(image, thunk + 2));
+    const std::uint32_t cbThunk = GetThunkSize(image.Reader());
+    for (std::uint64_t thunk : thunks)
+        names.push_back(IsOrdinalThunk(thunk, cbThunk)
+                            ? "#" + std::to_string(GetThunkOrdinal(thunk))
+                            : Text(image, GetThunkNameRva(thunk, cbThunk) + 2));
     return names;
 }
 

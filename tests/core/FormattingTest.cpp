@@ -42,13 +42,13 @@ private:
 };
 
 struct HexCase {
-    std::uint32_t dwValue;
+    std::uint64_t dwValue;
     int nWidth;
     const char* pszExpected;
 };
 
 TEST(FormatHex, PadsToTheFieldWidthInUpperCase) {
-    constexpr std::array<HexCase, 9> kCases = {{
+    constexpr std::array<HexCase, 11> kCases = {{
         {0x5A4D, 2, "0x5A4D"},
         {7, 1, "0x07"},
         {0x4550, 4, "0x00004550"},
@@ -58,7 +58,11 @@ TEST(FormatHex, PadsToTheFieldWidthInUpperCase) {
         {0xff, 1, "0xFF"},
         // A value wider than its field is not cut.
         {0x1234, 1, "0x1234"},
-        {0xFFFFFFFF, 8, "0xFFFFFFFF"},
+        // The 8-byte fields of PE32+: sixteen digits.
+        {0xFFFFFFFF, 8, "0x00000000FFFFFFFF"},
+        {0x0000000140000000ull, 8, "0x0000000140000000"},
+        // Width 4 shows the low 32 bits of a wider number.
+        {0x1122334455667788ull, 4, "0x55667788"},
     }};
     for (const HexCase& c : kCases)
         EXPECT_EQ(FormatHex(c.dwValue, c.nWidth), c.pszExpected)

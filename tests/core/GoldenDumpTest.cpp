@@ -27,6 +27,9 @@ std::vector<GoldenCase> AllGoldenCases() {
     // Their facts are checked against pefile's listings, not kept in AllFixtureFacts.
     vecFiles.push_back("startup.exe");
     vecFiles.push_back("resources.exe");
+    // PE32+, checked against pefile's listings in Pe32PlusPefileTest.cpp.
+    vecFiles.push_back("exports64.dll");
+    vecFiles.push_back("pe64.exe");
     // hello.exe signed (signature/make-signed.sh): its signer's texts.
     vecFiles.push_back("signed.exe");
     for (const std::string& strFile : vecFiles) {

@@ -127,16 +127,50 @@ TEST(HeaderAccess, EightCharacterNamesComeOutWhole) {
     EXPECT_EQ(names[1], "abc");
 }
 
-TEST(HeaderAccess, OptionalHeaderIsAlwaysReadAs32Bit) {
-    CPeBuilder builder;
-    builder.AddSection(Section(".text", 0x1000, 0x100));
-    builder.SetSizeOfOptionalHeader(240).SetMagic(0x20B);
-    CPeImage image;
-    Load(image, builder);
-    EXPECT_EQ(image.GetSectionAt(0), 0x178u);
-    std::vector<std::string> names;
-    EXPECT_EQ(image.GetSectionNames(names), 1);
-    EXPECT_EQ(names[0], ".text");
+// PE32 keeps its table 224 bytes into the optional header, whatever
+// SizeOfOptionalHeader says; PE32+ has it where the system finds it,
+// SizeOfOptionalHeader bytes in, even when that is less than the header's 240.
+TEST(HeaderAccess, SectionTableOfEachOptionalHeaderForm) {
+    struct Case {
+        bool bPe32Plus;
+        std::uint16_t wSizeOfOptionalHeader;
+        std::uint32_t dwTable;
+    };
+    for (const Case& c : {Case{false, 240, 0x178}, Case{false, 0x60, 0x178}, Case{true, 240, 0x188},
+                          Case{true, 224, 0x178}, Case{true, 200, 0x160}}) {
+        SCOPED_TRACE(c.wSizeOfOptionalHeader);
+        CPeBuilder builder;
+        if (c.bPe32Plus)
+            builder.SetPe32Plus();
+        builder.AddSection(Section(".text", 0x1000, 0x100));
+        builder.SetSizeOfOptionalHeader(c.wSizeOfOptionalHeader);
+        CPeImage image;
+        Load(image, builder);
+        EXPECT_EQ(IsPe32Plus(image.Reader()), c.bPe32Plus);
+        EXPECT_EQ(image.GetSectionAt(0), c.dwTable);
+        std::vector<std::string> names;
+        EXPECT_EQ(image.GetSectionNames(names), 1);
+        EXPECT_EQ(names[0], ".text");
+        EXPECT_EQ(image.RvaToOffset(0x1010), 0x210u);
+        EXPECT_EQ(image.GetSectionNameOfRva(0x1010), ".text");
+    }
+}
+
+// The data directories lie 112 bytes into a PE32+ optional header, all 16 of
+// them whatever NumberOfRvaAndSizes says.
+TEST(HeaderAccess, Pe32PlusDataDirectories) {
+    for (std::uint32_t dwCount : {16u, 2u, 0u}) {
+        SCOPED_TRACE(dwCount);
+        CPeBuilder builder;
+        builder.SetPe32Plus().SetNumberOfRvaAndSizes(dwCount);
+        builder.AddSection(Section(".data", 0x1000, 0x100));
+        builder.SetDataDirectory(0, 0x1000, 0x28).SetDataDirectory(9, 0x1040, 0x28);
+        CPeImage image;
+        Load(image, builder);
+        EXPECT_EQ(GetDataDirectoryArray(image.Reader()), 0x98u + 112u);
+        EXPECT_EQ(image.GetExportDirectory(), 0x1000u);
+        EXPECT_EQ(GetDataDirectory(image.Reader(), 9), 0x1040u);
+    }
 }
 
 TEST(HeaderAccess, IsPtrInImageRoundsUpToSectionAlignment) {

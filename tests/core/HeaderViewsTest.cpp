@@ -66,7 +66,7 @@ protected:
 
 TEST_F(HeaderViews, InvalidKindsLeaveAnEmptyListAndLogTwice) {
     Load(CPeBuilder());
-    for (int nVar : {0, 20, -1, INT_MIN}) {
+    for (int nVar : {0, 22, -1, INT_MIN}) {
         // A full list first, so emptying is seen.
         ASSERT_EQ(m_list.ShowView(1, 0), 19);
         m_logLines.clear();
@@ -326,14 +326,56 @@ TEST_F(HeaderViews, OptionalHeaderAddressesAndFixedTexts) {
     EXPECT_EQ(Cell(30, kNote), "数据目录数组");
 }
 
-TEST_F(HeaderViews, SixtyFourBitMagicIsReadWithThe32BitLayout) {
+// Magic 0x020B: the 64-bit layout, 30 rows, 8-byte values with 16 digits.
+TEST_F(HeaderViews, Pe32PlusOptionalHeaderRows) {
     CPeBuilder builder;
-    builder.SetMagic(0x020B).SetImageBase(0x11223344).SetOptionalHeaderU32(24, 0xAABBCCDD);
+    builder.SetPe32Plus().SetImageBase64(0x00007FF612340000ull).SetEntryPoint(0x1234);
+    builder.SetOptionalHeaderU32(104, 0x11); // LoaderFlags
     Load(builder);
-    ASSERT_EQ(m_list.ShowView(4, 0), 31);
-    EXPECT_EQ(Cell(0, kNote), "魔数  (NT 64位执行文件)");
-    EXPECT_EQ(Cell(8, kValue), "0xAABBCCDD");
-    EXPECT_EQ(Cell(9, kValue), "0x11223344");
+    ASSERT_EQ(m_list.ShowView(4, 0), 30);
+    struct Row {
+        int nRow;
+        const char* pszAddress;
+        const char* pszDefinition;
+        const char* pszValue;
+        const char* pszNote;
+    };
+    const std::array<Row, 9> kRows = {{
+        {0, "0x00000098", "WORD   Magic", "0x020B", "魔数  (NT 64位执行文件)"},
+        {6, "0x000000A8", "DWORD  AddressOfEntryPoint", "0x00001234", "程序入口点"},
+        {8, "0x000000B0", "ULONGLONG  ImageBase", "0x00007FF612340000",
+         "映像基址。加载到内存时优先加载的地址。"},
+        {9, "0x000000B8", "DWORD  SectionAlignment", "0x00001000", "内存中单元块大小"},
+        {23, "0x000000E0", "ULONGLONG  SizeOfStackReserve", "0x0000000000200000", "保留的栈大小"},
+        {26, "0x000000F8", "ULONGLONG  SizeOfHeapCommit", "0x0000000000001000", "交付使用的堆大小"},
+        {27, "0x00000100", "DWORD  LoaderFlags", "0x00000011", "加载器标志 (已废弃)"},
+        {28, "0x00000104", "DWORD  NumberOfRvaAndSizes", "0x00000010", "数据目录个数"},
+        {29, "0x00000108", "IMAGE_DATA_DIRECTORY  DataDirectory[16]", "-", "数据目录数组"},
+    }};
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.pszDefinition);
+        ExpectAddresses({{row.nRow, row.pszAddress}});
+        EXPECT_EQ(Cell(row.nRow, kDefinition), row.pszDefinition);
+        EXPECT_EQ(Cell(row.nRow, kValue), row.pszValue);
+        EXPECT_EQ(Cell(row.nRow, kNote), row.pszNote);
+    }
+    EXPECT_EQ(Cell(7, kDefinition), "DWORD  BaseOfCode"); // no BaseOfData behind it
+}
+
+// The data directory view reads 112 bytes into a PE32+ optional header, the
+// section view at SizeOfOptionalHeader (240) bytes into it.
+TEST_F(HeaderViews, Pe32PlusDataDirectoryAndSectionRows) {
+    CPeBuilder builder;
+    builder.SetPe32Plus().SetDataDirectory(3, 0x2000, 0x18);
+    builder.AddSection(MakeSection(".pdata", 0x2000));
+    Load(builder);
+    ASSERT_EQ(m_list.ShowView(5, 0), 32);
+    ExpectAddresses({{0, "0x00000108"}, {6, "0x00000120"}, {31, "0x00000184"}});
+    EXPECT_EQ(Cell(6, kValue), "0x00002000");
+    EXPECT_EQ(Cell(7, kValue), "0x00000018");
+    ASSERT_EQ(m_list.ShowView(6, 0), 10);
+    ExpectAddresses({{0, "0x00000188"}});
+    EXPECT_EQ(Cell(0, kValue), ".pdata");
 }
 
 // --- data directories ----------------------------------------------------------

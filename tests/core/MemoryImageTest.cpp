@@ -124,6 +124,28 @@ TEST(MemoryImageTest, CopiesShowWhatTheirFilesShow) {
     }
 }
 
+// "分析 内存镜像" of a 64-bit module: its section names, 8-byte thunks,
+// exports, DIR64 relocations and exception table as its file shows them.
+TEST(MemoryImageTest, CopiesOfPe32PlusModulesShowWhatTheirFilesShow) {
+    for (const char* pszFixture : {"pe64.exe", "exports64.dll"}) {
+        SCOPED_TRACE(pszFixture);
+        const std::string strPath = RealPath(FixturePath(pszFixture));
+        CFakeWineProcess helper(strPath);
+        ASSERT_TRUE(helper.IsReady());
+        CPeListCtrl copy;
+        CopyModuleThroughTheLists(helper, pszFixture, copy.GetImage());
+        CPeListCtrl file;
+        ASSERT_EQ(file.GetImage().LoadFile(strPath.c_str()), 0);
+        ASSERT_EQ(copy.GetImage().GetSize(), file.GetImage().GetSize());
+        std::vector<std::string> names;
+        ASSERT_GT(copy.GetImage().GetSectionNames(names), 0);
+        EXPECT_EQ(names.front(), ".text");
+        const std::vector<std::string> vecFile = RenderEverything(file);
+        ASSERT_GT(vecFile.size(), 100u);
+        EXPECT_THAT(Differences(vecFile, RenderEverything(copy)), IsEmpty());
+    }
+}
+
 std::string Hex8(std::uint32_t dwValue) {
     char szText[16];
     std::snprintf(szText, sizeof szText, "0x%08X", dwValue);

@@ -78,6 +78,43 @@ TEST(PeFormat, AgreesWithTheBuildersLayout) {
     EXPECT_EQ(fmt::data_directory::kBaseReloc, lay::kBaseRelocationDirectory);
 }
 
+TEST(PeFormat, Pe32PlusAgreesWithTheBuildersLayout) {
+    namespace fmt = pe;
+    namespace lay = pe_layout;
+    const COffsetPair kPairs[] = {
+        {"optional header size", fmt::optional_header64::kSize, lay::kOptionalHeader64Size},
+        {"Magic", fmt::kMagicPe32Plus, lay::kMagicPe32Plus},
+        {"AMD64", fmt::kMachineAmd64, lay::kMachineAmd64},
+        {"ImageBase", fmt::optional_header64::kImageBase.dwOffset,
+         lay::optional_header64::kImageBase},
+        {"ImageBase width", fmt::optional_header64::kImageBase.cbWidth, 8},
+        {"SectionAlignment", fmt::optional_header64::kSectionAlignment.dwOffset,
+         lay::optional_header::kSectionAlignment},
+        {"SizeOfImage", fmt::optional_header64::kSizeOfImage.dwOffset,
+         lay::optional_header::kSizeOfImage},
+        {"Subsystem", fmt::optional_header64::kSubsystem.dwOffset,
+         lay::optional_header::kSubsystem},
+        {"SizeOfStackReserve", fmt::optional_header64::kSizeOfStackReserve.dwOffset,
+         lay::optional_header64::kSizeOfStackReserve},
+        {"SizeOfStackCommit", fmt::optional_header64::kSizeOfStackCommit.dwOffset,
+         lay::optional_header64::kSizeOfStackCommit},
+        {"SizeOfHeapReserve", fmt::optional_header64::kSizeOfHeapReserve.dwOffset,
+         lay::optional_header64::kSizeOfHeapReserve},
+        {"SizeOfHeapCommit", fmt::optional_header64::kSizeOfHeapCommit.dwOffset,
+         lay::optional_header64::kSizeOfHeapCommit},
+        {"LoaderFlags", fmt::optional_header64::kLoaderFlags.dwOffset,
+         lay::optional_header64::kLoaderFlags},
+        {"NumberOfRvaAndSizes", fmt::optional_header64::kNumberOfRvaAndSizes.dwOffset,
+         lay::optional_header64::kNumberOfRvaAndSizes},
+        {"DataDirectory", fmt::optional_header64::kDataDirectory.dwOffset,
+         lay::optional_header64::kDataDirectory},
+        {"thunk size", fmt::thunk64::kSize, 8},
+    };
+    for (const COffsetPair& pair : kPairs)
+        EXPECT_EQ(pair.dwFormat, pair.dwLayout) << pair.pszName;
+    EXPECT_EQ(fmt::thunk64::kOrdinalFlag, std::uint64_t{1} << 63);
+}
+
 // A record is taken whole or not at all, and no field reads past it.
 TEST(ImageRecord, IsWholeOrNoneAndReadsNothingBeyondItsEnd) {
     const std::array<std::uint8_t, 8> bytes = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -286,6 +286,32 @@ TEST_F(ResourceViewTest, IconGroupShowsTheFirstIconItNames) {
     EXPECT_FALSE(PictureFileBytes(m_list.GetImage(), 8));
 }
 
+// A cursor group's entry starts with WORD width and WORD height where an icon
+// group's starts with four BYTEs; the same 14 bytes read either way.
+TEST_F(ResourceViewTest, CursorGroupEntriesHoldWordSizes) {
+    ByteVector group(6 + 14);
+    PutU16(group, 2, 2);       // idType: cursor
+    PutU16(group, 4, 1);       // one entry
+    PutU16(group, 6, 64);      // wWidth
+    PutU16(group, 8, 64);      // wHeight
+    PutU16(group, 10, 1);      // wPlanes
+    PutU16(group, 12, 32);     // wBitCount
+    PutU32(group, 14, 0x1234); // dwBytesInRes
+    PutU16(group, 18, 7);      // nID
+    TextTable table = Content(12, group);
+    ASSERT_EQ(table.size(), 3u + 6u);
+    const TextTable entry(table.begin() + 3, table.end());
+    EXPECT_THAT(Cells(entry, 2),
+                ElementsAre("WORD   wWidth", "WORD   wHeight", "WORD   wPlanes", "WORD   wBitCount",
+                            "DWORD  dwBytesInRes", "WORD   nID"));
+    EXPECT_THAT(Cells(entry, 3),
+                ElementsAre("0x0040", "0x0040", "0x0001", "0x0020", "0x00001234", "0x0007"));
+    EXPECT_EQ(table[3][4], "宽度(像素)  (64)");
+    EXPECT_EQ(table[4][4], "高度(像素)  (64)");
+    // The entries' addresses follow one another, 2 bytes apart for the sizes.
+    EXPECT_EQ(std::stoul(table[4][1], nullptr, 16) - std::stoul(table[3][1], nullptr, 16), 2u);
+}
+
 // Texts longer than a cell's cap are read no further than it: a manifest
 // line shows its first bytes and the list ends with a notice, a string of a
 // string table shows its first units and the next string is read behind it.
@@ -320,30 +346,4 @@ TEST_F(ResourceViewTest, BytesSharedWithAnEarlierEntryAreListedThereOnly) {
     EXPECT_EQ(m_list.ShowDetailList(kResourceData, kFirstLanguage + 1, 0), 0);
     EXPECT_EQ(Column(4), (std::vector<std::string>{"数据与 原始数据\\1\\英语（美国） "
                                                    "0x0409 的相同或重叠，内容已在那里列出"}));
-}
-
-// A cursor group's entry starts with WORD width and WORD height where an icon
-// group's starts with four BYTEs; the same 14 bytes read either way.
-TEST_F(ResourceViewTest, CursorGroupEntriesHoldWordSizes) {
-    ByteVector group(6 + 14);
-    PutU16(group, 2, 2);       // idType: cursor
-    PutU16(group, 4, 1);       // one entry
-    PutU16(group, 6, 64);      // wWidth
-    PutU16(group, 8, 64);      // wHeight
-    PutU16(group, 10, 1);      // wPlanes
-    PutU16(group, 12, 32);     // wBitCount
-    PutU32(group, 14, 0x1234); // dwBytesInRes
-    PutU16(group, 18, 7);      // nID
-    TextTable table = Content(12, group);
-    ASSERT_EQ(table.size(), 3u + 6u);
-    const TextTable entry(table.begin() + 3, table.end());
-    EXPECT_THAT(Cells(entry, 2),
-                ElementsAre("WORD   wWidth", "WORD   wHeight", "WORD   wPlanes", "WORD   wBitCount",
-                            "DWORD  dwBytesInRes", "WORD   nID"));
-    EXPECT_THAT(Cells(entry, 3),
-                ElementsAre("0x0040", "0x0040", "0x0001", "0x0020", "0x00001234", "0x0007"));
-    EXPECT_EQ(table[3][4], "宽度(像素)  (64)");
-    EXPECT_EQ(table[4][4], "高度(像素)  (64)");
-    // The entries' addresses follow one another, 2 bytes apart for the sizes.
-    EXPECT_EQ(std::stoul(table[4][1], nullptr, 16) - std::stoul(table[3][1], nullptr, 16), 2u);
 }

@@ -37,14 +37,15 @@ TEST_F(StartupWalk, PlainImageHasNoneOfTheDirectories) {
     Load(CPeBuilder());
     DelayDescriptorList descriptors;
     std::vector<CBoundImportEntry> entries;
-    std::vector<std::uint32_t> values;
+    std::vector<std::uint64_t> values;
+    std::vector<std::uint32_t> handlers;
     std::uint32_t dwTable = 0;
     EXPECT_EQ(GetDelayImportDescriptors(m_image, descriptors), 0);
     EXPECT_EQ(GetBoundImportEntries(m_image, entries), 0);
     EXPECT_EQ(GetTlsCallbacks(m_image, values), -1);
     EXPECT_EQ(GetDebugEntryCount(m_image), 0);
     EXPECT_FALSE(GetLoadConfigSize(m_image));
-    EXPECT_EQ(GetSafeSehHandlers(m_image, values, dwTable), -1);
+    EXPECT_EQ(GetSafeSehHandlers(m_image, handlers, dwTable), -1);
     EXPECT_FALSE(FindRichHeader(m_image.Reader()));
 }
 
@@ -173,9 +174,10 @@ TEST_F(StartupWalk, TlsCallbacksAreVirtualAddressesUpToTheZero) {
     Load(BuildStartupImage(DefaultStartupSample(), &layout));
     EXPECT_EQ(GetTlsDirectory(m_image), kTlsRva);
     EXPECT_EQ(GetTlsCallbackArray(m_image), layout.m_tls.m_dwCallbacksRva);
-    std::vector<std::uint32_t> callbacks;
+    std::vector<std::uint64_t> callbacks;
     EXPECT_EQ(GetTlsCallbacks(m_image, callbacks), 2);
-    EXPECT_EQ(callbacks, DefaultStartupSample().m_tlsCallbacks);
+    const std::vector<std::uint32_t>& expected = DefaultStartupSample().m_tlsCallbacks;
+    EXPECT_EQ(callbacks, std::vector<std::uint64_t>(expected.begin(), expected.end()));
 }
 
 TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
@@ -203,7 +205,7 @@ TEST_F(StartupWalk, TlsCallbackArraysThatCannotEndByThemselves) {
         AddTailDirectory(builder, kTlsDirectory, dwRva, std::move(tail.m_bytes),
                          tls_directory::kSize);
         Load(builder);
-        std::vector<std::uint32_t> callbacks;
+        std::vector<std::uint64_t> callbacks;
         EXPECT_EQ(GetTlsCallbacks(m_image, callbacks), c.m_nExpected);
     }
 }
@@ -212,7 +214,7 @@ TEST_F(StartupWalk, TlsCallbackArrayBelowImageBaseIsNotRead) {
     CPeBuilder builder = BuildStartupImage(DefaultStartupSample());
     builder.SetImageBase(0x10000000);
     Load(builder);
-    std::vector<std::uint32_t> callbacks;
+    std::vector<std::uint64_t> callbacks;
     EXPECT_FALSE(GetTlsCallbackArray(m_image));
     EXPECT_EQ(GetTlsCallbacks(m_image, callbacks), 0);
 }

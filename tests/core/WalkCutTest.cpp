@@ -277,7 +277,8 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "ResourceDataEntriesOfTheirOwnZeroPages",
                                              "ImportDescriptorsShareOneThunkArray",
                                              "DelayDescriptorsShareOneThunkArray",
-                                             "MetadataStreamCountMax"};
+                                             "MetadataStreamCountMax",
+                                             "Pe32PlusExceptionCountPastTheLimit"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
             std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end() ||

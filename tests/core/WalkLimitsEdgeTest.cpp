@@ -93,7 +93,7 @@ CListed TlsCallbacks(std::uint32_t n) {
     for (std::uint32_t i = 0; i < n; ++i)
         PutU32(bytes, 24 + 4 * i, 0x00401000);
     CImage image(9, bytes, 24);
-    std::vector<std::uint32_t> callbacks;
+    std::vector<std::uint64_t> callbacks;
     WalkCut cut;
     GetTlsCallbacks(image.image, callbacks, &cut);
     return {callbacks.size(), cut.has_value()};
@@ -185,7 +185,7 @@ CListed Thunks(std::uint32_t n) {
     for (std::uint32_t i = 0; i < n; ++i)
         PutU32(bytes, 4 * i, 0x80000001);
     CImage array(12, bytes, 4);
-    std::vector<std::uint32_t> values;
+    std::vector<std::uint64_t> values;
     WalkCut cut;
     array.image.GetThunkValues(kSectionRva, values, &cut);
     return {values.size(), cut.has_value()};

@@ -65,6 +65,51 @@ TEST_F(TreeClickTest, NodesShowTheirViewsWithColumnsAndCount) {
     }
 }
 
+// A PE32+ DLL, Wine's 64-bit kernel32: its section names, its 30 optional
+// header rows with 8-byte values, its imports and its exception table, as
+// the core shows them.
+TEST(TreeClickPe32PlusTest, A64BitDllShowsItsViews) {
+    const std::string strPath = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/kernel32.dll";
+    const ByteVector file = ReadFileBytes(strPath);
+    if (file.empty())
+        GTEST_SKIP() << strPath << " is not installed";
+    CPeListCtrl reference;
+    ASSERT_EQ(reference.GetImage().LoadFileBytes(file.data(), file.size()), 0);
+    std::vector<std::string> names;
+    ASSERT_GT(reference.GetImage().GetSectionNames(names), 0);
+
+    CTestLumvexDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.LoadPeFile(QString::fromStdString(strPath));
+    const struct {
+        std::initializer_list<const char*> m_path;
+        NodeKind m_eKind;
+        int m_nIndex;
+    } cases[] = {
+        {{"头部", "NT 头", "可选文件头"}, NodeKind::OptionalHeader, 1},
+        {{"头部", "节头", names.at(0).c_str()}, NodeKind::SectionHeader, 0},
+        {{"数据目录详细信息", "导入表", "ntdll.dll"}, NodeKind::ImportDescriptor, 0},
+        {{"数据目录详细信息", "异常表", "RUNTIME_FUNCTION"}, NodeKind::ExceptionTable, 0},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex index = FindTreeNode(dlg.Tree(), c.m_path);
+        ASSERT_TRUE(index.isValid()) << *std::prev(c.m_path.end());
+        dlg.Tree().scrollTo(index);
+        ClickTree(dlg.Tree(), PointOnRow(dlg.Tree(), index, RowSpot::Text));
+        SCOPED_TRACE(index.data().toString().toStdString());
+        const int nRows = reference.ShowView(static_cast<int>(c.m_eKind), c.m_nIndex);
+        ASSERT_GT(nRows, 0);
+        ExpectFieldListShows(dlg, reference);
+        EXPECT_EQ(dlg.StatusLine().text(), QStringLiteral("列表个数 : %1").arg(nRows));
+    }
+    // The optional header's ImageBase: "ULONGLONG", sixteen digits.
+    const QModelIndex optional = FindTreeNode(dlg.Tree(), {"头部", "NT 头", "可选文件头"});
+    ClickTree(dlg.Tree(), PointOnRow(dlg.Tree(), optional, RowSpot::Text));
+    EXPECT_EQ(dlg.FieldListModel().index(8, 2).data().toString(), "ULONGLONG  ImageBase");
+    EXPECT_EQ(dlg.FieldListModel().index(8, 3).data().toString().size(), 18);
+}
+
 TEST_F(TreeClickTest, SectionNodeShowsItsOwnSection) {
     const CFixtureFacts& facts = FixtureFacts("exports.dll");
     for (std::size_t i = 0; i < facts.m_sections.size(); ++i) {

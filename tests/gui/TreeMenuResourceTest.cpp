@@ -54,7 +54,7 @@ TEST_F(TreeMenuResourceTest, PicturesAreShownAtTheirRealSize) {
         ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u) << c.pszType;
         // The title names the resource: type, name and language.
         EXPECT_EQ(m_dlg.m_listPictureTitles.back(),
-                  QString::fromUtf8(c.pszType) + " / " + c.pszName + " / 英语（美国） 0x0409");
+                  QString::fromUtf8(c.pszType) + "\\" + c.pszName + "\\英语（美国） 0x0409");
         EXPECT_EQ(m_dlg.m_vecPictures[0].size(), c.size);
         EXPECT_EQ(m_dlg.StatusText(),
                   QString("图片 : %1 x %2").arg(c.size.width()).arg(c.size.height()));

@@ -3,6 +3,7 @@
 #include "BrokenResourceImages.h"
 #include "BrokenStartupImages.h"
 #include "MappedImages.h"
+#include "Pe32PlusImages.h"
 #include "PeBuilder.h"
 
 #include "image/WalkLimits.h"
@@ -666,6 +667,8 @@ std::vector<CBrokenImage> BuildTable() {
     for (CBrokenImage& image : BrokenStartupImages())
         vecImages.push_back(std::move(image));
     for (CBrokenImage& image : BrokenResourceImages())
+        vecImages.push_back(std::move(image));
+    for (CBrokenImage& image : BrokenPe32PlusImages())
         vecImages.push_back(std::move(image));
     return vecImages;
 }

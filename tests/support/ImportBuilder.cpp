@@ -27,16 +27,18 @@ CImportFunction CImportFunction::RawThunk(std::uint32_t dwThunk) {
 }
 
 namespace {
-std::uint32_t ThunkArraySize(const CImportDll& dll) {
-    return static_cast<std::uint32_t>((dll.m_functions.size() + 1) * 4);
+std::uint32_t ThunkArraySize(const CImportDll& dll, std::uint32_t cbThunk) {
+    return static_cast<std::uint32_t>((dll.m_functions.size() + 1) * cbThunk);
 }
 
-std::uint32_t ThunkValue(const CImportFunction& function, std::uint32_t dwHintNameRva) {
+// An 8-byte thunk has its ordinal flag in bit 63; a raw one is written as given.
+std::uint64_t ThunkValue(const CImportFunction& function, std::uint32_t dwHintNameRva,
+                         std::uint32_t cbThunk) {
     switch (function.m_nKind) {
     case CImportFunction::Kind::ByName:
         return dwHintNameRva;
     case CImportFunction::Kind::ByOrdinal:
-        return kOrdinalFlag | function.m_dwValue;
+        return (cbThunk == 8 ? kOrdinalFlag64 : kOrdinalFlag) | function.m_dwValue;
     case CImportFunction::Kind::RawThunk:
         return function.m_dwValue;
     }
@@ -44,15 +46,21 @@ std::uint32_t ThunkValue(const CImportFunction& function, std::uint32_t dwHintNa
 }
 
 void WriteThunkArray(ByteVector& bytes, std::uint32_t dwOffset, const CImportDll& dll,
-                     const CImportDllLayout& layout) {
-    for (std::size_t i = 0; i < dll.m_functions.size(); ++i)
-        PutU32(bytes, dwOffset + 4 * i, ThunkValue(dll.m_functions[i], layout.m_hintNameRvas[i]));
-    PutU32(bytes, dwOffset + 4 * dll.m_functions.size(), 0);
+                     const CImportDllLayout& layout, std::uint32_t cbThunk) {
+    for (std::size_t i = 0; i <= dll.m_functions.size(); ++i) {
+        const std::uint64_t qwValue =
+            i < dll.m_functions.size()
+                ? ThunkValue(dll.m_functions[i], layout.m_hintNameRvas[i], cbThunk)
+                : 0;
+        PutU32(bytes, dwOffset + cbThunk * i, static_cast<std::uint32_t>(qwValue));
+        if (cbThunk == 8)
+            PutU32(bytes, dwOffset + cbThunk * i + 4, static_cast<std::uint32_t>(qwValue >> 32));
+    }
 }
 } // namespace
 
 CImportDirectory BuildImportDirectory(const std::vector<CImportDll>& dlls, std::uint32_t dwBaseRva,
-                                      DescriptorTerminator terminator) {
+                                      DescriptorTerminator terminator, std::uint32_t cbThunk) {
     const bool bTerminator = terminator == DescriptorTerminator::Written;
     const auto dwDescriptorsSize =
         static_cast<std::uint32_t>((dlls.size() + (bTerminator ? 1 : 0)) * kImportDescriptorSize);
@@ -68,13 +76,13 @@ CImportDirectory BuildImportDirectory(const std::vector<CImportDll>& dlls, std::
     for (std::size_t i = 0; i < dlls.size(); ++i) {
         if (dlls[i].m_bOriginalFirstThunk) {
             oftOffsets[i] = dwCursor;
-            dwCursor += ThunkArraySize(dlls[i]);
+            dwCursor += ThunkArraySize(dlls[i], cbThunk);
         }
     }
     for (std::size_t i = 0; i < dlls.size(); ++i) {
         if (dlls[i].m_bFirstThunk) {
             ftOffsets[i] = dwCursor;
-            dwCursor += ThunkArraySize(dlls[i]);
+            dwCursor += ThunkArraySize(dlls[i], cbThunk);
         }
     }
     for (std::size_t i = 0; i < dlls.size(); ++i) {
@@ -103,11 +111,11 @@ CImportDirectory BuildImportDirectory(const std::vector<CImportDll>& dlls, std::
         CImportDllLayout& dllLayout = layout.m_dlls[i];
         if (dlls[i].m_bOriginalFirstThunk) {
             dllLayout.m_dwOriginalFirstThunkRva = dwBaseRva + oftOffsets[i];
-            WriteThunkArray(bytes, oftOffsets[i], dlls[i], dllLayout);
+            WriteThunkArray(bytes, oftOffsets[i], dlls[i], dllLayout, cbThunk);
         }
         if (dlls[i].m_bFirstThunk) {
             dllLayout.m_dwFirstThunkRva = dwBaseRva + ftOffsets[i];
-            WriteThunkArray(bytes, ftOffsets[i], dlls[i], dllLayout);
+            WriteThunkArray(bytes, ftOffsets[i], dlls[i], dllLayout, cbThunk);
         }
         const auto dwDescriptor =
             dwDescriptorsOffset + static_cast<std::uint32_t>(i) * kImportDescriptorSize;

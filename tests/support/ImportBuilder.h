@@ -55,6 +55,8 @@ struct CImportDirectory {
 // Order: descriptors, name tables, address tables, hint/name records, DLL names.
 // Without the terminator the descriptors go last instead, so that they end
 // where the bytes end and a walk runs into whatever follows them.
+// cbThunk 8 writes the IMAGE_THUNK_DATA64 of a PE32+ image.
 CImportDirectory
 BuildImportDirectory(const std::vector<CImportDll>& dlls, std::uint32_t dwBaseRva,
-                     DescriptorTerminator terminator = DescriptorTerminator::Written);
+                     DescriptorTerminator terminator = DescriptorTerminator::Written,
+                     std::uint32_t cbThunk = 4);

@@ -79,6 +79,22 @@ CPeBuilder& CPeBuilder::SetCharacteristics(std::uint16_t wCharacteristics) {
     m_wCharacteristics = wCharacteristics;
     return *this;
 }
+CPeBuilder& CPeBuilder::SetPe32Plus() {
+    m_bPe32Plus = true;
+    m_wMagic = kMagicPe32Plus;
+    m_wMachine = kMachineAmd64;
+    m_wSizeOfOptionalHeader = kOptionalHeader64Size;
+    m_wCharacteristics = kExecutableImage | kLargeAddressAware;
+    return *this;
+}
+CPeBuilder& CPeBuilder::SetImageBase64(std::uint64_t qwImageBase) {
+    m_qwImageBase64 = qwImageBase;
+    return *this;
+}
+CPeBuilder& CPeBuilder::SetNumberOfRvaAndSizes(std::uint32_t dwCount) {
+    m_dwNumberOfRvaAndSizes = dwCount;
+    return *this;
+}
 CPeBuilder& CPeBuilder::SetMagic(std::uint16_t wMagic) {
     m_wMagic = wMagic;
     return *this;
@@ -141,7 +157,8 @@ std::size_t CPeBuilder::AddSection(CSectionSpec section) {
 CImportLayout CPeBuilder::AddImportSection(std::uint32_t dwVirtualAddress,
                                            const std::vector<CImportDll>& dlls,
                                            DescriptorTerminator terminator, std::string strName) {
-    CImportDirectory directory = BuildImportDirectory(dlls, dwVirtualAddress, terminator);
+    CImportDirectory directory =
+        BuildImportDirectory(dlls, dwVirtualAddress, terminator, m_bPe32Plus ? 8u : 4u);
     AddSection(DirectorySection(std::move(strName), dwVirtualAddress, std::move(directory.m_bytes),
                                 kImportSectionFlags));
     SetDataDirectory(kImportDirectory, directory.m_layout.m_dwDescriptorsRva,
@@ -207,7 +224,9 @@ CPeLayout CPeBuilder::Layout() const {
         layout.m_bNtHeadersWritten ? static_cast<std::uint32_t>(m_nLfanew) : kDefaultLfanew;
     layout.m_dwFileHeaderOffset = layout.m_dwNtHeadersOffset + kFileHeaderOffset;
     layout.m_dwOptionalHeaderOffset = layout.m_dwNtHeadersOffset + kOptionalHeaderOffset;
-    layout.m_dwSectionTableOffset = layout.m_dwNtHeadersOffset + kSectionTableOffset;
+    layout.m_dwSectionTableOffset = m_bPe32Plus
+                                        ? layout.m_dwOptionalHeaderOffset + m_wSizeOfOptionalHeader
+                                        : layout.m_dwNtHeadersOffset + kSectionTableOffset;
 
     const std::uint32_t dwAlignment = PlacementAlignment();
     const std::uint64_t qwHeadersEnd = AlignUp(
@@ -263,6 +282,11 @@ void CPeBuilder::WriteNtHeaders(ByteVector& file, const CPeLayout& layout) const
             dwBaseOfCode = m_sections[i].m_dwVirtualAddress;
         dwSizeOfCode += layout.m_rawDataSizes[i];
     }
+    if (m_bPe32Plus) {
+        WriteOptionalHeader64(file, layout, dwSizeOfCode, dwBaseOfCode);
+        WriteSectionTable(file, layout);
+        return;
+    }
     const std::uint32_t dwOpt = layout.m_dwOptionalHeaderOffset;
     PutU16(file, dwOpt + optional_header::kMagic, m_wMagic);
     PutU8(file, dwOpt + optional_header::kMajorLinkerVersion, 1);
@@ -282,7 +306,7 @@ void CPeBuilder::WriteNtHeaders(ByteVector& file, const CPeLayout& layout) const
     PutU32(file, dwOpt + optional_header::kSizeOfStackCommit, 0x1000);
     PutU32(file, dwOpt + optional_header::kSizeOfHeapReserve, 0x100000);
     PutU32(file, dwOpt + optional_header::kSizeOfHeapCommit, 0x1000);
-    PutU32(file, dwOpt + optional_header::kNumberOfRvaAndSizes, kDataDirectoryCount);
+    PutU32(file, dwOpt + optional_header::kNumberOfRvaAndSizes, m_dwNumberOfRvaAndSizes);
     for (std::uint32_t i = 0; i < kDataDirectoryCount; ++i) {
         const std::uint32_t dwEntry =
             dwOpt + optional_header::kDataDirectory + i * kDataDirectorySize;
@@ -290,6 +314,41 @@ void CPeBuilder::WriteNtHeaders(ByteVector& file, const CPeLayout& layout) const
         PutU32(file, dwEntry + 4, m_dataDirectories[i].m_dwSize);
     }
     WriteSectionTable(file, layout);
+}
+
+void CPeBuilder::WriteOptionalHeader64(ByteVector& file, const CPeLayout& layout,
+                                       std::uint32_t dwSizeOfCode,
+                                       std::uint32_t dwBaseOfCode) const {
+    const std::uint32_t dwOpt = layout.m_dwOptionalHeaderOffset;
+    auto putU64 = [&](std::uint32_t dwOffset, std::uint64_t qwValue) {
+        PutU32(file, dwOpt + dwOffset, static_cast<std::uint32_t>(qwValue));
+        PutU32(file, dwOpt + dwOffset + 4, static_cast<std::uint32_t>(qwValue >> 32));
+    };
+    PutU16(file, dwOpt + optional_header::kMagic, m_wMagic);
+    PutU8(file, dwOpt + optional_header::kMajorLinkerVersion, 1);
+    PutU32(file, dwOpt + optional_header::kSizeOfCode, dwSizeOfCode);
+    PutU32(file, dwOpt + optional_header::kAddressOfEntryPoint, m_dwEntryPoint);
+    PutU32(file, dwOpt + optional_header::kBaseOfCode, dwBaseOfCode);
+    putU64(optional_header64::kImageBase, m_qwImageBase64);
+    PutU32(file, dwOpt + optional_header::kSectionAlignment, m_dwSectionAlignment);
+    PutU32(file, dwOpt + optional_header::kFileAlignment, m_dwFileAlignment);
+    PutU16(file, dwOpt + optional_header::kMajorOperatingSystemVersion, 6);
+    PutU16(file, dwOpt + optional_header::kMajorSubsystemVersion, 6);
+    PutU32(file, dwOpt + optional_header::kSizeOfImage, layout.m_dwSizeOfImage);
+    PutU32(file, dwOpt + optional_header::kSizeOfHeaders, layout.m_dwSizeOfHeaders);
+    PutU16(file, dwOpt + optional_header::kSubsystem, m_wSubsystem);
+    PutU16(file, dwOpt + optional_header::kDllCharacteristics, m_wDllCharacteristics);
+    putU64(optional_header64::kSizeOfStackReserve, 0x200000);
+    putU64(optional_header64::kSizeOfStackCommit, 0x1000);
+    putU64(optional_header64::kSizeOfHeapReserve, 0x100000);
+    putU64(optional_header64::kSizeOfHeapCommit, 0x1000);
+    PutU32(file, dwOpt + optional_header64::kNumberOfRvaAndSizes, m_dwNumberOfRvaAndSizes);
+    for (std::uint32_t i = 0; i < kDataDirectoryCount; ++i) {
+        const std::uint32_t dwEntry =
+            dwOpt + optional_header64::kDataDirectory + i * kDataDirectorySize;
+        PutU32(file, dwEntry, m_dataDirectories[i].m_dwVirtualAddress);
+        PutU32(file, dwEntry + 4, m_dataDirectories[i].m_dwSize);
+    }
 }
 
 void CPeBuilder::WriteSectionTable(ByteVector& file, const CPeLayout& layout) const {

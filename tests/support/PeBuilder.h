@@ -1,5 +1,5 @@
 #pragma once
-// Writes exact PE32 file images for tests: a valid minimal image by default,
+// Writes exact PE32 and PE32+ file images for tests: a valid minimal image by default,
 // every header field settable, sections and directories placed on request,
 // and raw pokes and truncation for the broken ones. Uses nothing of the
 // parser, so the two check each other.
@@ -63,10 +63,18 @@ public:
     // Overrides the count written; the table still holds the sections added.
     CPeBuilder& SetNumberOfSections(std::uint16_t wCount);
     CPeBuilder& SetTimeDateStamp(std::uint32_t dwTimeDateStamp);
-    // Only the field: the section table stays 224 bytes behind the optional header.
+    // Only the field: the section table stays 224 bytes behind the optional
+    // header (a PE32+ image: see SetPe32Plus).
     CPeBuilder& SetSizeOfOptionalHeader(std::uint16_t wSize);
     CPeBuilder& SetCharacteristics(std::uint16_t wCharacteristics);
     // --- optional header ---------------------------------------------------------
+    // Writes a PE32+ image: Magic 0x020B, the 64-bit optional header of 240
+    // bytes, machine AMD64. Its section table goes SizeOfOptionalHeader bytes
+    // behind the optional header, where the system reads it, so a smaller size
+    // lays the table over the header's end.
+    CPeBuilder& SetPe32Plus();
+    CPeBuilder& SetImageBase64(std::uint64_t qwImageBase); // PE32+ only
+    CPeBuilder& SetNumberOfRvaAndSizes(std::uint32_t dwCount);
     CPeBuilder& SetMagic(std::uint16_t wMagic);
     CPeBuilder& SetEntryPoint(std::uint32_t dwRva);
     CPeBuilder& SetImageBase(std::uint32_t dwImageBase);
@@ -90,7 +98,7 @@ public:
     std::size_t SectionCount() const { return m_sections.size(); }
 
     // Each adds a section at dwVirtualAddress holding the directory and points
-    // its data directory entry at it.
+    // its data directory entry at it; a PE32+ image's thunks are 8 bytes wide.
     CImportLayout AddImportSection(std::uint32_t dwVirtualAddress,
                                    const std::vector<CImportDll>& dlls,
                                    DescriptorTerminator terminator = DescriptorTerminator::Written,
@@ -126,6 +134,8 @@ private:
     bool AreNtHeadersPlaced() const;
     std::uint32_t PlacementAlignment() const;
     void WriteNtHeaders(ByteVector& file, const CPeLayout& layout) const;
+    void WriteOptionalHeader64(ByteVector& file, const CPeLayout& layout,
+                               std::uint32_t dwSizeOfCode, std::uint32_t dwBaseOfCode) const;
     void WriteSectionTable(ByteVector& file, const CPeLayout& layout) const;
 
     std::uint16_t m_wDosMagic = pe_layout::kDosMagic;
@@ -137,6 +147,9 @@ private:
     std::uint16_t m_wSizeOfOptionalHeader = pe_layout::kOptionalHeaderSize;
     std::uint16_t m_wCharacteristics = pe_layout::kExecutableImage | pe_layout::k32BitMachine;
     std::uint16_t m_wMagic = pe_layout::kMagicPe32;
+    bool m_bPe32Plus = false;
+    std::uint64_t m_qwImageBase64 = 0x140000000ull;
+    std::uint32_t m_dwNumberOfRvaAndSizes = pe_layout::kDataDirectoryCount;
     std::uint32_t m_dwEntryPoint = 0;
     std::uint32_t m_dwImageBase = 0x00400000;
     std::uint32_t m_dwSectionAlignment = 0x1000;

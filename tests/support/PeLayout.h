@@ -75,9 +75,26 @@ inline constexpr std::uint32_t kImportDescriptorSize = 20;
 inline constexpr std::uint32_t kExportDirectorySize = 40;
 inline constexpr std::uint32_t kRelocationBlockHeaderSize = 8;
 inline constexpr std::uint32_t kOrdinalFlag = 0x80000000;
+inline constexpr std::uint64_t kOrdinalFlag64 = 0x8000000000000000ull;
 
 inline constexpr std::uint16_t kMachineI386 = 0x014C;
 inline constexpr std::uint16_t kMagicPe32 = 0x010B;
+inline constexpr std::uint16_t kMagicPe32Plus = 0x020B;
+inline constexpr std::uint16_t kMachineAmd64 = 0x8664;
+inline constexpr std::uint16_t kLargeAddressAware = 0x0020;
+inline constexpr std::uint32_t kOptionalHeader64Size = 240;
+
+// PE32+: where the 64-bit optional header differs from the 32-bit one.
+namespace optional_header64 {
+inline constexpr std::uint32_t kImageBase = 24; // 8 bytes; there is no BaseOfData
+inline constexpr std::uint32_t kSizeOfStackReserve = 72;
+inline constexpr std::uint32_t kSizeOfStackCommit = 80;
+inline constexpr std::uint32_t kSizeOfHeapReserve = 88;
+inline constexpr std::uint32_t kSizeOfHeapCommit = 96;
+inline constexpr std::uint32_t kLoaderFlags = 104;
+inline constexpr std::uint32_t kNumberOfRvaAndSizes = 108;
+inline constexpr std::uint32_t kDataDirectory = 112;
+} // namespace optional_header64
 inline constexpr std::uint16_t kExecutableImage = 0x0002;
 inline constexpr std::uint16_t k32BitMachine = 0x0100;
 inline constexpr std::uint16_t kDll = 0x2000;

@@ -22,6 +22,7 @@ constexpr std::uint16_t RelocationEntry(std::uint16_t wType, std::uint16_t wOffs
 }
 inline constexpr std::uint16_t kRelocationAbsolute = 0;
 inline constexpr std::uint16_t kRelocationHighLow = 3;
+inline constexpr std::uint16_t kRelocationDir64 = 10;
 
 enum class BlockTerminator { Written, Omitted };
 

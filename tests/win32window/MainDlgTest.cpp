@@ -209,6 +209,39 @@ TEST_F(MainDlgTest, EveryNodesViewShowsTheCoresRowsAndCount) {
     }
 }
 
+// A PE32+ DLL of the system: a 64-bit program reaches the 64-bit kernel32 in
+// system32; a 32-bit one is redirected there to the 32-bit file and reaches
+// the 64-bit one through sysnative, which a 32-bit prefix does not have.
+TEST_F(MainDlgTest, ASixtyFourBitSystemDllShowsTheCoresRows) {
+    const std::string strPath = sizeof(void*) == 8 ? "C:\\windows\\system32\\kernel32.dll"
+                                                   : "C:\\windows\\sysnative\\kernel32.dll";
+    m_dlg.LoadPeFile(strPath);
+    PumpMessages();
+    const CPeImage& image = m_dlg.FieldList().GetImage();
+    if (!image.IsLoaded())
+        GTEST_SKIP() << strPath << " does not load: no 64-bit prefix";
+    ASSERT_TRUE(IsPe32Plus(image.Reader()));
+    for (const CListRequest& request : CoreRequests(strPath, false)) {
+        if (request.nKind != static_cast<int>(NodeKind::OptionalHeader) &&
+            request.nKind != static_cast<int>(NodeKind::SectionHeader) &&
+            request.nKind != static_cast<int>(NodeKind::ImportDescriptor) &&
+            request.nKind != static_cast<int>(NodeKind::ExceptionTable))
+            continue;
+        SCOPED_TRACE(testing::Message() << "kind " << request.nKind << " index " << request.nIndex);
+        HTREEITEM hItem = FindItem(static_cast<NodeKind>(request.nKind), request.nIndex);
+        ASSERT_NE(hItem, nullptr);
+        ClickItem(hItem);
+        int nCount = 0;
+        const RowTexts expected =
+            CoreRows(strPath, false, request.nKind, request.nIndex, 0, nCount);
+        EXPECT_GT(nCount, 0);
+        EXPECT_EQ(StatusLine(), "列表个数 : " + std::to_string(nCount));
+        EXPECT_EQ(ListRows(ListWnd()), expected);
+    }
+    HTREEITEM hExceptions = FindItem(NodeKind::ExceptionTable, 0);
+    ASSERT_NE(hExceptions, nullptr);
+}
+
 TEST_F(MainDlgTest, GroupNodesLeaveTheListAndTheStatusAsTheyWere) {
     ASSERT_TRUE(LoadFixture("exports.dll"));
     ClickItem(FindItem(NodeKind::FileHeader, 0));

@@ -62,7 +62,7 @@ TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_nHeight, c.nHeight) << c.pszType;
         // The title names the resource: type, name and language.
         EXPECT_EQ(m_dlg.m_vecPictures[0].m_strCaption,
-                  std::string(c.pszType) + " / " + c.pszName + " / 英语（美国） 0x0409");
+                  std::string(c.pszType) + "\\" + c.pszName + "\\英语（美国） 0x0409");
         EXPECT_EQ(m_dlg.m_vecGrayedCommands.back(), std::vector<int>{});
         EXPECT_EQ(StatusLine(),
                   "图片 : " + std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));

@@ -143,7 +143,7 @@ TEST_F(ProcessWinTest, CopyOfTheExeHasTheLoadersAddressesInItsImportTable) {
         ImagePos name = copy.GetImportDllName(descriptor);
         if (!name || !EqualsAsciiNoCase(TextAt(copy, *name), kTargetDllName))
             continue;
-        std::vector<std::uint32_t> values;
+        std::vector<std::uint64_t> values;
         copy.GetThunkValues(copy.GetFirstThunkArray(descriptor), values);
         filled.insert(values.begin(), values.end());
     }
