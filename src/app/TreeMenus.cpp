@@ -58,3 +58,11 @@ const TreeMenu* FindTreeMenu(int nKind) {
             return &menu;
     return nullptr;
 }
+
+const TreeMenuItem* FindTreeMenuItem(int nCommand) {
+    for (const TreeMenu& menu : kTreeMenus)
+        for (const TreeMenuItem& item : menu.m_items)
+            if (item.m_nCommand == nCommand)
+                return &item;
+    return nullptr;
+}

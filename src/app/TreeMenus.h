@@ -46,3 +46,5 @@ struct TreeMenu {
 
 // Null for a kind without a menu.
 const TreeMenu* FindTreeMenu(int nKind);
+// The item of any menu that sends nCommand; null for another command.
+const TreeMenuItem* FindTreeMenuItem(int nCommand);

@@ -10,8 +10,8 @@
 #include "Fixtures.h"
 
 #include "app/TreeMenus.h"
-#include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
+#include "qt/listctrl/SortListModel.h"
+#include "qt/listctrl/SortListView.h"
 #include "taskmgr/TaskRows.h"
 #include "views/DetailSelector.h"
 

@@ -5,7 +5,7 @@
 #include "GuiTesting.h"
 #include "SettingsTestFiles.h"
 #include "TempFile.h"
-#include "ui/LumvexDlg.h"
+#include "qt/main/LumvexDlg.h"
 
 #include <QComboBox>
 #include <QStringList>
