@@ -3,8 +3,8 @@
 // for the rows it paints; the menu command fills and shows the whole list, and
 // one click on a heading sorts it.
 #include "BenchImages.h"
-#include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
+#include "qt/listctrl/SortListModel.h"
+#include "qt/listctrl/SortListView.h"
 #include "views/PeListCtrl.h"
 
 #include <QApplication>

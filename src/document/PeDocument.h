@@ -21,7 +21,9 @@ public:
 
     // The checked picture of the resource node at nIndex, as
     // document/ResourcePicture.h gives it; none where it gives none.
-    auto Picture(int nIndex) const { return PictureFileBytes(m_image, nIndex); }
+    std::optional<CCheckedPicture> Picture(int nIndex) const {
+        return CheckPicture(m_image, nIndex);
+    }
     // The version information of the resource node at nIndex; none for a
     // node that is no version resource with data in the image.
     std::optional<CVersionInfo> VersionInfo(int nIndex) const;

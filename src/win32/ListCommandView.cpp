@@ -3,8 +3,8 @@
 #include "ResourceIds.h"
 #include "cmn/platform/WideText_win32.h"
 #include "listctrl/FindDlgPlacement.h"
-#include "listctrl/ListCommandKeys.h"
 #include "listctrl/ListCommandTexts.h"
+#include "listctrl/ListCommands.h"
 #include "listctrl/ListCopy.h"
 #include "listctrl/ListFind.h"
 #include "win32/Clipboard.h"
@@ -66,30 +66,11 @@ void CListCommandView::OnListRClick(int nRow, int nColumn, POINT ptScreen) {
 }
 
 bool CListCommandView::OnListKeyDown(int nKey, bool bCtrlDown) {
-    const int nCommand = ListCommandForKey(nKey, bCtrlDown);
-    if (nCommand == 0)
-        return false;
-    RunCommand(nCommand);
-    return true;
+    return RunListKeyCommand(nKey, bCtrlDown, *this);
 }
 
 void CListCommandView::RunCommand(int nCommand) {
-    switch (nCommand) {
-    case kCmdSelectAll:
-        OnSelectAll();
-        break;
-    case kCmdCopyRows:
-        OnCopyRows();
-        break;
-    case kCmdCopyCell:
-        OnCopyCell();
-        break;
-    case kCmdFind:
-        OnFind();
-        break;
-    default:
-        break;
-    }
+    RunListCommand(nCommand, *this);
 }
 
 void CListCommandView::OnSelectAll() {

@@ -3,6 +3,7 @@
 // Ctrl+C and Ctrl+F, copy rows and copy cell through the clipboard, and the
 // system's modeless find dialog (FindTextW). The rules are the core's.
 
+#include "listctrl/ListCommands.h"
 #include "listctrl/ListFindState.h"
 #include "win32/SortListView.h"
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <string>
 
-class CListCommandView : public CSortListView {
+class CListCommandView : public CSortListView, public CListCommandTarget {
 public:
     // Shows a message box owned by the list: text, caption.
     using MessageBoxHook = std::function<void(const std::string&, const std::string&)>;
@@ -34,10 +35,10 @@ public:
     bool OnListKeyDown(int nKey, bool bCtrlDown);
     void RunCommand(int nCommand);
 
-    void OnSelectAll();
-    void OnCopyRows();
-    void OnCopyCell();
-    void OnFind();
+    void OnSelectAll() override;
+    void OnCopyRows() override;
+    void OnCopyCell() override;
+    void OnFind() override;
     // The find dialog's request: Find Next, or its closing.
     void OnFindReplace(const FINDREPLACEW& request);
     // Null while no find dialog is open.

@@ -1,12 +1,8 @@
 #include "win32/LumvexDlg.h"
 
 #include "ResourceIds.h"
-#include "app/MainDlgText.h"
-#include "app/ModuleDir.h"
 #include "app/ProductInfo.h"
 #include "cmn/oxl_CommandLine.h"
-#include "cmn/oxl_Log.h"
-#include "views/TreeMenus.h"
 #include "win32/AboutDlg.h"
 #include "win32/WindowText.h"
 
@@ -16,22 +12,16 @@
 
 namespace {
 
-// The selector of a command of the tree's menus; 0 for no command of theirs.
-int SelectorOfCommand(int nCommand) {
-    const TreeMenuCommand command = FindTreeMenuCommand(nCommand);
-    return command ? command.m_pItem->m_nSelector : 0;
-}
 // Long enough for any path Windows opens (\\?\ paths included).
 constexpr int kArgBufferSize = 32768;
 // The About command of a system menu, when one is appended.
 constexpr UINT kSysCommandAbout = 0x0010;
 
-bool GetCommandLineArg(int nIndex, std::string& strArg) {
+std::optional<std::string> GetCommandLineArg(int nIndex) {
     std::vector<char> vecBuffer(kArgBufferSize, '\0');
     if (GetCmdArg(nIndex, vecBuffer.data(), kArgBufferSize) != 0)
-        return false;
-    strArg = vecBuffer.data();
-    return true;
+        return std::nullopt;
+    return std::string(vecBuffer.data());
 }
 
 HICON LoadMainIcon(int nSize) {
@@ -42,7 +32,7 @@ HICON LoadMainIcon(int nSize) {
 
 CLumvexDlg::CLumvexDlg()
     : CDialogBase(IDD_LUMVEX_DIALOG), m_hIcon(LoadMainIcon(::GetSystemMetrics(SM_CXICON))),
-      m_hSmallIcon(LoadMainIcon(::GetSystemMetrics(SM_CXSMICON))) {}
+      m_hSmallIcon(LoadMainIcon(::GetSystemMetrics(SM_CXSMICON))), m_presenter(*this) {}
 
 CLumvexDlg::~CLumvexDlg() {
     // A modeless window ends while its members still exist.
@@ -58,50 +48,33 @@ CLumvexDlg::~CLumvexDlg() {
 bool CLumvexDlg::OnInitDialog() {
     m_comboPath = GetDlgItem(IDC_COMBO_PATH);
     m_treePe.Attach(GetDlgItem(IDC_TREE_PE));
-    m_viewPe.Attach(GetDlgItem(IDC_LIST_PE), m_listPe);
-    m_viewPe.SetFindState(&m_listPe.m_findState);
+    m_viewPe.Attach(GetDlgItem(IDC_LIST_PE), FieldList());
+    m_viewPe.SetFindState(&FieldList().m_findState);
     m_viewPe.SetMessageBoxHook(
         [this](const std::string& strText, const std::string&) { ShowMessageBox(strText, ""); });
     m_viewPe.SetPopupMenuHook([this](HMENU hPopup, POINT pt) { return RunPopupMenu(hPopup, pt); });
 
     ::SendMessageW(GetSafeHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(GetSafeHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
-    m_strStatus = WelcomeText();
-    m_strTitle = BaseTitle();
-    SetWindowTextUtf8(GetSafeHwnd(), m_strTitle);
-
-    std::string strProgram;
-    if (GetCommandLineArg(0, strProgram)) {
-        m_strModuleDir = ModuleDirOf(strProgram);
-        LogTrace("Root DIr : %s", m_strModuleDir.c_str());
-        LoadPathHistory();
-    }
-    LoadCommandLineFile();
-    m_listPe.InitControl();
-    UpdateData(false);
+    m_presenter.OnInitDialog(GetCommandLineArg(0), GetCommandLineArg(1));
     return true;
 }
 
-void CLumvexDlg::LoadCommandLineFile() {
-    std::string strFile;
-    if (!GetCommandLineArg(1, strFile))
-        return;
-    m_strPath = strFile;
-    LogTrace("FilePath %s", strFile.c_str());
-    UpdateData(false);
-    LoadPeFile(m_strPath);
+void CLumvexDlg::SetTitle(const std::string& strTitle) {
+    SetWindowTextUtf8(GetSafeHwnd(), strTitle);
 }
 
-void CLumvexDlg::UpdateData(bool bSaveAndValidate) {
-    HWND hStatus = GetDlgItem(IDC_EDIT_STATUS);
-    if (bSaveAndValidate) {
-        m_strPath = GetWindowTextUtf8(m_comboPath);
-        m_strStatus = GetWindowTextUtf8(hStatus);
-        return;
-    }
-    if (GetWindowTextUtf8(m_comboPath) != m_strPath)
-        SetWindowTextUtf8(m_comboPath, m_strPath);
-    SetWindowTextUtf8(hStatus, m_strStatus);
+void CLumvexDlg::SetStatusText(const std::string& strStatus) {
+    SetWindowTextUtf8(GetDlgItem(IDC_EDIT_STATUS), strStatus);
+}
+
+void CLumvexDlg::SetPathText(const std::string& strPath) {
+    if (GetWindowTextUtf8(m_comboPath) != strPath)
+        SetWindowTextUtf8(m_comboPath, strPath);
+}
+
+std::string CLumvexDlg::GetPathText() const {
+    return GetWindowTextUtf8(m_comboPath);
 }
 
 namespace {
@@ -149,7 +122,7 @@ bool CLumvexDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRe
         // Some list views let their header ask the dialog to draw.
         return m_viewPe.OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_CLOSE:
-        SavePathHistory();
+        m_presenter.OnClose();
         End(IDCANCEL);
         return true;
     case WM_SYSCOMMAND:
@@ -184,27 +157,6 @@ bool CLumvexDlg::OnCommand(int nId) {
     case IDC_BTN_TASKMGR:
         OnTaskManager();
         return true;
-    case ID_VIEW_FIRST_THUNK:
-        OnViewFirstThunk();
-        return true;
-    case ID_VIEW_ORIGINAL_FIRST_THUNK:
-        OnViewOriginalFirstThunk();
-        return true;
-    case ID_VIEW_EXPORT_ITEMS:
-    case ID_VIEW_RELOCATION_ITEMS:
-        OnViewItems();
-        return true;
-    // The other directories' menus: each item's selector from the core's table.
-    case ID_VIEW_DELAY_NAME_TABLE:
-    case ID_VIEW_DELAY_ADDRESS_TABLE:
-    case ID_VIEW_TLS_CALLBACKS:
-    case ID_VIEW_SAFE_SEH_HANDLERS:
-    case ID_VIEW_GUARD_CF_FUNCTIONS:
-        ShowSelectedDetail(SelectorOfCommand(nId));
-        return true;
-    case ID_SHOW_RESOURCE_PICTURE:
-        OnShowResourcePicture();
-        return true;
     case IDCANCEL:
         // Escape ends the dialog without writing the settings file.
         End(IDCANCEL);
@@ -213,7 +165,8 @@ bool CLumvexDlg::OnCommand(int nId) {
         // No default button: Enter does nothing.
         return true;
     default:
-        return false;
+        // Every command of the tree's menus, by the core's table.
+        return m_presenter.OnMenuCommand(nId);
     }
 }
 
@@ -244,10 +197,6 @@ void CLumvexDlg::OnPaintMinimized() {
     const int nY = (rc.bottom - rc.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
     ::DrawIcon(hDC, nX, nY, m_hIcon);
     ::EndPaint(GetSafeHwnd(), &ps);
-}
-
-void CLumvexDlg::OnAbout() {
-    RunAboutBox();
 }
 
 void CLumvexDlg::RunAboutBox() {

@@ -1,10 +1,11 @@
 #pragma once
 // The main window as a Win32 dialog (template 102): the path bar with its
 // buttons, the structure tree, the owner-data field list and the read-only
-// status line, over the same core as the Qt window. Texts are UTF-8 inside.
+// status line. The core's CMainDlgPresenter owns what they show and decides
+// every step; this dialog draws it and passes clicks and commands in. Texts
+// are UTF-8 inside.
 
-#include "taskmgr/TaskManager.h"
-#include "views/PeListCtrl.h"
+#include "app/MainDlgPresenter.h"
 #include "win32/DialogBase.h"
 #include "win32/ListCommandView.h"
 #include "win32/PeTreeCtrl.h"
@@ -14,10 +15,7 @@
 #include <optional>
 #include <string>
 
-struct CImageSource;
-struct CLoadReport;
-
-class CLumvexDlg : public CDialogBase {
+class CLumvexDlg : public CDialogBase, public CMainDlgWindow {
 public:
     CLumvexDlg();
     ~CLumvexDlg() override;
@@ -26,45 +24,38 @@ public:
     // this dialog get their keyboard messages. True when the message is done.
     bool PreTranslateMessage(MSG& msg);
 
-    void LoadPeFile(const std::string& strPath);
-    void OnOpen();
-    void OnAnalyze();
-    void OnAbout();
-    void OnTaskManager();
+    // The presenter's steps, for the buttons, the tree and the task manager.
+    void LoadPeFile(const std::string& strPath) { m_presenter.LoadPeFile(strPath); }
+    void OnOpen() { m_presenter.OnOpen(); }
+    void OnAnalyze() { m_presenter.OnAnalyze(); }
+    void OnAbout() { m_presenter.OnAbout(); }
+    void OnTaskManager() { m_presenter.OnTaskManager(); }
     void AnalyzeProcessMemory(std::uint32_t dwProcessId, std::uint64_t qwImageBase,
-                              std::uint32_t dwImageSize, const std::string& strModuleName);
-
+                              std::uint32_t dwImageSize, const std::string& strModuleName) {
+        m_presenter.AnalyzeProcessMemory(dwProcessId, qwImageBase, dwImageSize, strModuleName);
+    }
     // A click on the tree at a point in screen coordinates.
     void OnTreeClickAt(POINT ptScreen);
     void OnTreeRClickAt(POINT ptScreen);
     // Shift+F10 or the Menu key on the tree: the selected node's menu, under its text.
     void OnTreeMenuKey();
-    void OnViewFirstThunk();
-    void OnViewOriginalFirstThunk();
-    void OnViewItems();
-    void ShowSelectedDetail(int nSelector);
-    void OnShowResourcePicture();
+    void ShowSelectedDetail(int nSelector) { m_presenter.ShowSelectedDetail(nSelector); }
+    void OnShowResourcePicture() { m_presenter.OnShowResourcePicture(); }
+    void UpdateData(bool bSaveAndValidate) { m_presenter.UpdateData(bSaveAndValidate); }
 
-    // True copies the controls into the members, false the members into the controls.
-    void UpdateData(bool bSaveAndValidate);
-    void ClearForNewImage();
-
-    CPeListCtrl& FieldList() { return m_listPe; }
-    const CPeDocument& Document() const { return m_document; }
+    CMainDlgPresenter& Presenter() { return m_presenter; }
+    CPeListCtrl& FieldList() { return m_presenter.FieldList(); }
+    const CPeDocument& Document() const { return m_presenter.Document(); }
     CListCommandView& FieldListView() { return m_viewPe; }
     CPeTreeCtrl& Tree() { return m_treePe; }
     const CPeTreeCtrl& Tree() const { return m_treePe; }
-    const std::string& PathText() const { return m_strPath; }
-    const std::string& StatusText() const { return m_strStatus; }
-    const std::string& ModuleDir() const { return m_strModuleDir; }
+    const std::string& PathText() const { return m_presenter.PathText(); }
+    const std::string& StatusText() const { return m_presenter.StatusText(); }
+    const std::string& ModuleDir() const { return m_presenter.ModuleDir(); }
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
     bool OnInitDialog() override;
-
-    virtual void LoadPathHistory();
-    virtual void SavePathHistory();
-    virtual void AddPathHistory(const std::string& strPath);
 
     // Every modal interaction goes through these, so the tests can replace them.
     virtual void ShowMessageBox(const std::string& strText, const std::string& strCaption);
@@ -72,31 +63,39 @@ protected:
     virtual std::optional<std::string> AskOpenFileName();
     // The command chosen from a context menu, 0 for none.
     virtual int RunPopupMenu(HMENU hPopup, POINT ptScreen);
-    virtual void RunAboutBox();
+    void RunAboutBox() override;
     virtual void RunPictureDlg(CPictureDlg& dlg);
-    // The task manager's choice after OK; nothing when it was cancelled.
-    virtual std::optional<TaskResult> RunTaskDlg();
+    std::optional<TaskResult> RunTaskDlg() override;
+
+    // What the presenter asks of the window.
+    void SetTitle(const std::string& strTitle) override;
+    void SetStatusText(const std::string& strStatus) override;
+    void SetPathText(const std::string& strPath) override;
+    std::string GetPathText() const override;
+    void SetPathHistory(const std::vector<std::string>& vecPaths) override;
+    void ShowBox(const std::string& strText, const std::string& strCaption) override {
+        ShowMessageBox(strText, strCaption);
+    }
+    std::optional<std::string> AskFileToOpen() override { return AskOpenFileName(); }
+    void ShowTree(const CPeTreeContent& tree) override { m_treePe.ShowContent(tree); }
+    TreeItem SelectedTreeItem() const override;
+    int ChooseTreeMenuCommand(const TreeMenu& menu, const std::vector<bool>& vecEnabled) override;
+    void BeginListChange() override;
+    void EndListChange() override;
+    bool ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) override;
 
 private:
     bool OnCommand(int nId);
     bool OnNotify(const NMHDR& hdr, LRESULT& lResult);
     void OnPaintMinimized();
-    CLoadReport RunLoadFlow(const CImageSource& source);
-    bool ShowLoadReport(const CLoadReport& report);
-    void LoadCommandLineFile();
-    void ApplyListStyle();
-    // The node's menu, if its kind has one, at the point; runs the chosen command.
-    void OpenTreeMenu(HTREEITEM hItem, POINT ptScreen);
 
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
-    CPeDocument m_document; // the loaded image, which the list shows
-    CPeListCtrl m_listPe{m_document};
-    std::string m_strPath;
-    std::string m_strModuleDir;
+    // The presenter goes first: the list view and the tree show what it owns.
+    CMainDlgPresenter m_presenter;
     HWND m_comboPath = nullptr;
-    std::string m_strTitle;
     CPeTreeCtrl m_treePe;
-    std::string m_strStatus;
     CListCommandView m_viewPe;
+    // Where the tree's menu opens: at the mouse, or under the node for a key.
+    POINT m_ptMenu{};
 };

@@ -2,10 +2,15 @@
 
 #include "cmn/platform/WideText_win32.h"
 
-void CPeTreeCtrl::BuildTree(const CPeImage& image) {
-    DeleteAllNodes();
-    ::BuildTree(m_content, image);
-    InsertChildren(*m_content.Root(), TVI_ROOT);
+void CPeTreeCtrl::ShowContent(const CPeTreeContent& content) {
+    m_pContent = &content;
+    if (m_hTree == nullptr)
+        return;
+    TreeView_DeleteAllItems(m_hTree);
+    InsertChildren(*content.Root(), TVI_ROOT);
+    // Each expansion scrolled its children into view; the user starts at the top.
+    if (HTREEITEM hRoot = TreeView_GetRoot(m_hTree); hRoot != nullptr)
+        TreeView_SelectSetFirstVisible(m_hTree, hRoot);
 }
 
 void CPeTreeCtrl::InsertChildren(const PeTreeNode& node, HTREEITEM hParent) {
@@ -28,22 +33,19 @@ void CPeTreeCtrl::InsertChildren(const PeTreeNode& node, HTREEITEM hParent) {
     }
 }
 
-void CPeTreeCtrl::DeleteAllNodes() {
-    m_content.DeleteAllNodes();
-    if (m_hTree != nullptr)
-        TreeView_DeleteAllItems(m_hTree);
-}
-
-std::optional<NodeKind> CPeTreeCtrl::GetNodeKind(HTREEITEM hItem, int& nIndex) const {
-    nIndex = -1;
+TreeItem CPeTreeCtrl::NodeOf(HTREEITEM hItem) const {
     if (hItem == nullptr)
-        return std::nullopt;
+        return kTreeNoItem;
     TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = hItem;
     if (!TreeView_GetItem(m_hTree, &item))
-        return std::nullopt;
-    return m_content.GetNodeKind(static_cast<TreeItem>(item.lParam), nIndex);
+        return kTreeNoItem;
+    return static_cast<TreeItem>(item.lParam);
+}
+
+std::optional<NodeKind> CPeTreeCtrl::GetNodeKind(HTREEITEM hItem, int& nIndex) const {
+    return m_pContent->GetNodeKind(NodeOf(hItem), nIndex);
 }
 
 HTREEITEM CPeTreeCtrl::HitTest(POINT ptScreen) const {

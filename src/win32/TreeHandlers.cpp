@@ -1,47 +1,22 @@
-// The structure tree's clicks and context menus, and the detail lists they show.
+// The structure tree's clicks and context menus, the field list's changes and
+// the picture dialog: widget work only, the presenter decides what they show.
 
 #include "win32/LumvexDlg.h"
 
-#include "app/MainDlgText.h"
-#include "cmn/platform/WideText_win32.h"
-#include "document/ResourcePicture.h"
-#include "views/ResourceText.h"
-#include "views/TreeMenus.h"
 #include "win32/DialogBase.h"
 
 #include <cstring>
-#include <iterator>
-#include <string>
-#include <utility>
 
 void CLumvexDlg::OnTreeClickAt(POINT ptScreen) {
-    int nIndex = -1;
-    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(m_treePe.HitTest(ptScreen), nIndex);
-    // Grouping nodes, items without a node and empty space have no view.
-    if (!nKind || *nKind == NodeKind::Group)
-        return;
-    int nCount = 0;
-    {
-        CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowView(*nKind, nIndex);
-    }
-    ApplyListStyle();
-    m_strStatus = ListCountText(nCount);
-    UpdateData(false);
-}
-
-// The view chose the list's extended style (grid lines, full-row selection).
-void CLumvexDlg::ApplyListStyle() {
-    ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   static_cast<LPARAM>(m_listPe.GetExtendedStyle()));
+    m_presenter.OnTreeClick(m_treePe.NodeOf(m_treePe.HitTest(ptScreen)));
 }
 
 void CLumvexDlg::OnTreeRClickAt(POINT ptScreen) {
+    // The menu's commands act on the selected node: the one under the mouse.
     HTREEITEM hItem = m_treePe.HitTest(ptScreen);
     m_treePe.SelectItem(hItem);
-    POINT ptCursor{};
-    ::GetCursorPos(&ptCursor);
-    OpenTreeMenu(hItem, ptCursor);
+    ::GetCursorPos(&m_ptMenu);
+    m_presenter.OnTreeRClick(m_treePe.NodeOf(hItem));
 }
 
 void CLumvexDlg::OnTreeMenuKey() {
@@ -58,79 +33,45 @@ void CLumvexDlg::OnTreeMenuKey() {
     if (::SendMessageW(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)))
         pt = POINT{rc.left, rc.bottom};
     ::ClientToScreen(hTree, &pt);
-    OpenTreeMenu(hItem, pt);
+    m_ptMenu = pt;
+    m_presenter.OnTreeRClick(m_treePe.NodeOf(hItem));
 }
 
-void CLumvexDlg::OpenTreeMenu(HTREEITEM hItem, POINT ptScreen) {
-    int nIndex = -1;
-    const TreeMenu* pMenu = FindTreeMenu(m_treePe.GetNodeKind(hItem, nIndex));
-    if (pMenu == nullptr)
-        return;
-    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(pMenu->m_nMenuId));
+int CLumvexDlg::ChooseTreeMenuCommand(const TreeMenu& menu, const std::vector<bool>& vecEnabled) {
+    HMENU hMenu = ::LoadMenuW(ResourceInstance(), MAKEINTRESOURCEW(menu.m_nMenuId));
     if (hMenu == nullptr)
-        return;
+        return 0;
     HMENU hPopup = ::GetSubMenu(hMenu, 0);
-    // The picture command only for a resource that is a picture.
-    for (const TreeMenuItem& item : pMenu->m_items)
-        if (item.m_eAction == TreeMenuAction::Picture &&
-            !(pMenu->m_eKind == NodeKind::ResourceData &&
-              IsPictureResource(m_document.Image(), nIndex)))
-            ::EnableMenuItem(hPopup, static_cast<UINT>(item.m_nCommand), MF_BYCOMMAND | MF_GRAYED);
-    const int nCommand = RunPopupMenu(hPopup, ptScreen);
+    for (std::size_t i = 0; i < menu.m_items.size() && i < vecEnabled.size(); ++i)
+        if (!vecEnabled[i])
+            ::EnableMenuItem(hPopup, static_cast<UINT>(menu.m_items[i].m_nCommand),
+                             MF_BYCOMMAND | MF_GRAYED);
+    const int nCommand = RunPopupMenu(hPopup, m_ptMenu);
     ::DestroyMenu(hMenu);
-    if (nCommand != 0)
-        ::SendMessageW(GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(nCommand), 0);
+    return nCommand;
 }
 
-void CLumvexDlg::OnViewFirstThunk() {
-    ShowSelectedDetail(kDetailFirstThunk);
+TreeItem CLumvexDlg::SelectedTreeItem() const {
+    return m_treePe.NodeOf(m_treePe.GetSelectedItem());
 }
 
-void CLumvexDlg::OnViewOriginalFirstThunk() {
-    ShowSelectedDetail(kDetailOriginalFirstThunk);
+void CLumvexDlg::BeginListChange() {
+    m_viewPe.BeginBulkChange();
 }
 
-void CLumvexDlg::OnViewItems() {
-    ShowSelectedDetail(kDetailOnlyList);
+void CLumvexDlg::EndListChange() {
+    m_viewPe.EndBulkChange();
+    // The view chose the list's extended style (grid lines, full-row selection).
+    ::SendMessageW(m_viewPe.GetSafeHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   static_cast<LPARAM>(FieldList().GetExtendedStyle()));
 }
 
-void CLumvexDlg::ShowSelectedDetail(int nSelector) {
-    int nIndex = -1;
-    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(m_treePe.GetSelectedItem(), nIndex);
-    int nCount = 0;
-    {
-        CListBulkChange bulk(m_viewPe);
-        nCount = m_listPe.ShowDetailList(nKind.value_or(NodeKind::Group), nIndex, nSelector);
-    }
-    ApplyListStyle();
-    m_strStatus = ListCountText(nCount);
-    UpdateData(false);
-}
-
-void CLumvexDlg::OnShowResourcePicture() {
-    int nIndex = -1;
-    const HTREEITEM hItem = m_treePe.GetSelectedItem();
-    const std::optional<NodeKind> nKind = m_treePe.GetNodeKind(hItem, nIndex);
-    std::optional<std::vector<std::uint8_t>> file;
-    if (nKind == NodeKind::ResourceData)
-        file = m_document.Picture(nIndex);
-    if (!file) {
-        m_strStatus = kNoPictureText;
-        UpdateData(false);
-        return;
-    }
-    // The title names the resource: type, name and language.
-    CPictureDlg dlg(
-        std::move(*file),
-        ResourceNodePath(m_document.Image(), m_document.Image().GetResourceTree(), nIndex));
-    if (!dlg.Load()) {
-        m_strStatus = kNoPictureText;
-        UpdateData(false);
-        return;
-    }
-    m_strStatus = PictureSizeText(dlg.Width(), dlg.Height());
-    UpdateData(false);
+bool CLumvexDlg::ShowPicture(const CCheckedPicture& picture, const std::string& strTitle) {
+    CPictureDlg dlg(picture, strTitle);
+    if (!dlg.Load())
+        return false;
     RunPictureDlg(dlg);
+    return true;
 }
 
 void CLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {

@@ -314,30 +314,96 @@ TEST_F(ResourceViewTest, IconGroupShowsTheFirstIconItNames) {
     EXPECT_FALSE(PictureFileBytes(m_document.Image(), 8));
 }
 
-// A cursor group's entry starts with WORD width and WORD height where an icon
-// group's starts with four BYTEs; the same 14 bytes read either way.
-TEST_F(ResourceViewTest, CursorGroupEntriesHoldWordSizes) {
-    ByteVector group(6 + 14);
-    PutU16(group, 2, 2);       // idType: cursor
-    PutU16(group, 4, 1);       // one entry
-    PutU16(group, 6, 64);      // wWidth
-    PutU16(group, 8, 64);      // wHeight
-    PutU16(group, 10, 1);      // wPlanes
-    PutU16(group, 12, 32);     // wBitCount
-    PutU32(group, 14, 0x1234); // dwBytesInRes
-    PutU16(group, 18, 7);      // nID
-    TextTable table = Content(12, group);
-    ASSERT_EQ(table.size(), 3u + 6u);
-    const TextTable entry(table.begin() + 3, table.end());
-    EXPECT_THAT(Cells(entry, 2),
-                ElementsAre("WORD   wWidth", "WORD   wHeight", "WORD   wPlanes", "WORD   wBitCount",
-                            "DWORD  dwBytesInRes", "WORD   nID"));
-    EXPECT_THAT(Cells(entry, 3),
-                ElementsAre("0x0040", "0x0040", "0x0001", "0x0020", "0x00001234", "0x0007"));
-    EXPECT_EQ(table[3][4], "宽度(像素)  (64)");
-    EXPECT_EQ(table[4][4], "高度(像素)  (64)");
-    // The entries' addresses follow one another, 2 bytes apart for the sizes.
-    EXPECT_EQ(std::stoul(table[4][1], nullptr, 16) - std::stoul(table[3][1], nullptr, 16), 2u);
+namespace {
+// A BITMAPINFOHEADER followed by cbRest bytes of palette and pixels.
+ByteVector DibBytes(std::int32_t nWidth, std::int32_t nHeight, std::uint16_t wBitCount,
+                    std::size_t cbRest, std::uint32_t dwCompression = 0,
+                    std::uint32_t cbSizeImage = 0) {
+    ByteVector dib(40 + cbRest);
+    PutU32(dib, 0, 40);
+    PutU32(dib, 4, static_cast<std::uint32_t>(nWidth));
+    PutU32(dib, 8, static_cast<std::uint32_t>(nHeight));
+    PutU16(dib, 12, 1);
+    PutU16(dib, 14, wBitCount);
+    PutU32(dib, 16, dwCompression);
+    PutU32(dib, 20, cbSizeImage);
+    return dib;
+}
+
+struct CPictureCase {
+    const char* m_pszName;
+    std::uint16_t m_wType; // 2 bitmap, 3 icon
+    ByteVector m_data;
+    bool m_bPicture;
+    std::uint32_t m_dwWidth = 0;
+    std::uint32_t m_dwHeight = 0;
+    std::size_t m_cbPicture = 0; // the bytes the header names
+    std::size_t m_cbPixelOffset = 0;
+};
+} // namespace
+
+// Only a header whose pixels are all in the resource gives a picture; the
+// picture holds exactly the bytes the header names, never the bytes behind.
+TEST_F(ResourceViewTest, PictureIsCheckedAgainstTheBytesTheResourceHolds) {
+    const std::vector<CPictureCase> cases = {
+        {"bitmap of 4096x4096x32 with 16 pixel bytes", 2, DibBytes(4096, 4096, 32, 16), false},
+        {"bitmap one pixel byte short", 2, DibBytes(3, 2, 24, 2 * 12 - 1), false},
+        {"bitmap whole, with bytes behind it", 2, DibBytes(3, 2, 24, 2 * 12 + 5), true, 3, 2,
+         40 + 24, 40},
+        {"top-down bitmap", 2, DibBytes(3, -2, 24, 2 * 12), true, 3, 2, 40 + 24, 40},
+        {"8-bit bitmap without its palette", 2, DibBytes(8, 8, 8, 64), false},
+        {"8-bit bitmap with its palette", 2, DibBytes(8, 8, 8, 1024 + 64), true, 8, 8,
+         40 + 1024 + 64, 40 + 1024},
+        {"bitmap of a bit count no DIB has", 2, DibBytes(4, 4, 7, 4096), false},
+        {"bitmap of width 0", 2, DibBytes(0, 4, 24, 4096), false},
+        {"huge bitmap whose row bytes overflow a product", 2,
+         DibBytes(0x7FFFFFFF, 0x7FFFFFFF, 32, 64), false},
+        {"run-length bitmap whose length is in the resource", 2,
+         DibBytes(4, 4, 8, 1024 + 10, 1, 10), true, 4, 4, 40 + 1024 + 10, 40 + 1024},
+        {"run-length bitmap claiming more than the resource", 2,
+         DibBytes(4, 4, 8, 1024 + 10, 1, 11), false},
+        {"JPEG inside a DIB", 2, DibBytes(4, 4, 24, 4096, 4, 16), false},
+        {"icon with its mask", 3, DibBytes(16, 32, 32, 16 * 16 * 4 + 16 * 4), true, 16, 16,
+         40 + 16 * 16 * 4 + 16 * 4, 40},
+        {"icon without its mask", 3, DibBytes(16, 32, 32, 16 * 16 * 4), false},
+        {"icon of 4096x4096x32 with 16 pixel bytes", 3, DibBytes(4096, 8192, 32, 16), false},
+        {"icon whose height is only the mask's", 3, DibBytes(16, 1, 32, 4096), false},
+    };
+    for (const CPictureCase& test : cases) {
+        SCOPED_TRACE(test.m_pszName);
+        LoadItems({{test.m_wType, std::uint16_t{1}, 0x0409, test.m_data}});
+        const std::optional<CCheckedPicture> picture =
+            CheckPicture(m_document.Image(), kFirstLanguage);
+        ASSERT_EQ(picture.has_value(), test.m_bPicture);
+        if (!picture)
+            continue;
+        EXPECT_EQ(picture->dwWidth, test.m_dwWidth);
+        EXPECT_EQ(picture->dwHeight, test.m_dwHeight);
+        EXPECT_EQ(picture->wBitCount, GetU16(test.m_data, 14));
+        EXPECT_EQ(picture->eFormat,
+                  test.m_wType == 2 ? PictureFormat::Bitmap : PictureFormat::IconDib);
+        ASSERT_EQ(picture->vecBytes.size(), test.m_cbPicture);
+        EXPECT_TRUE(
+            std::equal(picture->vecBytes.begin(), picture->vecBytes.end(), test.m_data.begin()));
+        EXPECT_EQ(picture->cbPixelOffset, test.m_cbPixelOffset);
+    }
+}
+
+TEST_F(ResourceViewTest, CheckedPngKeepsItsBytesAndRefusesAZeroSize) {
+    ByteVector png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,  13, 'I',
+                   'H',  'D', 'R', 0,   0,    0,    48,   0,    0, 0, 32, 8};
+    LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, png}});
+    auto picture = CheckPicture(m_document.Image(), kFirstLanguage);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->eFormat, PictureFormat::Png);
+    EXPECT_EQ(picture->dwWidth, 48u);
+    EXPECT_EQ(picture->dwHeight, 32u);
+    EXPECT_EQ(picture->vecBytes, png);
+    EXPECT_EQ(PictureFile(*picture), png);
+
+    PutU32(png, 16, 0);
+    LoadItems({{std::uint16_t{3}, std::uint16_t{1}, 0x0409, png}});
+    EXPECT_FALSE(CheckPicture(m_document.Image(), kFirstLanguage));
 }
 
 // Texts longer than a cell's cap are read no further than it: a manifest
@@ -374,4 +440,30 @@ TEST_F(ResourceViewTest, BytesSharedWithAnEarlierEntryAreListedThereOnly) {
     EXPECT_EQ(m_list.ShowDetailList(kResourceData, kFirstLanguage + 1, 0), 0);
     EXPECT_EQ(Column(4), (std::vector<std::string>{"数据与 原始数据\\1\\英语（美国） "
                                                    "0x0409 的相同或重叠，内容已在那里列出"}));
+}
+
+// A cursor group's entry starts with WORD width and WORD height where an icon
+// group's starts with four BYTEs; the same 14 bytes read either way.
+TEST_F(ResourceViewTest, CursorGroupEntriesHoldWordSizes) {
+    ByteVector group(6 + 14);
+    PutU16(group, 2, 2);       // idType: cursor
+    PutU16(group, 4, 1);       // one entry
+    PutU16(group, 6, 64);      // wWidth
+    PutU16(group, 8, 64);      // wHeight
+    PutU16(group, 10, 1);      // wPlanes
+    PutU16(group, 12, 32);     // wBitCount
+    PutU32(group, 14, 0x1234); // dwBytesInRes
+    PutU16(group, 18, 7);      // nID
+    TextTable table = Content(12, group);
+    ASSERT_EQ(table.size(), 3u + 6u);
+    const TextTable entry(table.begin() + 3, table.end());
+    EXPECT_THAT(Cells(entry, 2),
+                ElementsAre("WORD   wWidth", "WORD   wHeight", "WORD   wPlanes", "WORD   wBitCount",
+                            "DWORD  dwBytesInRes", "WORD   nID"));
+    EXPECT_THAT(Cells(entry, 3),
+                ElementsAre("0x0040", "0x0040", "0x0001", "0x0020", "0x00001234", "0x0007"));
+    EXPECT_EQ(table[3][4], "宽度(像素)  (64)");
+    EXPECT_EQ(table[4][4], "高度(像素)  (64)");
+    // The entries' addresses follow one another, 2 bytes apart for the sizes.
+    EXPECT_EQ(std::stoul(table[4][1], nullptr, 16) - std::stoul(table[3][1], nullptr, 16), 2u);
 }

@@ -15,6 +15,7 @@
 #include "image/LoadConfigWalk.h"
 #include "image/PeImage.h"
 #include "image/ResourceWalk.h"
+#include "image/RichHeader.h"
 #include "image/TlsWalk.h"
 #include "image/WalkLimits.h"
 #include "listctrl/CellCap.h"
@@ -453,4 +454,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CLimitCase>& caseInfo) {
         return std::string(caseInfo.param.pszName);
     });
+
+// The Rich signature is searched for kMaxRichHeaderSearch bytes behind the DOS
+// header: a mark whose key ends there is found, one a word further is not.
+TEST(RichHeaderSearchEdge, AMarkEndingAtTheLimitIsFoundAndOneWordPastItIsNot) {
+    constexpr std::uint32_t kKey = 0x1234ABCD;
+    for (const std::uint32_t cbSearched :
+         {walk_limits::kMaxRichHeaderSearch, walk_limits::kMaxRichHeaderSearch + 4}) {
+        SCOPED_TRACE(cbSearched);
+        const std::uint32_t dwKeyEnd = pe::rich::kSearchStart + cbSearched;
+        CPeBuilder builder;
+        builder.SetLfanew(static_cast<std::int32_t>(dwKeyEnd + 0x1000))
+            .PokeU32(pe::rich::kSearchStart, pe::rich::kDansMark ^ kKey)
+            .PokeU32(dwKeyEnd - 8, pe::rich::kRichMark)
+            .PokeU32(dwKeyEnd - 4, kKey);
+        const ByteVector bytes = builder.Build();
+        CPeImage image;
+        ASSERT_EQ(image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+        const auto header = FindRichHeader(image.Reader());
+        if (cbSearched <= walk_limits::kMaxRichHeaderSearch) {
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->dwDansPos, pe::rich::kSearchStart);
+            EXPECT_EQ(header->dwRichPos, dwKeyEnd - 8);
+            EXPECT_EQ(header->dwKey, kKey);
+        } else {
+            EXPECT_FALSE(header);
+        }
+    }
+}
 } // namespace

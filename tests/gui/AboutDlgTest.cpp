@@ -1,6 +1,6 @@
 // The About box's texts and the addresses its buttons open.
 
-#include "ui/AboutDlg.h"
+#include "qt/main/AboutDlg.h"
 #include "LumvexVersion.h"
 #include "app/ProductInfo.h"
 #include "app/ShellAddress.h"

@@ -9,8 +9,8 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
-#include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
+#include "qt/listctrl/SortListModel.h"
+#include "qt/listctrl/SortListView.h"
 #include "taskmgr/TaskRows.h"
 #include "views/DetailSelector.h"
 #include "views/TreeMenus.h"

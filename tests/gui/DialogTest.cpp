@@ -3,8 +3,8 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
-#include "listctrl/widget/DialogUnits.h"
-#include "ui/MainDlgLayout.h"
+#include "qt/listctrl/DialogUnits.h"
+#include "qt/main/MainDlgLayout.h"
 
 #include <QTest>
 

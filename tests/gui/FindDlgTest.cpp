@@ -6,9 +6,9 @@
 
 #include "Fixtures.h"
 #include "listctrl/ListFindState.h"
-#include "listctrl/widget/FindDlg.h"
-#include "listctrl/widget/ListCommandView.h"
-#include "listctrl/widget/SortListModel.h"
+#include "qt/listctrl/FindDlg.h"
+#include "qt/listctrl/ListCommandView.h"
+#include "qt/listctrl/SortListModel.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>

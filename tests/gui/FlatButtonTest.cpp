@@ -3,8 +3,8 @@
 
 #include "GuiTesting.h"
 
-#include "ui/AboutDlg.h"
-#include "ui/FlatButton.h"
+#include "qt/main/AboutDlg.h"
+#include "qt/main/FlatButton.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,6 +6,7 @@
 #include "listctrl/ColumnScale.h"
 
 #include "cmn/oxl_CommandLine.h"
+#include "qt/main/PathQString.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -28,9 +29,15 @@ void CTestLumvexDlg::RunTreeMenu(QMenu& menu, const QPoint&) {
     RunScriptedMenu(menu, m_strMenuChoice, m_listMenuTexts, &m_listDisabledMenuTexts);
 }
 
-void CTestLumvexDlg::LoadPathHistory() {
+bool CTestLumvexDlg::ReadPathHistory(const std::string&, CPathHistory&) {
     ++m_nHistoryLoads;
     m_strModuleDirAtHistoryLoad = ModuleDir();
+    return false;
+}
+
+void CTestLumvexDlg::SetPathHistory(const std::vector<std::string>& vecPaths) {
+    if (!vecPaths.empty())
+        m_listHistoryAdds.append(PathToQString(vecPaths.front()));
 }
 
 void RunScriptedMenu(QMenu& menu, const QString& strChoice, QStringList& listTexts,

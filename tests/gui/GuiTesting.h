@@ -2,8 +2,8 @@
 // The main window with every modal interaction replaced by a record, and small
 // helpers to find tree nodes and click them as the mouse does.
 
-#include "ui/LumvexDlg.h"
-#include "ui/PictureDlg.h"
+#include "qt/main/LumvexDlg.h"
+#include "qt/main/PictureDlg.h"
 
 #include <QImage>
 #include <QMenu>
@@ -47,9 +47,12 @@ protected:
         m_vecPictures.push_back(dlg.Picture());
         m_listPictureTitles.append(dlg.windowTitle());
     }
-    void LoadPathHistory() override;
-    void SavePathHistory() override { ++m_nHistorySaves; }
-    void AddPathHistory(const QString& strPath) override { m_listHistoryAdds.append(strPath); }
+    // The settings file beside the test program stays untouched.
+    bool ReadPathHistory(const std::string& strModuleDir, CPathHistory& history) override;
+    void WritePathHistory(const std::string&, const CPathHistory&) override { ++m_nHistorySaves; }
+    // A path added to the history comes first in its new entries; the combo
+    // box's list stays as it was, so the tests see only what they typed.
+    void SetPathHistory(const std::vector<std::string>& vecPaths) override;
 };
 
 // Runs a menu as the tests' scripts do: keeps the texts of its items (and of

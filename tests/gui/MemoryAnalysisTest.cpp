@@ -4,6 +4,7 @@
 #include "GuiTesting.h"
 #include "LumvexVersion.h"
 #include "TaskDlgTesting.h"
+#include "app/ProductInfo.h"
 
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
@@ -11,7 +12,6 @@
 
 #include "taskmgr/TaskRows.h"
 
-#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,7 +156,8 @@ TEST_F(MemoryAnalysisTest, EnterEndsInTheFailureBox) {
         Request(m_helper.Pid(), 0, 0, QString()) + QStringLiteral("!!!!分析内存失败!!!!");
     ASSERT_EQ(m_dlg.m_vecMessages.size(), 1u);
     EXPECT_EQ(m_dlg.m_vecMessages[0].m_strText, strFailure);
-    EXPECT_EQ(m_dlg.m_vecMessages[0].m_strCaption, QGuiApplication::applicationDisplayName());
+    // The program's name, as every box without a caption of its own.
+    EXPECT_EQ(m_dlg.m_vecMessages[0].m_strCaption, QString::fromUtf8(product::kName));
     EXPECT_FALSE(m_dlg.m_vecMessages[0].m_strCaption.isEmpty());
     EXPECT_EQ(m_dlg.StatusLine().text(), strFailure);
     EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("Lumvex " LUMVEX_VERSION));

@@ -5,9 +5,9 @@
 
 #include "Fixtures.h"
 #include "image/PeImage.h"
-#include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
-#include "ui/PeTreeCtrl.h"
+#include "qt/listctrl/SortListModel.h"
+#include "qt/listctrl/SortListView.h"
+#include "qt/main/PeTreeCtrl.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -12,8 +12,8 @@
 #include "TempFile.h"
 
 #include "cmn/oxl_PathBytes.h"
+#include "qt/main/PathQString.h"
 #include "taskmgr/TaskRows.h"
-#include "ui/PathQString.h"
 
 #include <QFile>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "LumvexVersion.h"
 #include "SettingsTestFiles.h"
 #include "TempFile.h"
-#include "ui/LumvexDlg.h"
+#include "qt/main/LumvexDlg.h"
 
 #include <QComboBox>
 #include <QStringList>

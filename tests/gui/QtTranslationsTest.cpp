@@ -1,6 +1,6 @@
 // Qt's own texts follow the desktop's language once its translations are in.
 
-#include "ui/QtTranslations.h"
+#include "qt/main/QtTranslations.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -7,9 +7,9 @@
 #include "listctrl/HeaderColours.h"
 #include "listctrl/HeaderLinePixels.h"
 #include "listctrl/SortHeaderGeometry.h"
-#include "listctrl/widget/SortHeaderCtrl.h"
-#include "listctrl/widget/SortListModel.h"
-#include "listctrl/widget/SortListView.h"
+#include "qt/listctrl/SortHeaderCtrl.h"
+#include "qt/listctrl/SortListModel.h"
+#include "qt/listctrl/SortListView.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

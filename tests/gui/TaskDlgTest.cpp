@@ -8,7 +8,7 @@
 #include "../core/FakeWineProcess.h"
 #include "Fixtures.h"
 
-#include "listctrl/widget/DialogUnits.h"
+#include "qt/listctrl/DialogUnits.h"
 #include "taskmgr/TaskRows.h"
 
 #include <QHeaderView>
@@ -227,12 +227,25 @@ TEST_F(TaskDlgTest, SortedListsActOnTheRowClicked) {
 
 TEST_F(TaskDlgTest, SortedProcessListActsOnTheRowClicked) {
     CSortListView& view = m_dlg.ProcessView();
-    ClickColumnHeading(view, kProcessIdColumn);
-    ClickColumnHeading(view, kProcessIdColumn);
-    ASSERT_FALSE(m_dlg.Task().ProcessList().IsSortAscending());
+    // The other processes decide where the helper's row goes: reversed, the
+    // middle row of the list stays put. The first sort that moves the row is
+    // the one clicked in, so that a click read as the unsorted row fails.
+    const auto SortMovesHelper = [&] {
+        for (const int nColumn : {kProcessIdColumn, kProcessNameColumn, kProcessPathColumn}) {
+            for (const bool bAscending : {true, false}) {
+                ClickColumnHeading(view, nColumn);
+                EXPECT_EQ(m_dlg.Task().ProcessList().SortColumn(), nColumn);
+                EXPECT_EQ(m_dlg.Task().ProcessList().IsSortAscending(), bAscending);
+                if (HelperRow() != m_nHelperRow) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(SortMovesHelper());
     const int nHelper = HelperRow();
     ASSERT_GE(nHelper, 0);
-    ASSERT_NE(nHelper, m_nHelperRow);
     m_dlg.m_strMenuChoice = QStringLiteral("分析 内存镜像");
     RightClickList(view, PointOnListRow(view, nHelper));
     EXPECT_EQ(m_dlg.Result().m_dwProcessId, m_helper.Pid());

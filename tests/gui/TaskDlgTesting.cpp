@@ -2,7 +2,7 @@
 
 #include "GuiTesting.h"
 
-#include "listctrl/widget/SortListModel.h"
+#include "qt/listctrl/SortListModel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 // The task manager dialog with its menu replaced by a record and its modal run
 // by a script, and helpers that click its lists as the mouse does.
 
-#include "taskmgr/widget/TaskDlg.h"
+#include "qt/taskmgr/TaskDlg.h"
 
 #include <QMenu>
 #include <QPoint>

@@ -4,6 +4,9 @@
 #include "GuiTesting.h"
 
 #include "Fixtures.h"
+#include "LittleEndian.h"
+#include "ResourceBuilder.h"
+#include "TempFile.h"
 
 #include <QTest>
 
@@ -90,4 +93,27 @@ TEST_F(TreeMenuResourceTest, ContentCommandShowsTheVersionInformation) {
     RightClick(node, "查看资源内容");
     // 13 fixed fields, four strings and one translation.
     EXPECT_EQ(m_dlg.StatusText(), QString::fromUtf8("列表个数 : 18"));
+}
+
+TEST_F(TreeMenuResourceTest, BitmapWhosePixelsAreMissingShowsNoPicture) {
+    // It claims 4096 x 4096 x 32 and holds 16 pixel bytes.
+    ByteVector bitmap(40 + 16);
+    PutU32(bitmap, 0, 40);
+    PutU32(bitmap, 4, 4096);
+    PutU32(bitmap, 8, 4096);
+    PutU16(bitmap, 12, 1);
+    PutU16(bitmap, 14, 32);
+    CPeBuilder builder;
+    AddResourceSection(builder, 0x3000, {{std::uint16_t{2}, std::uint16_t{1}, 0x0409, bitmap}});
+    const CTempFile image(builder.Build(), ".exe");
+    m_dlg.LoadPeFile(QString::fromStdString(image.Path()));
+    const QModelIndex node = Language("位图", "1");
+    ASSERT_TRUE(node.isValid());
+    // The menu greys the picture item out; the command itself says why.
+    RightClick(node, "显示图片");
+    EXPECT_EQ(m_dlg.m_listDisabledMenuTexts, QStringList{"显示图片"});
+    EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+    m_dlg.OnShowResourcePicture();
+    EXPECT_TRUE(m_dlg.m_vecPictures.empty());
+    EXPECT_EQ(m_dlg.StatusText(), QString::fromUtf8("这个资源不是可以显示的图片"));
 }

@@ -50,8 +50,11 @@ protected:
     void RunPictureDlg(CPictureDlg& dlg) override;
     std::optional<TaskResult> RunTaskDlg() override { return m_taskAnswer; }
     // The settings file beside the test program stays untouched.
-    void LoadPathHistory() override { ++m_nHistoryLoads; }
-    void SavePathHistory() override { ++m_nHistorySaves; }
+    bool ReadPathHistory(const std::string&, CPathHistory&) override {
+        ++m_nHistoryLoads;
+        return false;
+    }
+    void WritePathHistory(const std::string&, const CPathHistory&) override { ++m_nHistorySaves; }
 };
 
 class CTestAboutDlg : public CAboutDlg {
