@@ -108,7 +108,7 @@ TEST_F(MainDlgTest, TreeStartsAtItsFirstNodeAfterALoad) {
         SCOPED_TRACE(strPath);
         m_dlg.LoadPeFile(strPath);
         PumpMessages();
-        ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
+        ASSERT_TRUE(m_dlg.Document().IsLoaded());
         EXPECT_EQ(TreeView_GetFirstVisible(TreeWnd()), TreeView_GetRoot(TreeWnd()));
         EXPECT_EQ(::GetScrollPos(TreeWnd(), SB_VERT), 0);
     }

@@ -6,11 +6,11 @@
 #include "MainDlgFixture.h"
 
 #include "ComBuilder.h"
+#include "DirectoryImages.h"
 #include "Fixtures.h"
 #include "LittleEndian.h"
 #include "ResourceBuilder.h"
 #include "ResourceImages.h"
-#include "StartupImages.h"
 #include "TempFile.h"
 #include "app/MainDlgText.h"
 #include "views/TreeMenus.h"
@@ -21,7 +21,7 @@ namespace {
 class TreeMenuCommandsTest : public MainDlgFixture {
 protected:
     // The first item whose node has this kind; null when there is none.
-    HTREEITEM FirstOfKind(int nKind, int& nIndex) const {
+    HTREEITEM FirstOfKind(NodeKind nKind, int& nIndex) const {
         for (HTREEITEM hItem : TreeItems(TreeWnd()))
             if (m_dlg.Tree().GetNodeKind(hItem, nIndex) == nKind)
                 return hItem;
@@ -30,10 +30,11 @@ protected:
 };
 
 // The columns the core's list has after the item's detail list.
-std::vector<std::string> Headings(const std::string& strPath, int nKind, int nIndex,
+std::vector<std::string> Headings(const std::string& strPath, NodeKind nKind, int nIndex,
                                   const TreeMenuItem& item) {
-    CPeListCtrl list;
-    EXPECT_EQ(list.GetImage().LoadFile(strPath.c_str()), 0);
+    CPeDocument document;
+    EXPECT_EQ(document.Image().LoadFile(strPath.c_str()), 0);
+    CPeListCtrl list(document);
     list.ShowDetailList(nKind, nIndex, item.m_nSelector);
     std::vector<std::string> vecTitles;
     for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
@@ -53,9 +54,9 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
     CPeBuilder builder = BuildResourceSampleImage();
     AddComSection(builder, 0x40000, CComSpec());
     const CTempFile comImage(builder.Build(), ".exe");
-    const CTempFile startupImage(BuildStartupImage(DefaultStartupSample()).Build(), ".exe");
+    const CTempFile directoryImage(BuildDirectoryImage(DefaultDirectorySample()).Build(), ".exe");
     const std::vector<std::string> images = {FixturePath("hello.exe"), FixturePath("exports.dll"),
-                                             startupImage.Path(), FixturePath("resources.exe"),
+                                             directoryImage.Path(), FixturePath("resources.exe"),
                                              comImage.Path()};
     std::set<int> setRun;
     std::set<int> setAll;
@@ -63,11 +64,12 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
         SCOPED_TRACE(strPath);
         m_dlg.LoadPeFile(strPath);
         PumpMessages();
-        ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
-        for (int nKind = 0; nKind < 64; ++nKind) {
-            const TreeMenu* pMenu = FindTreeMenu(nKind);
+        ASSERT_TRUE(m_dlg.Document().IsLoaded());
+        for (const TreeMenu& menu : TreeMenus()) {
+            const TreeMenu* pMenu = &menu;
+            const NodeKind nKind = menu.m_eKind;
             int nIndex = -1;
-            HTREEITEM hItem = pMenu != nullptr ? FirstOfKind(nKind, nIndex) : nullptr;
+            HTREEITEM hItem = FirstOfKind(nKind, nIndex);
             if (hItem == nullptr)
                 continue;
             for (const TreeMenuItem& item : pMenu->m_items) {
@@ -100,11 +102,10 @@ TEST_F(TreeMenuCommandsTest, EveryMenuItemShowsTheCoresList) {
     }
     // Each menu had a node to open on, among them the resource content and
     // the metadata root.
-    for (int nKind = 0; nKind < 64; ++nKind)
-        if (const TreeMenu* pMenu = FindTreeMenu(nKind))
-            for (const TreeMenuItem& item : pMenu->m_items)
-                if (item.m_eAction != TreeMenuAction::Picture)
-                    setAll.insert(item.m_nCommand);
+    for (const TreeMenu& menu : TreeMenus())
+        for (const TreeMenuItem& item : menu.m_items)
+            if (item.m_eAction != TreeMenuAction::Picture)
+                setAll.insert(item.m_nCommand);
     EXPECT_EQ(setRun, setAll);
     EXPECT_TRUE(setRun.count(kCmdViewResourceContent) == 1 &&
                 setRun.count(kCmdViewMetadataRoot) == 1);
@@ -124,7 +125,7 @@ TEST_F(TreeMenuCommandsTest, BitmapWhosePixelsAreMissingOpensNoPicture) {
     m_dlg.LoadPeFile(image.Path());
     PumpMessages();
     int nIndex = -1;
-    HTREEITEM hItem = FirstOfKind(static_cast<int>(NodeKind::ResourceData), nIndex);
+    HTREEITEM hItem = FirstOfKind(NodeKind::ResourceData, nIndex);
     ASSERT_NE(hItem, nullptr);
     // The menu greys the picture item out; the command itself says why.
     m_dlg.m_nMenuAnswer = kCmdShowResourcePicture;
