@@ -39,7 +39,8 @@ constexpr std::array<FieldDef, 3> kForwarderFields = {{
 int CPeListCtrl::ShowBoundImportDirectory() {
     const CPeImage& image = GetImage();
     std::vector<CBoundImportEntry> entries;
-    GetBoundImportEntries(image, entries);
+    WalkCut cut;
+    GetBoundImportEntries(image, entries, &cut);
     int nRows = 0;
     for (const CBoundImportEntry& entry : entries)
         for (const FieldRow& row :
@@ -48,5 +49,6 @@ int CPeListCtrl::ShowBoundImportDirectory() {
             AddFieldRow(row);
             ++nRows;
         }
+    AddWalkCutRow(cut);
     return nRows;
 }
