@@ -186,15 +186,18 @@ INSTANTIATE_TEST_SUITE_P(Records, SignedRecordAgreement, ::testing::ValuesIn(Sig
 namespace {
 // The certificate record's rows but those naming the signer, which a build
 // decodes with its own means (a build without a decoder says so in one row).
+// strOut gets what the tool wrote, which a failure shows: a wine that could
+// not start the program says so there.
 nlohmann::json VerificationRows(const char* pszRunner, const char* pszDump,
-                                const std::string& strPath) {
+                                const std::string& strPath, std::string& strOut) {
     std::vector<std::string> vecArgs{pszRunner};
     if (pszDump != nullptr)
         vecArgs.emplace_back(pszDump);
     for (const char* pszArg : {"--view", "18:0", "--json"})
         vecArgs.emplace_back(pszArg);
     vecArgs.push_back(strPath);
-    const nlohmann::json list = nlohmann::json::parse(::Run(vecArgs).m_strOut, nullptr, false);
+    strOut = ::Run(vecArgs).m_strOut;
+    const nlohmann::json list = nlohmann::json::parse(strOut, nullptr, false);
     nlohmann::json rows = nlohmann::json::array();
     if (list.is_discarded())
         return rows;
@@ -230,9 +233,12 @@ TEST_F(WindowsDumpAgreement, SignaturesVerifyAlikeAndTheForgedOneIsInvalid) {
         ByteVector bytes = signedBytes;
         ASSERT_TRUE(c.pfnChange == nullptr || c.pfnChange(bytes));
         const std::string strPath = dir.WriteFile(std::string(c.pszName) + ".exe", bytes);
-        const nlohmann::json linuxRows = VerificationRows(LUMVEX_DUMP_EXE, nullptr, strPath);
-        EXPECT_GT(linuxRows.size(), 10u); // the record's own, the links, the chain
-        EXPECT_EQ(VerificationRows("wine", WindowsDump(), strPath), linuxRows);
+        std::string strLinuxOut, strWindowsOut;
+        const nlohmann::json linuxRows =
+            VerificationRows(LUMVEX_DUMP_EXE, nullptr, strPath, strLinuxOut);
+        EXPECT_GT(linuxRows.size(), 10u) << strLinuxOut; // the record's own, the links, the chain
+        EXPECT_EQ(VerificationRows("wine", WindowsDump(), strPath, strWindowsOut), linuxRows)
+            << strWindowsOut;
         const CToolOutput windows = ::Run({"wine", WindowsDump(), "--summary", "--json", strPath});
         const nlohmann::json line = nlohmann::json::parse(windows.m_strOut, nullptr, false);
         ASSERT_FALSE(line.is_discarded()) << windows.m_strOut;

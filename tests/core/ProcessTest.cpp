@@ -258,7 +258,7 @@ TEST_F(ProcessModuleTest, CopyFailuresLeaveTheImageEmpty) {
         {"process id 0", 0, helper.Base(), dwSize, -1},
         {"base 0", helper.Pid(), 0, dwSize, -1},
         {"size 0", helper.Pid(), helper.Base(), 0, -1},
-        // The helper keeps a PROT_NONE page right after the image.
+        // The helper keeps a PROT_NONE page on either side of the image.
         {"unreadable page at the end", helper.Pid(), helper.Base(), dwSize + 0x1000, -3},
         {"unmapped start", helper.Pid(), helper.Base() - 0x1000, dwSize, -3},
         {"range wraps the address space", helper.Pid(), 0xFFFFFFFFFFFFF000, 0x2000, -3},

@@ -1,7 +1,7 @@
 // Lays a PE file out in this process's memory the way Wine maps an image: the
 // headers as a private mapping of the file at offset 0, every section in an
 // anonymous mapping at its RVA, the rest of SizeOfImage and one guard page
-// after it reserved PROT_NONE. Prints "base=0x... size=0x..." and waits until
+// on either side reserved PROT_NONE. Prints "base=0x... size=0x..." and waits until
 // its standard input closes.
 //
 //   fake_wine_module PE_FILE [--at-image-base] [--patch-iat VALUE] [--shared-copy]
@@ -121,14 +121,17 @@ int main(int argc, char** argv) {
 
     const std::uint64_t cbPage = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
     const std::uint64_t cbImage = RoundUp(dwSizeOfImage, cbPage);
-    void* pHint = bAtImageBase ? reinterpret_cast<void*>(std::uintptr_t{dwImageBase}) : nullptr;
+    // A PROT_NONE page on either side: whatever the system maps next to the
+    // reservation, a copy that starts a page early or ends a page late fails.
+    void* pHint =
+        bAtImageBase ? reinterpret_cast<void*>(std::uintptr_t{dwImageBase} - cbPage) : nullptr;
     void* pReserved =
-        mmap(pHint, cbImage + cbPage, PROT_NONE,
+        mmap(pHint, cbPage + cbImage + cbPage, PROT_NONE,
              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (bAtImageBase ? MAP_FIXED_NOREPLACE : 0),
              -1, 0);
     if (pReserved == MAP_FAILED)
         Fail("cannot reserve the image's range");
-    auto* pBase = static_cast<std::uint8_t*>(pReserved);
+    auto* pBase = static_cast<std::uint8_t*>(pReserved) + cbPage;
 
     if (mmap(pBase, RoundUp(dwSizeOfHeaders, cbPage), PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
         MAP_FAILED)
