@@ -1,6 +1,7 @@
 #include "app/IniText.h"
 
 #include "cmn/AsciiCase.h"
+#include "cmn/platform/TextLineEnd.h"
 
 #include <cstddef>
 
@@ -91,7 +92,7 @@ std::string JoinIniLines(const IniLines& vecLines) {
     std::string strText;
     for (const std::string& strLine : vecLines) {
         strText += strLine;
-        strText += '\n';
+        strText += TextLineEnd();
     }
     return strText;
 }

@@ -19,6 +19,7 @@ struct IniSection {
 };
 
 IniLines SplitIniLines(std::string_view svText);
+// Each line ended as the system's text files end theirs (cmn/platform/TextLineEnd.h).
 std::string JoinIniLines(const IniLines& vecLines);
 
 // The entry lines of the first section of that name, in file order.

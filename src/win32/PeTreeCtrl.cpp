@@ -8,6 +8,9 @@ void CPeTreeCtrl::ShowContent(const CPeTreeContent& content) {
         return;
     TreeView_DeleteAllItems(m_hTree);
     InsertChildren(*content.Root(), TVI_ROOT);
+    // Each expansion scrolled its children into view; the user starts at the top.
+    if (HTREEITEM hRoot = TreeView_GetRoot(m_hTree); hRoot != nullptr)
+        TreeView_SelectSetFirstVisible(m_hTree, hRoot);
 }
 
 void CPeTreeCtrl::InsertChildren(const PeTreeNode& node, HTREEITEM hParent) {

@@ -58,6 +58,13 @@ CTextWidthBound WidthBoundOf(const CListFontDC& dc) {
                   dc.TextWidth(L"\u4E2D"), dc.TextWidth(WideFromUtf8(kLineBreakMark))});
     return bound;
 }
+// The cell as the list view draws it: on one line, and tabs as blanks (the
+// list view would draw each as a box); copies take the row's own text.
+std::wstring ShownCellText(std::string_view text) {
+    std::wstring strText = WideFromUtf8(SingleLineText(text));
+    std::replace(strText.begin(), strText.end(), L'\t', L' ');
+    return strText;
+}
 } // namespace
 
 CSortListView::~CSortListView() {
@@ -110,8 +117,7 @@ void CSortListView::OnGetDispInfo(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
         // A row is one line high: line breaks are drawn as a mark.
-        const std::wstring strText =
-            WideFromUtf8(SingleLineText(m_pList->CellText(item.iItem, item.iSubItem)));
+        const std::wstring strText = ShownCellText(m_pList->CellText(item.iItem, item.iSubItem));
         ::lstrcpynW(item.pszText, strText.c_str(), item.cchTextMax);
     }
     if ((item.mask & LVIF_IMAGE) != 0 && item.iSubItem == 0)
@@ -185,7 +191,7 @@ void CSortListView::FitColumns(bool bNewColumns) {
         const CListFontDC dc(m_hList);
         const CTextWidthBound bound = WidthBoundOf(dc);
         const auto measure = [&dc](std::string_view text) {
-            return dc.TextWidth(WideFromUtf8(SingleLineText(text)));
+            return dc.TextWidth(ShownCellText(text));
         };
         HIMAGELIST hImages = ListView_GetImageList(m_hList, LVSIL_SMALL);
         int nImageWidth = 0;

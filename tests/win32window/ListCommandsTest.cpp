@@ -5,7 +5,9 @@
 
 #include "listctrl/ListCommandTexts.h"
 #include "win32/Clipboard.h"
+
 #include "win32/WindowText.h"
+#include <algorithm>
 
 namespace {
 // The find dialog's own controls.
@@ -107,6 +109,25 @@ TEST_F(ListCommandsTest, CtrlCCopiesTheSelectedRowsInRowOrder) {
     ListView_SetItemState(ListWnd(), -1, 0u, LVIS_SELECTED);
     SendCtrlKey(ListWnd(), 'C');
     EXPECT_EQ(ReadClipboardText(Dlg()), "");
+}
+
+// SizeOfHeaders' note holds tabs: the cell shows blanks, a copy the tabs.
+TEST_F(ListCommandsTest, TabsShowAsBlanksAndCopyAsTabs) {
+    const CSortListCtrl& list = m_dlg.FieldList();
+    int nTabRow = -1;
+    for (int nRow = 0; nRow < list.RowCount() && nTabRow < 0; ++nRow)
+        if (std::string(list.CellText(nRow, 4)).find('\t') != std::string::npos)
+            nTabRow = nRow;
+    ASSERT_GE(nTabRow, 0);
+    std::string strShown = list.CellText(nTabRow, 4);
+    std::replace(strShown.begin(), strShown.end(), '\t', ' ');
+    EXPECT_EQ(ListCellText(ListWnd(), nTabRow, 4), strShown);
+
+    ListView_SetItemState(ListWnd(), -1, 0u, LVIS_SELECTED);
+    ListView_SetItemState(ListWnd(), nTabRow, LVIS_SELECTED, LVIS_SELECTED);
+    SendCtrlKey(ListWnd(), 'C');
+    EXPECT_NE(ReadClipboardText(Dlg()).find(std::string(list.CellText(nTabRow, 4)) + "\t\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ListCommandsTest, CtrlAAndTheMenuSelectEveryRow) {

@@ -5,6 +5,8 @@
 #include "Fixtures.h"
 #include "views/ListRequests.h"
 
+#include <algorithm>
+
 void MainDlgFixture::SetUp() {
     ASSERT_NE(m_dlg.Create(nullptr), nullptr);
     ::ShowWindow(Dlg(), SW_SHOW);
@@ -50,8 +52,12 @@ RowTexts RowsOf(const CSortListCtrl& list) {
     RowTexts rows;
     for (int nRow = 0; nRow < list.RowCount(); ++nRow) {
         std::vector<std::string> vecCells;
-        for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn)
-            vecCells.push_back(list.CellText(nRow, nColumn));
+        for (int nColumn = 0; nColumn < list.ColumnCount(); ++nColumn) {
+            // As the list view shows it: a tab as a blank.
+            std::string strCell = list.CellText(nRow, nColumn);
+            std::replace(strCell.begin(), strCell.end(), '\t', ' ');
+            vecCells.push_back(std::move(strCell));
+        }
         rows.push_back(std::move(vecCells));
     }
     return rows;

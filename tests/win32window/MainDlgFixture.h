@@ -41,4 +41,5 @@ protected:
     CTestLumvexDlg m_dlg;
 };
 
+// The list's rows as the window shows them (a tab as a blank).
 RowTexts RowsOf(const CSortListCtrl& list);

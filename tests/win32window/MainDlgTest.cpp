@@ -11,6 +11,8 @@
 
 #include "Fixtures.h"
 
+#include <algorithm>
+
 namespace {
 const std::string kBaseTitle = "Lumvex 0.9.3";
 
@@ -95,6 +97,47 @@ TEST_F(MainDlgTest, LoadShowsTitleStatusPathAndTheCoresTree) {
     EXPECT_TRUE(isOpen(hHeaders));
     EXPECT_TRUE(isOpen(hDetails));
     EXPECT_FALSE(isOpen(TreeView_GetChild(TreeWnd(), hDetails)));
+}
+
+// Opening the groups scrolls the tree to their last children; after a load
+// the tree starts at its first node all the same.
+TEST_F(MainDlgTest, TreeStartsAtItsFirstNodeAfterALoad) {
+    // Wine's own DLLs have more top-level nodes than the tree shows at once.
+    for (const std::string& strPath :
+         {FixturePath("resources.exe"),
+          std::string("/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll"),
+          std::string("/usr/lib/i386-linux-gnu/wine/i386-windows/shell32.dll")}) {
+        SCOPED_TRACE(strPath);
+        m_dlg.LoadPeFile(strPath);
+        PumpMessages();
+        ASSERT_TRUE(m_dlg.FieldList().GetImage().IsLoaded());
+        EXPECT_EQ(TreeView_GetFirstVisible(TreeWnd()), TreeView_GetRoot(TreeWnd()));
+        EXPECT_EQ(::GetScrollPos(TreeWnd(), SB_VERT), 0);
+    }
+}
+
+// Paths longer than the box: the drop-down shows each whole.
+TEST_F(MainDlgTest, TheDropDownIsWideEnoughForEveryPath) {
+    HWND hCombo = Item(IDC_COMBO_PATH);
+    for (const char* pszFixture : {"resources.exe", "startup.exe", "exports.dll"})
+        ASSERT_TRUE(LoadFixture(pszFixture));
+    HDC hDC = ::GetDC(hCombo);
+    HGDIOBJ hOldFont =
+        ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(hCombo, WM_GETFONT, 0, 0)));
+    int nWidest = 0;
+    for (const char* pszFixture : {"resources.exe", "startup.exe", "exports.dll"}) {
+        const std::wstring strPath = WideFromUtf8(FixturePath(pszFixture));
+        SIZE size{};
+        ::GetTextExtentPoint32W(hDC, strPath.c_str(), static_cast<int>(strPath.size()), &size);
+        nWidest = std::max(nWidest, static_cast<int>(size.cx));
+    }
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(hCombo, hDC);
+    RECT rcBox{};
+    ::GetWindowRect(hCombo, &rcBox);
+    const auto nDropped = static_cast<int>(::SendMessageW(hCombo, CB_GETDROPPEDWIDTH, 0, 0));
+    EXPECT_GT(nDropped, nWidest);
+    EXPECT_GE(nDropped, rcBox.right - rcBox.left);
 }
 
 TEST_F(MainDlgTest, FailedLoadShowsTheBoxAndLeavesNothingOfTheOldImage) {

@@ -96,6 +96,28 @@ TEST_F(SettingsWinTest, PathHistoryRoundTripsChinesePaths) {
     EXPECT_EQ(loaded.GetPaths(), history.GetPaths());
 }
 
+// Windows' own profile files end their lines with CR LF; one written with LF
+// alone still reads.
+TEST_F(SettingsWinTest, ConfigIsWrittenWithCrLfAndReadWithEither) {
+    CPathHistory history;
+    ASSERT_TRUE(history.Add("C:\\a\\b.dll"));
+    ASSERT_EQ(history.Save(m_strFile), 0);
+    std::string strText;
+    ASSERT_EQ(ReadWholeFile(m_strFile, strText), 0);
+    ASSERT_THAT(strText, EndsWith("Path_1=C:\\a\\b.dll\r\n"));
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\n') {
+            EXPECT_TRUE(i > 0 && strText[i - 1] == '\r') << "bare LF at " << i;
+        }
+    }
+
+    ASSERT_EQ(ReplaceFileContents(m_strFile, "[FilePath]\nPath_1=C:\\x.dll\nPath_2=D:\\y.exe\n"),
+              0);
+    CPathHistory loaded;
+    ASSERT_TRUE(loaded.Load(m_strFile));
+    EXPECT_EQ(loaded.GetPaths(), (std::vector<std::string>{"C:\\x.dll", "D:\\y.exe"}));
+}
+
 TEST_F(SettingsWinTest, ConfigGoesBesideTheProgramOrUnderAppData) {
     EXPECT_TRUE(IsDirectoryWritable(m_strDir));
     EXPECT_FALSE(IsDirectoryWritable(m_strDir + "\\无"));
