@@ -17,29 +17,58 @@ ImagePos GetBoundImportDirectory(const CPeImage& image) {
                             : std::nullopt;
 }
 
-std::int32_t GetBoundImportEntries(const CPeImage& image, std::vector<CBoundImportEntry>& entries) {
+std::int32_t GetBoundImportEntries(const CPeImage& image, std::vector<CBoundImportEntry>& entries,
+                                   WalkCut* pCut) {
     entries.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     if (!image.IsLoaded())
         return -1;
     ImagePos directory = GetBoundImportDirectory(image);
     if (!directory)
         return 0;
     const CImageReader& reader = image.Reader();
+    std::uint32_t cZeroPageEntries = 0;
+    // False when the entry at qwPos may not be listed: past the file's bytes
+    // and over the budget for those.
+    auto charge = [&](std::uint64_t qwPos) {
+        if (image.FileBytesEnd(qwPos) >= qwPos + bound_import::kSize)
+            return true;
+        return ++cZeroPageEntries <= walk_limits::kMaxBoundImportZeroPageEntries;
+    };
     std::uint64_t qwPos = *directory;
+    std::uint64_t qwClaimed = 0;
     while (entries.size() < walk_limits::kMaxBoundImportEntries) {
         auto descriptor = Entry(reader, qwPos);
         if (!descriptor || ((*descriptor)[bound_import::kTimeDateStamp] == 0 &&
                             (*descriptor)[bound_import::kOffsetModuleName] == 0))
             break;
-        entries.push_back({static_cast<std::uint32_t>(qwPos), false});
         const std::uint32_t nRefs = (*descriptor)[bound_import::kNumberOfModuleForwarderRefs];
+        if (!charge(qwPos)) {
+            qwClaimed = entries.size() + 1 + nRefs;
+            break;
+        }
+        entries.push_back({static_cast<std::uint32_t>(qwPos), false});
         qwPos += bound_import::kSize;
         for (std::uint32_t i = 0; i < nRefs && entries.size() < walk_limits::kMaxBoundImportEntries;
              ++i, qwPos += bound_import::kSize) {
             if (!Entry(reader, qwPos))
                 return static_cast<std::int32_t>(entries.size());
+            if (!charge(qwPos)) {
+                qwClaimed = entries.size() + (nRefs - i);
+                break;
+            }
             entries.push_back({static_cast<std::uint32_t>(qwPos), true});
         }
+        if (qwClaimed != 0)
+            break;
+    }
+    if (qwClaimed != 0) {
+        const CWalkCut cut{"kMaxBoundImportZeroPageEntries",
+                           static_cast<std::uint32_t>(entries.size()), qwClaimed};
+        TraceWalkCut("bound import entries", cut);
+        if (pCut != nullptr)
+            *pCut = cut;
     }
     return static_cast<std::int32_t>(entries.size());
 }

@@ -35,21 +35,61 @@ struct CTableLimit {
     const char* pszList; // for the trace line
 };
 
-// The table's count, cut at the buffer's end and at the limit; a cut by the
-// limit, while the buffer holds more, is told.
-std::uint64_t EntriesToRead(const CPeImage& image, const CTableSpan& span, std::uint32_t dwWidth,
-                            const CTableLimit& limit, WalkCut* pCut) {
-    if (pCut != nullptr)
-        pCut->reset();
+// How far a table is listed: its count cut at the buffer's end, at its own
+// limit and at what is left of the directory's budget for entries past the
+// bytes the file fills.
+struct CTablePlan {
+    std::uint64_t qwListed = 0;
+    std::uint64_t qwZeroPageListed = 0; // of them, past the file's bytes
+    WalkCut cut;
+};
+
+CTablePlan PlanTable(const CPeImage& image, const CTableSpan& span, std::uint32_t dwWidth,
+                     const CTableLimit& limit, std::uint64_t qwZeroPageBudget) {
+    CTablePlan plan;
     const std::uint64_t qwInBuffer =
         std::min<std::uint64_t>(span.dwCount, image.Reader().ItemsThatFit(span.dwRva, dwWidth));
-    if (qwInBuffer <= limit.nLimit)
-        return qwInBuffer;
-    const CWalkCut cut{limit.pszName, limit.nLimit, span.dwCount};
-    TraceWalkCut(limit.pszList, cut);
+    const std::uint64_t qwFileEnd = image.FileBytesEnd(span.dwRva);
+    const std::uint64_t qwInFile = std::min<std::uint64_t>(
+        qwInBuffer, qwFileEnd > span.dwRva ? (qwFileEnd - span.dwRva) / dwWidth : 0);
+    plan.qwListed = qwInBuffer;
+    if (qwInBuffer > limit.nLimit) {
+        plan.qwListed = limit.nLimit;
+        plan.cut = CWalkCut{limit.pszName, limit.nLimit, span.dwCount};
+    }
+    const std::uint64_t qwHeld = std::min(plan.qwListed, qwInFile);
+    if (plan.qwListed - qwHeld > qwZeroPageBudget) {
+        plan.qwListed = qwHeld + qwZeroPageBudget;
+        plan.cut = CWalkCut{"kMaxLoadConfigZeroPageEntries",
+                            static_cast<std::uint32_t>(plan.qwListed), span.dwCount};
+    }
+    plan.qwZeroPageListed = plan.qwListed - qwHeld;
+    return plan;
+}
+
+constexpr CTableLimit kSafeSehLimit{"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers,
+                                    "safe SEH handlers"};
+constexpr CTableLimit kGuardCfLimit{"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions,
+                                    "Guard CF functions"};
+
+std::optional<CTablePlan> PlanSafeSehTable(const CPeImage& image, CTableSpan& span) {
+    if (IsPe32Plus(image.Reader()))
+        return std::nullopt;
+    auto found = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
+    if (!found)
+        return std::nullopt;
+    span = *found;
+    return PlanTable(image, span, kSafeSehEntrySize, kSafeSehLimit,
+                     walk_limits::kMaxLoadConfigZeroPageEntries);
+}
+
+// The plan's count, with the cut traced and handed out.
+std::uint64_t Listed(const CTablePlan& plan, const char* pszList, WalkCut* pCut) {
+    if (plan.cut)
+        TraceWalkCut(pszList, *plan.cut);
     if (pCut != nullptr)
-        *pCut = cut;
-    return limit.nLimit;
+        *pCut = plan.cut;
+    return plan.qwListed;
 }
 } // namespace
 
@@ -87,19 +127,16 @@ std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t
     handlers.clear();
     if (pCut != nullptr)
         pCut->reset();
-    if (IsPe32Plus(image.Reader()))
+    CTableSpan span{};
+    auto plan = PlanSafeSehTable(image, span);
+    if (!plan)
         return -1;
-    auto span = TableSpan(image, kSEHandlerTable, kSEHandlerCount);
-    if (!span)
-        return -1;
-    dwTable = span->dwRva;
-    const std::uint64_t n = EntriesToRead(
-        image, *span, kSafeSehEntrySize,
-        {"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, "safe SEH handlers"}, pCut);
+    dwTable = span.dwRva;
+    const std::uint64_t n = Listed(*plan, kSafeSehLimit.pszList, pCut);
     // n is at most the walk's limit, so it fits any size_t.
     handlers.reserve(static_cast<std::size_t>(n));
     for (std::uint64_t i = 0; i < n; ++i)
-        handlers.push_back(*image.Reader().U32(span->dwRva + std::uint64_t{kSafeSehEntrySize} * i));
+        handlers.push_back(*image.Reader().U32(span.dwRva + std::uint64_t{kSafeSehEntrySize} * i));
     return static_cast<std::int32_t>(n);
 }
 
@@ -111,6 +148,8 @@ std::uint32_t GuardCfEntrySize(std::uint32_t dwGuardFlags) {
 std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
                                  WalkCut* pCut) {
     functions.clear();
+    if (pCut != nullptr)
+        pCut->reset();
     const bool bPe32Plus = IsPe32Plus(image.Reader());
     auto span = bPe32Plus ? TableSpan(image, load_config64::kGuardCFFunctionTable,
                                       load_config64::kGuardCFFunctionCount)
@@ -118,9 +157,14 @@ std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFuncti
     if (!span)
         return -1;
     const std::uint32_t dwEntrySize = GuardCfEntrySize(GetLoadConfigGuardFlags(image).value_or(0));
-    const std::uint64_t n = EntriesToRead(
-        image, *span, dwEntrySize,
-        {"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, "Guard CF functions"}, pCut);
+    // Both tables share the budget for entries past the file's bytes; the
+    // safe SEH table, shown first, takes its part first.
+    CTableSpan safeSehSpan{};
+    const auto safeSeh = PlanSafeSehTable(image, safeSehSpan);
+    const std::uint64_t qwBudget =
+        walk_limits::kMaxLoadConfigZeroPageEntries - (safeSeh ? safeSeh->qwZeroPageListed : 0);
+    const std::uint64_t n = Listed(PlanTable(image, *span, dwEntrySize, kGuardCfLimit, qwBudget),
+                                   kGuardCfLimit.pszList, pCut);
     functions.reserve(static_cast<std::size_t>(n));
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t qwPos = std::uint64_t{span->dwRva} + dwEntrySize * i;

@@ -27,13 +27,16 @@ struct CGuardFunction {
 };
 
 // The handler RVAs of SEHandlerTable: SEHandlerCount entries, cut at the
-// buffer's end and walk_limits::kMaxSafeSehHandlers. Returns the table's RVA
+// buffer's end and walk_limits::kMaxSafeSehHandlers. Entries past the bytes
+// the file fills count against walk_limits::kMaxLoadConfigZeroPageEntries,
+// which both tables share, this one first. Returns the table's RVA
 // through dwTable. -1 when the structure has no table, and for PE32+: x64
 // has no SafeSEH table, its two fields are reserved.
 std::int32_t GetSafeSehHandlers(const CPeImage& image, std::vector<std::uint32_t>& handlers,
                                 std::uint32_t& dwTable, WalkCut* pCut = nullptr);
 // The entries of GuardCFFunctionTable, 4 bytes plus the GuardFlags' stride
-// each, cut as above at walk_limits::kMaxGuardCfFunctions. -1 without a table.
+// each, cut as above at walk_limits::kMaxGuardCfFunctions and at what the
+// safe SEH table left of the zero-page budget. -1 without a table.
 std::int32_t GetGuardCfFunctions(const CPeImage& image, std::vector<CGuardFunction>& functions,
                                  WalkCut* pCut = nullptr);
 // The bytes of one Guard CF table entry, from GuardFlags.

@@ -39,6 +39,10 @@ inline constexpr std::uint32_t kMaxDelayImportThunksInDirectory = 0x20000;
 // Bound import descriptors and their forwarder refs together: one per DLL a
 // program imports from, and the refs count is 16 bits wide.
 inline constexpr std::uint32_t kMaxBoundImportEntries = 0x10000;
+// Bound import entries past the bytes the file fills: a descriptor there is
+// the all-zero terminator, but a descriptor's 16-bit refs count reaches 65535
+// zero refs into the loader's zero pages. Real directories lie in the file.
+inline constexpr std::uint32_t kMaxBoundImportZeroPageEntries = 0x100;
 // A TLS callback array names a handful of functions.
 inline constexpr std::uint32_t kMaxTlsCallbacks = 0x1000;
 // Linkers write up to about ten debug directory entries.
@@ -51,6 +55,11 @@ inline constexpr std::uint32_t kMaxSafeSehHandlers = 0x10000;
 // The Guard CF table lists every function whose address is taken; the largest
 // 32-bit DLLs list under 100 000.
 inline constexpr std::uint32_t kMaxGuardCfFunctions = 0x40000;
+// The entries of both load configuration tables together that lie past the
+// bytes the file fills: zeros the loader maps, which a forged count over a
+// huge SizeOfImage lists by the hundred thousand from a file of 4 KiB. Real
+// tables lie in the file.
+inline constexpr std::uint32_t kMaxLoadConfigZeroPageEntries = 0x1000;
 // The linker writes its signature right behind a DOS stub of some hundred
 // bytes; the search for it stops this far behind the DOS header.
 inline constexpr std::uint32_t kMaxRichHeaderSearch = 0x10000;

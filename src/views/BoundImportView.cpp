@@ -39,7 +39,8 @@ constexpr std::array<FieldDef, 3> kForwarderFields = {{
 int ShowBoundImportDirectory(const CPeDocument& document, CViewRows& out) {
     const CPeImage& image = document.Image();
     std::vector<CBoundImportEntry> entries;
-    GetBoundImportEntries(image, entries);
+    WalkCut cut;
+    GetBoundImportEntries(image, entries, &cut);
     int nRows = 0;
     for (const CBoundImportEntry& entry : entries)
         for (const FieldRow& row :
@@ -48,5 +49,6 @@ int ShowBoundImportDirectory(const CPeDocument& document, CViewRows& out) {
             out.AddFieldRow(row);
             ++nRows;
         }
+    out.AddWalkCutRow(cut);
     return nRows;
 }

@@ -7,6 +7,7 @@
 #include "DirectoryLayout.h"
 #include "DirectoryViewTesting.h"
 
+#include "image/LoadConfigWalk.h"
 #include "image/WalkCut.h"
 #include "image/WalkLimits.h"
 #include "views/DetailSelector.h"
@@ -71,7 +72,7 @@ TEST_F(DirectoryGroupWalkCuts, TlsCallbacksPastTheLimitEndInTheCutRow) {
               std::make_pair(static_cast<int>(nLimit), std::string(".text")));
 }
 
-TEST_F(DirectoryGroupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
+TEST_F(DirectoryGroupWalkCuts, LoadConfigTablesOverZeroPagesEndInTheCutRow) {
     CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
@@ -79,15 +80,24 @@ TEST_F(DirectoryGroupWalkCuts, LoadConfigTablesPastTheirLimitsEndInTheCutRow) {
     if (!FitsAddressSpace(bytes))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     Load(std::move(bytes));
+    // Past what the file holds, the tables list zeros up to the budget they
+    // share: each ends in the cut row at what its walk listed.
+    std::vector<std::uint32_t> handlers;
+    std::uint32_t dwTable = 0;
+    std::vector<CGuardFunction> functions;
     const struct {
         LoadConfigTable m_eTable;
-        std::uint32_t m_nLimit;
-    } cases[] = {{LoadConfigTable::SafeSehHandlers, walk_limits::kMaxSafeSehHandlers},
-                 {LoadConfigTable::GuardCfFunctions, walk_limits::kMaxGuardCfFunctions}};
+        int nListed;
+    } cases[] = {
+        {LoadConfigTable::SafeSehHandlers,
+         GetSafeSehHandlers(m_document.Image(), handlers, dwTable)},
+        {LoadConfigTable::GuardCfFunctions, GetGuardCfFunctions(m_document.Image(), functions)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.m_eTable));
-        EXPECT_EQ(ShowDetail(NodeKind::LoadConfigDirectory, 0, static_cast<int>(c.m_eTable)),
-                  std::make_pair(static_cast<int>(c.m_nLimit), CutText(c.m_nLimit, 0xFFFFFFFF)));
+        EXPECT_GT(c.nListed, 0);
+        EXPECT_EQ(
+            ShowDetail(NodeKind::LoadConfigDirectory, 0, static_cast<int>(c.m_eTable)),
+            std::make_pair(c.nListed, CutText(static_cast<std::uint32_t>(c.nListed), 0xFFFFFFFF)));
     }
 }
 

@@ -366,7 +366,10 @@ TEST_F(DirectoryGroupWalk, RichMarkWithoutItsStartMarkIsNone) {
 } // namespace
 
 namespace {
-TEST_F(DirectoryGroupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
+// The tables list what the file holds of them and, past that, zeros the loader
+// maps: of those both together list kMaxLoadConfigZeroPageEntries, the safe
+// SEH table first.
+TEST_F(DirectoryGroupWalk, TableCountsOfFFFFFFFFOverZerosShareTheZeroPageBudget) {
     CDirectorySample sample = DefaultDirectorySample();
     sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
     sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
@@ -374,12 +377,27 @@ TEST_F(DirectoryGroupWalk, TableCountsOfFFFFFFFFOverZerosAreCutAtTheirLimits) {
     if (!FitsAddressSpace(bytes))
         GTEST_SKIP() << "a 4 GiB image needs a 64-bit address space";
     ASSERT_EQ(m_image.LoadFileBytes(bytes.data(), bytes.size()), 0);
+    // The entries up to the end of the raw data that holds each table.
+    auto inFile = [this](std::uint32_t dwTable, std::uint32_t cbEntry) {
+        return static_cast<int>((m_image.FileBytesEnd(dwTable) - dwTable) / cbEntry);
+    };
     std::vector<std::uint32_t> handlers;
     std::uint32_t dwTable = 0;
-    EXPECT_EQ(GetSafeSehHandlers(m_image, handlers, dwTable),
-              static_cast<int>(walk_limits::kMaxSafeSehHandlers));
+    WalkCut cut;
+    const int nHandlers = GetSafeSehHandlers(m_image, handlers, dwTable, &cut);
+    EXPECT_GE(inFile(dwTable, 4), static_cast<int>(sample.m_loadConfig.m_sehHandlers.size()));
+    EXPECT_EQ(nHandlers,
+              inFile(dwTable, 4) + static_cast<int>(walk_limits::kMaxLoadConfigZeroPageEntries));
+    ASSERT_TRUE(cut);
+    EXPECT_STREQ(cut->pszLimit, "kMaxLoadConfigZeroPageEntries");
     std::vector<CGuardFunction> functions;
-    EXPECT_EQ(GetGuardCfFunctions(m_image, functions),
-              static_cast<int>(walk_limits::kMaxGuardCfFunctions));
+    const int nFunctions = GetGuardCfFunctions(m_image, functions, &cut);
+    ASSERT_FALSE(functions.empty());
+    EXPECT_GE(inFile(functions[0].dwPos, 4),
+              static_cast<int>(sample.m_loadConfig.m_guardFunctions.size()));
+    EXPECT_EQ(nFunctions, inFile(functions[0].dwPos,
+                                 GuardCfEntrySize(GetLoadConfigGuardFlags(m_image).value_or(0))));
+    ASSERT_TRUE(cut);
+    EXPECT_STREQ(cut->pszLimit, "kMaxLoadConfigZeroPageEntries");
 }
 } // namespace

@@ -243,7 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CDumpCut{"ImportDescriptorsPastTheLimit",
                              {},
                              "    列表在 65536 项处截断，目录声明 65537 项  (kind 0, index 65536)",
-                             "(walk_limits::kMaxImportDescriptors)"}),
+                             "(walk_limits::kMaxImportDescriptors)"},
+                    CDumpCut{"LoadConfigAndBoundRefsInImageOf4GiB",
+                             {"--view", "11:0"},
+                             "\t\t\t\t列表在 320 项处截断，目录声明 65536 项",
+                             "(walk_limits::kMaxBoundImportZeroPageEntries)"}),
     [](const testing::TestParamInfo<CDumpCut>& caseInfo) {
         return std::string(caseInfo.param.pszImage);
     });
@@ -277,6 +281,7 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "DelayDescriptorsPastTheLimit",
                                              "TlsCallbacksPastTheLimit",
                                              "LoadConfigTableCountsMaxInImageOf4GiB",
+                                             "LoadConfigAndBoundRefsInImageOf4GiB",
                                              "ResourceDataEntriesOfTheirOwnZeroPages",
                                              "ImportDescriptorsShareOneThunkArray",
                                              "DelayDescriptorsShareOneThunkArray",

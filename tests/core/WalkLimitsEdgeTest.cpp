@@ -253,29 +253,79 @@ CListed RelocationEntries(std::uint32_t n) {
     return {offsets.size(), cut.has_value()};
 }
 
-// A load configuration whose count at dwCountField claims n entries of the
-// table at dwTableField, which lies in zero-filled pages large enough for them.
-CListed LoadConfigTable(std::uint32_t n, std::uint32_t dwTableField, std::uint32_t dwCountField,
-                        bool bGuard) {
-    ByteVector bytes(0x5C);
-    PutU32(bytes, 0, 0x5C);
-    PutU32(bytes, dwTableField, 0x00400000 + kSectionRva + 0x1000);
-    PutU32(bytes, dwCountField, n);
-    CImage image(10, bytes, 0x5C, kSectionRva + 0x1000 + 4 * (n + 1));
+constexpr std::uint32_t kLoadConfigSize = 0x5C;
+constexpr std::uint32_t kImageBase = 0x00400000;
+
+// What the table of the load configuration in image lists, and whether it says
+// it was cut.
+CListed ListLoadConfigTable(const CPeImage& image, bool bGuard) {
     WalkCut cut;
     std::size_t cListed = 0;
     if (bGuard) {
         std::vector<CGuardFunction> functions;
-        GetGuardCfFunctions(image.image, functions, &cut);
+        GetGuardCfFunctions(image, functions, &cut);
         cListed = functions.size();
     } else {
         std::vector<std::uint32_t> handlers;
         std::uint32_t dwTable = 0;
-        GetSafeSehHandlers(image.image, handlers, dwTable, &cut);
+        GetSafeSehHandlers(image, handlers, dwTable, &cut);
         cListed = handlers.size();
     }
     return {cListed, cut.has_value()};
 }
+
+// A load configuration whose count at dwCountField claims n entries of the
+// table at dwTableField, which the file holds whole right behind it.
+CListed LoadConfigTable(std::uint32_t n, std::uint32_t dwTableField, std::uint32_t dwCountField,
+                        bool bGuard) {
+    ByteVector bytes(0x1000 + 4 * (std::size_t{n} + 1));
+    PutU32(bytes, 0, kLoadConfigSize);
+    PutU32(bytes, dwTableField, kImageBase + kSectionRva + 0x1000);
+    PutU32(bytes, dwCountField, n);
+    CImage image(10, bytes, kLoadConfigSize);
+    return ListLoadConfigTable(image.image, bGuard);
+}
+
+// Both tables in the zero-filled pages, n entries between them, the safe SEH
+// table half of them: what both list together. The Guard CF table says
+// whether it was cut, as it takes what the safe SEH table left.
+CListed LoadConfigZeroPages(std::uint32_t n) {
+    const std::uint32_t cSafeSeh = n / 2;
+    ByteVector bytes(kLoadConfigSize);
+    PutU32(bytes, 0, kLoadConfigSize);
+    PutU32(bytes, 0x40, kImageBase + 0x100000);
+    PutU32(bytes, 0x44, cSafeSeh);
+    PutU32(bytes, 0x50, kImageBase + 0x100000 + 4 * cSafeSeh);
+    PutU32(bytes, 0x54, n - cSafeSeh);
+    CImage image(10, bytes, kLoadConfigSize, 0x100000 + 4 * (n + 1));
+    const CListed safeSeh = ListLoadConfigTable(image.image, false);
+    EXPECT_EQ(safeSeh.qwListed, cSafeSeh);
+    EXPECT_EQ(safeSeh.cut, std::optional<bool>(false));
+    const CListed guard = ListLoadConfigTable(image.image, true);
+    return {safeSeh.qwListed + guard.qwListed, guard.cut};
+}
+
+// A bound import descriptor at the end of its section's raw data, whose n
+// forwarder refs lie in the zero-filled pages behind it: the refs listed.
+CListed BoundImportZeroPages(std::uint32_t n) {
+    constexpr std::uint32_t kRawSize = 0x200;
+    ByteVector bytes(kRawSize);
+    PutU32(bytes, kRawSize - 8, 1); // TimeDateStamp
+    PutU16(bytes, kRawSize - 2, static_cast<std::uint16_t>(n));
+    CPeBuilder builder;
+    builder.AddSection(
+        {.m_strName = ".edge", .m_dwVirtualAddress = kSectionRva, .m_data = std::move(bytes)});
+    builder.SetDataDirectory(11, kSectionRva + kRawSize - 8, 8);
+    builder.SetSizeOfImage(kSectionRva + 0x10000 + 8 * n);
+    const ByteVector file = builder.Build();
+    CPeImage image;
+    EXPECT_EQ(image.LoadFileBytes(file.data(), file.size()), 0);
+    std::vector<CBoundImportEntry> entries;
+    WalkCut cut;
+    GetBoundImportEntries(image, entries, &cut);
+    return {entries.empty() ? 0 : entries.size() - 1, cut.has_value()};
+}
+
 CListed SafeSehHandlers(std::uint32_t n) {
     return LoadConfigTable(n, 0x40, 0x44, false);
 }
@@ -438,7 +488,11 @@ INSTANTIATE_TEST_SUITE_P(
         CLimitCase{"kMaxRelocationEntries", walk_limits::kMaxRelocationEntries, RelocationEntries},
         CLimitCase{"kMaxSafeSehHandlers", walk_limits::kMaxSafeSehHandlers, SafeSehHandlers},
         CLimitCase{"kMaxGuardCfFunctions", walk_limits::kMaxGuardCfFunctions, GuardCfFunctions},
+        CLimitCase{"kMaxLoadConfigZeroPageEntries", walk_limits::kMaxLoadConfigZeroPageEntries,
+                   LoadConfigZeroPages},
         CLimitCase{"kMaxBoundImportEntries", walk_limits::kMaxBoundImportEntries, BoundImports},
+        CLimitCase{"kMaxBoundImportZeroPageEntries", walk_limits::kMaxBoundImportZeroPageEntries,
+                   BoundImportZeroPages},
         CLimitCase{"kMaxDebugEntries", walk_limits::kMaxDebugEntries, DebugEntries},
         CLimitCase{"kMaxTlsCallbacks", walk_limits::kMaxTlsCallbacks, TlsCallbacks},
         CLimitCase{"kMaxDelayImportDescriptors", walk_limits::kMaxDelayImportDescriptors,

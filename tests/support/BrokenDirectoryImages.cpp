@@ -181,6 +181,16 @@ void AddLoadConfigCases(std::vector<CBrokenImage>& cases) {
                          sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
                          return BuildDirectoryImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
                      }});
+    cases.push_back({"LoadConfigAndBoundRefsInImageOf4GiB", kLoads, [] {
+                         // Both tables and a descriptor's refs reach into the zero-filled
+                         // pages together: what they list of those shares their budgets.
+                         CDirectorySample sample = DefaultDirectorySample();
+                         sample.m_loadConfig.m_dwSehCount = 0xFFFFFFFF;
+                         sample.m_loadConfig.m_dwGuardCount = 0xFFFFFFFF;
+                         sample.m_loadConfig.m_dwGuardFlags = 0xF0000500;
+                         sample.m_boundModules.at(0).m_wForwarderCount = 0xFFFF;
+                         return BuildDirectoryImage(sample).SetSizeOfImage(0xFFFFFFFF).Build();
+                     }});
 }
 
 void AddRichCases(std::vector<CBrokenImage>& cases) {
