@@ -25,25 +25,6 @@
 #include <vector>
 
 namespace {
-// Counts what is written and keeps none of it.
-class CCountingBuffer : public std::streambuf {
-public:
-    std::uint64_t Written() const { return m_cbWritten; }
-
-protected:
-    int_type overflow(int_type ch) override {
-        ++m_cbWritten;
-        return traits_type::not_eof(ch);
-    }
-    std::streamsize xsputn(const char_type*, std::streamsize cb) override {
-        m_cbWritten += static_cast<std::uint64_t>(cb);
-        return cb;
-    }
-
-private:
-    std::uint64_t m_cbWritten = 0;
-};
-
 // The bytes of --all as text for a file that loads.
 std::uint64_t AllTextBytes(const ByteVector& bytes) {
     const CLogCapture log; // cut lists log their cuts
