@@ -161,10 +161,10 @@ void CSortListView::SelectAll() {
 void CSortListView::SetEveryRowSelected(bool bSelected) {
     // Row -1 stands for every row. Some list views (Wine's) invalidate each
     // row on the way, 64 000 rows in seconds: the list repaints once instead.
-    const bool bStopped = m_nBulkDepth == 0 && SetRedraw(false);
+    const bool bStopped = m_nBulkDepth == 0 && StopRedraw();
     ListView_SetItemState(m_hList, -1, bSelected ? LVIS_SELECTED : 0u, LVIS_SELECTED);
     if (bStopped)
-        SetRedraw(true);
+        ResumeRedraw();
 }
 
 void CSortListView::OnListChanging(const ListChange& change) {
@@ -218,7 +218,7 @@ void CSortListView::BeginBulkChange() {
     // Each column and count change would repaint the list and its header:
     // under Wine tens of milliseconds each. They are painted once, at the end.
     if (m_nBulkDepth++ == 0 && m_hList != nullptr)
-        m_bRedrawStopped = SetRedraw(false);
+        m_bRedrawStopped = StopRedraw();
 }
 
 void CSortListView::EndBulkChange() {
@@ -234,24 +234,37 @@ void CSortListView::EndBulkChange() {
         FitColumns(m_pList->ColumnSetVersion() != m_uFittedColumnSet);
     if (m_bRedrawStopped) {
         m_bRedrawStopped = false;
-        SetRedraw(true);
+        ResumeRedraw();
     }
 }
 
-bool CSortListView::SetRedraw(bool bRedraw) {
-    // WM_SETREDRAW TRUE would also show a hidden window.
-    if ((::GetWindowLongPtrW(m_hList, GWL_STYLE) & WS_VISIBLE) == 0)
+namespace {
+bool IsShown(HWND hWnd) {
+    return hWnd != nullptr && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+} // namespace
+
+bool CSortListView::StopRedraw() {
+    // WM_SETREDRAW TRUE shows a window (FALSE takes its WS_VISIBLE away), so
+    // a hidden list or header is left as it is, and only what was stopped
+    // resumes.
+    if (!IsShown(m_hList))
         return false;
-    HWND hHeader = GetHeader();
-    ::SendMessageW(m_hList, WM_SETREDRAW, bRedraw ? TRUE : FALSE, 0);
-    if (hHeader != nullptr)
-        ::SendMessageW(hHeader, WM_SETREDRAW, bRedraw ? TRUE : FALSE, 0);
-    if (bRedraw) {
-        ::InvalidateRect(m_hList, nullptr, TRUE);
-        if (hHeader != nullptr)
-            ::InvalidateRect(hHeader, nullptr, TRUE);
-    }
+    ::SendMessageW(m_hList, WM_SETREDRAW, FALSE, 0);
+    m_bHeaderRedrawStopped = IsShown(GetHeader());
+    if (m_bHeaderRedrawStopped)
+        ::SendMessageW(GetHeader(), WM_SETREDRAW, FALSE, 0);
     return true;
+}
+
+void CSortListView::ResumeRedraw() {
+    ::SendMessageW(m_hList, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(m_hList, nullptr, TRUE);
+    if (m_bHeaderRedrawStopped) {
+        m_bHeaderRedrawStopped = false;
+        ::SendMessageW(GetHeader(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(GetHeader(), nullptr, TRUE);
+    }
 }
 
 // Each column widened to its widest cell, so every value can be read without

@@ -58,9 +58,10 @@ private:
                                      UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
     void OnGetDispInfo(NMLVDISPINFOW& info);
     void SetEveryRowSelected(bool bSelected);
-    // Stops or resumes the painting of the list and its header; false, doing
-    // nothing, while the list is hidden.
-    bool SetRedraw(bool bRedraw);
+    // Stops the painting of the list and its header; false, doing nothing,
+    // while the list is hidden. ResumeRedraw paints them again.
+    bool StopRedraw();
+    void ResumeRedraw();
     void SyncCountOutsideBulkChange();
     int SampleWidth() const;
     void InsertColumns(int nFirst, int nLast);
@@ -74,6 +75,7 @@ private:
     int m_nBulkDepth = 0;
     bool m_bCountChanged = false;
     bool m_bRedrawStopped = false;
+    bool m_bHeaderRedrawStopped = false;
     unsigned m_uFittedColumnSet = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "views/TreeMenus.h"
 #include "win32/Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,50 @@ std::vector<std::string> ChildTexts(HWND hTree, HTREEITEM hParent) {
          hChild = TreeView_GetNextSibling(hTree, hChild))
         vecTexts.push_back(TreeItemText(hTree, hChild));
     return vecTexts;
+}
+
+// The share of the list's rows area painted in a selection colour, as it is on the screen.
+double SelectionShare(HWND hList) {
+    RECT rc{};
+    ::GetClientRect(hList, &rc);
+    RECT rcHeader{};
+    ::GetWindowRect(ListView_GetHeader(hList), &rcHeader);
+    const int nTop = rcHeader.bottom - rcHeader.top;
+    const int nWidth = rc.right;
+    const int nHeight = rc.bottom - nTop;
+    if (nWidth <= 0 || nHeight <= 0)
+        return 0;
+    HDC hDC = ::GetDC(hList);
+    HDC hMemDC = ::CreateCompatibleDC(hDC);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, nWidth, nHeight);
+    HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
+    ::BitBlt(hMemDC, 0, 0, nWidth, nHeight, hDC, 0, nTop, SRCCOPY);
+    ::SelectObject(hMemDC, hOld);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> vecPixels(static_cast<std::size_t>(nWidth) *
+                                 static_cast<std::size_t>(nHeight));
+    ::GetDIBits(hMemDC, hBitmap, 0, static_cast<UINT>(nHeight), vecPixels.data(), &info,
+                DIB_RGB_COLORS);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemDC);
+    ::ReleaseDC(hList, hDC);
+    // A DIB pixel is 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const auto pixelOf = [](COLORREF colour) {
+        return static_cast<DWORD>(GetRValue(colour)) << 16 |
+               static_cast<DWORD>(GetGValue(colour)) << 8 | GetBValue(colour);
+    };
+    const DWORD dwFocused = pixelOf(::GetSysColor(COLOR_HIGHLIGHT));
+    const DWORD dwUnfocused = pixelOf(::GetSysColor(COLOR_BTNFACE));
+    const auto nSelected = std::count_if(vecPixels.begin(), vecPixels.end(), [&](DWORD dwPixel) {
+        return (dwPixel & 0xFFFFFF) == dwFocused || (dwPixel & 0xFFFFFF) == dwUnfocused;
+    });
+    return static_cast<double>(nSelected) / static_cast<double>(vecPixels.size());
 }
 
 const PeTreeNode* FindNode(const PeTreeNode& node, NodeKind eKind, int nIndex) {
@@ -188,6 +233,26 @@ TEST_F(LongListTest, CtrlAThenCtrlCCopiesEveryRowAndTheFocusStays) {
         vecAll[static_cast<std::size_t>(i)] = i;
     EXPECT_EQ(ReadClipboardText(Dlg()), CopyOf(vecAll));
     EXPECT_TRUE(::IsWindowVisible(ListWnd()));
+}
+
+// Select all and clear stop the list's painting while they change every row:
+// it paints again after each, and after every change of its contents.
+TEST_F(LongListTest, TheListPaintsItsSelectionAfterSelectAllAndClear) {
+    ShowHandlerList();
+    ListView_SetItemState(ListWnd(), -1, 0u, LVIS_SELECTED);
+    ::UpdateWindow(ListWnd());
+    const double dCleared = SelectionShare(ListWnd());
+    SendCtrlKey(ListWnd(), 'A');
+    ::UpdateWindow(ListWnd());
+    const double dSelected = SelectionShare(ListWnd());
+    EXPECT_GT(dSelected, 0.5) << "cleared: " << dCleared;
+    EXPECT_LT(dCleared, 0.2);
+    // Another list in its place, then the same again: painted each time.
+    ClickItem(FindItem(NodeKind::DosHeader, 0));
+    ShowHandlerList();
+    SendCtrlKey(ListWnd(), 'A');
+    ::UpdateWindow(ListWnd());
+    EXPECT_GT(SelectionShare(ListWnd()), 0.5);
 }
 
 TEST_F(LongListTest, CtrlCCopiesExactlyTheSelectedRowsOfALongList) {
