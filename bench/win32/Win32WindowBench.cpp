@@ -168,9 +168,18 @@ private:
     // The node of a kind and index, its item made and selected, right-clicked
     // and the command chosen from its menu, as a user does it.
     void RunNodeCommand(NodeKind eKind, int nIndex, int nCommand) {
-        HTREEITEM hItem = ItemOfKind(eKind, nIndex);
+        RightClickAt(NodeInSight(eKind, nIndex), nCommand);
+    }
+
+    // Where the node is on the screen, its group opened and scrolled to it
+    // as a user does before the click.
+    POINT NodeInSight(NodeKind eKind, int nIndex) {
+        return TreeItemScreenPoint(TreeWnd(), ItemOfKind(eKind, nIndex));
+    }
+
+    void RightClickAt(POINT ptScreen, int nCommand) {
         m_dlg.m_nMenuAnswer = nCommand;
-        m_dlg.OnTreeRClickAt(TreeItemScreenPoint(TreeWnd(), hItem));
+        m_dlg.OnTreeRClickAt(ptScreen);
         PaintNow(Dlg());
     }
 
@@ -262,17 +271,16 @@ private:
               CShown{"BM_Win32ShowRelocationList", NodeKind::RelocationBlock,
                      kCmdViewRelocationItems}}) {
             int nRows = 0;
+            POINT ptNode{};
             CResult result = Measure(
                 shown.pszName, m_nRepetitions,
                 [&] {
-                    // The node in sight, as the user has it before the click.
-                    TreeItemScreenPoint(TreeWnd(), ItemOfKind(shown.eKind, 0));
                     // Another list first, so that each command fills the list anew.
-                    m_dlg.OnTreeClickAt(
-                        TreeItemScreenPoint(TreeWnd(), ItemOfKind(NodeKind::DosHeader, 0)));
+                    m_dlg.OnTreeClickAt(NodeInSight(NodeKind::DosHeader, 0));
+                    ptNode = NodeInSight(shown.eKind, 0);
                     PaintNow(Dlg());
                 },
-                [&] { RunNodeCommand(shown.eKind, 0, shown.nCommand); },
+                [&] { RightClickAt(ptNode, shown.nCommand); },
                 [&]() -> std::string {
                     nRows = ListView_GetItemCount(ListWnd());
                     return nRows > 0 ? "" : "the list is empty";
