@@ -77,5 +77,14 @@ int CaptionWidth(HWND hWnd, std::string_view strTitle) {
         nWidth += ::GetSystemMetrics(SM_CXSMICON) + nAverageChar;
     RECT rcFrame{0, 0, 0, 0};
     ::AdjustWindowRectEx(&rcFrame, dwStyle, FALSE, dwExStyle);
-    return nWidth + static_cast<int>(rcFrame.right - rcFrame.left);
+    nWidth += static_cast<int>(rcFrame.right - rcFrame.left);
+    // A longer title ends in the system's ellipsis rather than leave the screen.
+    HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(
+            ::MonitorFromWindow(hOwner != nullptr ? hOwner : hWnd, MONITOR_DEFAULTTONEAREST),
+            &monitor))
+        nWidth = std::min(nWidth, static_cast<int>(monitor.rcWork.right - monitor.rcWork.left));
+    return nWidth;
 }

@@ -17,5 +17,7 @@ RECT CenteredRect(const RECT& rcWindow, const RECT& rcOwner, const RECT& rcWork)
 void CenterOverOwner(HWND hWnd);
 
 // The outer width a window with this window's styles needs for the whole
-// title in the caption font, beside its caption buttons and inside its frame.
+// title in the caption font, beside its caption buttons and inside its frame;
+// at most the width of the work area of its owner's monitor (its own, when
+// it has no owner).
 int CaptionWidth(HWND hWnd, std::string_view strTitle);

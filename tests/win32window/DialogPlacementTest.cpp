@@ -115,3 +115,19 @@ TEST(DialogPlacementTest, AboutBoxAndTaskManagerOpenOverTheMainWindow) {
         }
     }
 }
+
+// A title needs room as its text grows, up to the screen's width and no further.
+TEST(DialogPlacementTest, TheCaptionWidthGrowsWithTheTitleUpToTheWorkArea) {
+    CTestAboutDlg dlg;
+    HWND hWnd = dlg.Create(nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    const RECT rcWork = WorkAreaOf(hWnd);
+    const std::string strShort = "图标\\1\\英语（美国） 0x0409";
+    const int nShort = CaptionWidth(hWnd, strShort);
+    EXPECT_GT(nShort, CaptionTextWidth(strShort));
+    EXPECT_GT(CaptionWidth(hWnd, strShort + strShort), nShort);
+    std::string strLong;
+    while (CaptionTextWidth(strLong) <= rcWork.right - rcWork.left)
+        strLong += strShort;
+    EXPECT_EQ(CaptionWidth(hWnd, strLong), rcWork.right - rcWork.left);
+}
