@@ -54,10 +54,7 @@ public:
     CBenchDllWindow() : m_strPath(m_dir.FilePath("big.dll")) {
         WriteBenchDllFile(m_strPath);
         m_dlg.Presenter().OnInitDialog(std::nullopt, std::nullopt);
-        m_dlg.show();
-        QApplication::processEvents();
         m_dlg.LoadPeFile(QString::fromStdString(m_strPath));
-        QApplication::processEvents();
     }
 
     CBenchLumvexDlg& Dlg() { return m_dlg; }
@@ -120,10 +117,12 @@ std::string ColumnTitles(const CSortListCtrl& list) {
     return strTitles;
 }
 
-// Where the list goes back to between clicks: another view, with other columns.
+// Where the list goes back to between clicks: another view, with other
+// columns, painted, so that no paint of it is left for the timed click.
 void ShowDosHeader(CBenchDllWindow& window) {
     window.Dlg().OnTreeClick(window.FindNode({"头部", "DOS 头"}));
     QApplication::processEvents();
+    window.Dlg().repaint();
 }
 
 // A right click on the node and the menu's item, until the window is painted.
@@ -137,6 +136,8 @@ void BenchDetailListClick(benchmark::State& state, std::initializer_list<const c
         return;
     }
     dlg.m_strMenuChoice = QString::fromUtf8(pszMenuItem);
+    // Shown only while its own benchmarks run, so the others paint no more than before.
+    dlg.show();
     // The user has scrolled the node into sight before clicking it.
     CPeTreeCtrl& tree = dlg.Tree();
     for (QModelIndex parent = node.parent(); parent.isValid(); parent = parent.parent())
@@ -172,6 +173,8 @@ void BenchDetailListClick(benchmark::State& state, std::initializer_list<const c
         }
     }
     state.counters["list_rows"] = nRows;
+    dlg.hide();
+    QApplication::processEvents();
 }
 
 void BM_WindowClickExportList(benchmark::State& state) {
