@@ -1,8 +1,9 @@
 // The Win32 window on big images, under Wine: opening a DLL with 21 194
 // relocation blocks (title shown, tree filled and painted), Ctrl+A and Ctrl+C
 // on a list of 64 611 rows, and the tree's menu command that shows the
-// biggest lists. Each benchmark runs a few times and reports the median, as
-// JSON in the shape Google Benchmark writes, for scripts/bench-table.
+// biggest lists (the export function list, the last relocation block's entries). Each benchmark
+// runs a few times and reports the median, as JSON in the shape Google Benchmark writes, for
+// scripts/bench-table.
 //
 //   lumvex_win32_window_bench [--repetitions N] [--bench-dll PATH] > results.json
 
@@ -264,11 +265,17 @@ private:
         struct CShown {
             const char* pszName;
             NodeKind eKind;
+            int nIndex;
             int nCommand;
         };
+        // The last relocation block: the group's items are all made and opened.
+        const PeTreeNode* pFirstBlock =
+            FindNode(*m_dlg.Presenter().Tree().Root(), NodeKind::RelocationBlock, 0);
+        const int nLastBlock =
+            pFirstBlock == nullptr ? 0 : pFirstBlock->pParent->vecChildren.back()->nViewIndex;
         for (const CShown& shown :
-             {CShown{"BM_Win32ShowExportList", NodeKind::ExportDirectory, kCmdViewExportItems},
-              CShown{"BM_Win32ShowRelocationList", NodeKind::RelocationBlock,
+             {CShown{"BM_Win32ShowExportList", NodeKind::ExportDirectory, 0, kCmdViewExportItems},
+              CShown{"BM_Win32ShowRelocationList", NodeKind::RelocationBlock, nLastBlock,
                      kCmdViewRelocationItems}}) {
             int nRows = 0;
             POINT ptNode{};
@@ -277,7 +284,7 @@ private:
                 [&] {
                     // Another list first, so that each command fills the list anew.
                     m_dlg.OnTreeClickAt(NodeInSight(NodeKind::DosHeader, 0));
-                    ptNode = NodeInSight(shown.eKind, 0);
+                    ptNode = NodeInSight(shown.eKind, shown.nIndex);
                     PaintNow(Dlg());
                 },
                 [&] { RightClickAt(ptNode, shown.nCommand); },
