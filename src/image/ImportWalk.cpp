@@ -108,7 +108,7 @@ std::uint32_t ThunksWithinNameBudget(const CPeImage& image, ImagePos descriptor,
 // The descriptor array as the views list it, and the limit that cut it, if
 // any; thunkNamesCut, where the names ran out inside the last one listed.
 WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors,
-                        std::optional<std::pair<std::size_t, std::uint32_t>>& thunkNamesCut) {
+                        std::optional<CImportThunkNamesCut>& thunkNamesCut) {
     const CImageReader& reader = image.Reader();
     descriptors.clear();
     thunkNamesCut.reset();
@@ -131,7 +131,7 @@ WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors
                           CountThunks(reader, image.GetOriginalFirstThunkArray(current));
         const std::uint32_t cNamed = ThunksWithinNameBudget(image, current, names);
         if (cNamed != kAllThunks) {
-            thunkNamesCut.emplace(descriptors.size() - 1, cNamed);
+            thunkNamesCut = CImportThunkNamesCut{descriptors.size() - 1, cNamed};
             current = image.GetNextImportDescriptor(current);
             if (current)
                 pszLimit = "kMaxNameBytesInDirectory";
@@ -167,11 +167,7 @@ std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors,
     if (!IsLoaded())
         return -1;
     if (!m_bDescriptorsWalked) {
-        std::optional<std::pair<std::size_t, std::uint32_t>> thunkNamesCut;
-        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors, thunkNamesCut);
-        m_importThunkNamesCut.reset();
-        if (thunkNamesCut)
-            m_importThunkNamesCut = CThunkNamesCut{thunkNamesCut->first, thunkNamesCut->second};
+        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors, m_importThunkNamesCut);
         m_bDescriptorsWalked = true;
     }
     descriptors = m_importDescriptors;

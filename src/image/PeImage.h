@@ -26,6 +26,13 @@ using ImportDescriptorList = std::vector<std::uint32_t>;
 using ImportDllNameList = std::vector<std::uint32_t>;
 using RelocationBlockList = std::vector<std::uint32_t>;
 
+// The import descriptor listed last when its thunks' names ran out of
+// walk_limits::kMaxNameBytesInDirectory, and the thunks its arrays list.
+struct CImportThunkNamesCut {
+    std::size_t nDescriptor;
+    std::uint32_t dwThunks;
+};
+
 class CPeImage {
 public:
     CPeImage() = default;
@@ -172,13 +179,7 @@ private:
     mutable bool m_bDescriptorsWalked = false;
     mutable ImportDescriptorList m_importDescriptors;
     mutable WalkCut m_importDescriptorsCut;
-    // The descriptor listed last when its thunks' names ran out of
-    // walk_limits::kMaxNameBytesInDirectory, and the thunks its arrays list.
-    struct CThunkNamesCut {
-        std::size_t nDescriptor;
-        std::uint32_t dwThunks;
-    };
-    mutable std::optional<CThunkNamesCut> m_importThunkNamesCut;
+    mutable std::optional<CImportThunkNamesCut> m_importThunkNamesCut;
     // The section table as ranges, for the file offset and section name of an
     // RVA; made on the first question.
     mutable std::optional<CSectionLookup> m_sectionLookup;
