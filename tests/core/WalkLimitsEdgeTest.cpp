@@ -443,7 +443,7 @@ std::map<std::uint32_t, std::uint32_t> PutNameRecords(ByteVector& bytes,
             if (!records.contains(cch)) {
                 records[cch] = kSectionRva + static_cast<std::uint32_t>(bytes.size());
                 bytes.resize(bytes.size() + 2 + cch + 2, 0);
-                std::fill_n(bytes.end() - 2 - cch, cch, 'n');
+                std::fill_n(bytes.end() - 2 - static_cast<std::ptrdiff_t>(cch), cch, 'n');
             }
     return records;
 }

@@ -130,7 +130,7 @@ ByteVector LongNameImage(int nDirectory, std::uint32_t cDescriptors, std::uint32
     const std::uint32_t dwRecord = (cDescriptors + 1) * cbDescriptor;
     const std::uint32_t dwThunks = dwRecord + 2 + kLongNameBytes + 2;
     ByteVector bytes(dwThunks + (cThunks + 1) * 4);
-    std::fill_n(bytes.begin() + dwRecord + 2, kLongNameBytes, 'n');
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(dwRecord) + 2, kLongNameBytes, 'n');
     for (std::uint32_t i = 0; i < cThunks; ++i)
         PutU32(bytes, dwThunks + 4 * i, kLongNameRva + dwRecord);
     for (std::uint32_t i = 0; i < cDescriptors; ++i)
