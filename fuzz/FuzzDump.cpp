@@ -8,7 +8,7 @@
 #include "dump/DumpAll.h"
 
 #include "cmn/oxl_Log.h"
-#include "views/PeListCtrl.h"
+#include "document/PeDocument.h"
 #include "views/PeTreeContent.h"
 
 #include <cstddef>
@@ -28,14 +28,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t cbData) {
     CPeDocument document;
-    CPeListCtrl list{document};
     const std::int32_t nLoad = document.Image().LoadFileBytes(pData, cbData);
     CPeTreeContent tree;
     BuildTree(tree, document.Image());
     if (nLoad == 0) {
         CCountingBuffer text;
         std::ostream textOut(&text);
-        WriteAllText(textOut, list, tree);
+        WriteAllText(textOut, document, tree);
         if (text.Written() > OutputBound(cbData)) {
             std::fprintf(stderr,
                          "fuzz_dump: --all wrote %llu bytes of text for %zu bytes of input, over "
@@ -47,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t cbD
     }
     CCountingBuffer json;
     std::ostream jsonOut(&json);
-    WriteAllJson(jsonOut, list, tree, "fuzz input", nLoad);
+    WriteAllJson(jsonOut, document, tree, "fuzz input", nLoad);
     return 0;
 }

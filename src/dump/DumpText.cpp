@@ -52,7 +52,9 @@ bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
     return true;
 }
 
-void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+} // namespace
+
+void WriteTextLine(COutBuffer& out, std::span<const std::string_view> cells) {
     if (WriteBackToBack(out, cells))
         return;
     // The line copied whole into the buffer; only if a cell may hold a byte
@@ -82,7 +84,6 @@ void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
     }
     out.Put('\n');
 }
-} // namespace
 
 std::string EscapeText(std::string_view strText) {
     std::string strEscaped;
@@ -140,9 +141,9 @@ void WriteListText(COutBuffer& out, const CDumpedList& list) {
     std::vector<std::string_view> vecTitles;
     for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
         vecTitles.emplace_back(rows.ColumnTitle(nColumn));
-    WriteCells(out, vecTitles);
+    WriteTextLine(out, vecTitles);
     for (const RowRecord& row : rows.Rows())
-        WriteCells(out, row.Texts());
+        WriteTextLine(out, row.Texts());
 }
 
 void WriteListCaption(COutBuffer& out, const CDumpedList& list) {
