@@ -9,8 +9,9 @@
 void WriteAllText(COutBuffer& out, const CPeDocument& document, const CPeTreeContent& tree) {
     WriteTreeText(out, tree);
     CDumpRows rows(DumpFormat::Text);
-    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
-        for (const CListRequest& request : vecRequests) {
+    // One request list at a time: each holds an entry per relocation block.
+    for (const bool bDetails : {false, true})
+        for (const CListRequest& request : bDetails ? DetailRequests(tree) : ViewRequests(tree)) {
             const CDumpedList dumped = FillDumpRows(document, request, rows);
             out.Put('\n');
             rows.Write(out, dumped);

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <utility>
 
-COutBuffer::COutBuffer(Sink sink)
-    : m_sink(std::move(sink)), m_cbCapacity(kBufferBytes),
-      m_pBuffer(std::make_unique_for_overwrite<char[]>(m_cbCapacity)) {}
+namespace {
+char* AllocateBytes(std::size_t cb) {
+    auto* p = static_cast<char*>(std::malloc(cb));
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+} // namespace
 
-COutBuffer::COutBuffer()
-    : m_cbCapacity(kHeldBufferBytes),
-      m_pBuffer(std::make_unique_for_overwrite<char[]>(m_cbCapacity)) {}
+COutBuffer::COutBuffer(Sink sink)
+    : m_sink(std::move(sink)), m_cbCapacity(kBufferBytes), m_pBuffer(AllocateBytes(m_cbCapacity)) {}
+
+COutBuffer::COutBuffer() : m_cbCapacity(kHeldBufferBytes), m_pBuffer(AllocateBytes(m_cbCapacity)) {}
 
 COutBuffer::~COutBuffer() {
     Flush();
@@ -38,9 +45,11 @@ void COutBuffer::MakeRoom(std::size_t cb) {
         return;
     // Doubling: a list of a million rows grows the buffer some twenty times.
     const std::size_t cbNew = std::max(m_cbCapacity * 2, m_cbUsed + cb);
-    auto pNew = std::make_unique_for_overwrite<char[]>(cbNew);
-    std::memcpy(pNew.get(), m_pBuffer.get(), m_cbUsed);
-    m_pBuffer = std::move(pNew);
+    auto* pNew = static_cast<char*>(std::realloc(m_pBuffer.get(), cbNew));
+    if (pNew == nullptr)
+        throw std::bad_alloc();
+    (void)m_pBuffer.release(); // realloc has taken it
+    m_pBuffer.reset(pNew);
     m_cbCapacity = cbNew;
 }
 

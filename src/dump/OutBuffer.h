@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -60,12 +61,21 @@ private:
     // Flushes, or without a sink grows to hold cb more bytes.
     void MakeRoom(std::size_t cb);
 
-    static constexpr std::size_t kBufferBytes = 1 << 20;
+    // A write per 256 KiB costs little beside the copies into the buffer, and
+    // the buffer stays in the cache.
+    static constexpr std::size_t kBufferBytes = 256 << 10;
     static constexpr std::size_t kHeldBufferBytes = 64 << 10;
+
+    struct CFree {
+        void operator()(char* p) const { std::free(p); }
+    };
 
     Sink m_sink;
     std::size_t m_cbCapacity;
-    std::unique_ptr<char[]> m_pBuffer;
+    // From malloc, so that growing can move a large block's pages instead of
+    // copying them into a second block (realloc's mremap): a held list of
+    // megabytes then never needs twice its size at once.
+    std::unique_ptr<char[], CFree> m_pBuffer;
     std::size_t m_cbUsed = 0;
 };
 
