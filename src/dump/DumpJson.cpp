@@ -194,8 +194,7 @@ void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts)
             if (i > 0)
                 *p++ = ',';
             *p++ = '"';
-            bEscape = bEscape || MayNeedJsonEscape(texts[i]);
-            std::memcpy(p, texts[i].data(), texts[i].size());
+            bEscape = CopyMayNeedJsonEscape(p, texts[i]) || bEscape;
             p += texts[i].size();
             *p++ = '"';
         }

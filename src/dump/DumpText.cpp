@@ -67,8 +67,7 @@ void WriteTextLine(COutBuffer& out, std::span<const std::string_view> cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 *p++ = '\t';
-            bEscape = bEscape || MayNeedTextEscape(cells[i]);
-            std::memcpy(p, cells[i].data(), cells[i].size());
+            bEscape = CopyMayNeedTextEscape(p, cells[i]) || bEscape;
             p += cells[i].size();
         }
         *p++ = '\n';

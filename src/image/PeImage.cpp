@@ -242,6 +242,22 @@ std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva) const {
            (rva - (*section)[pe::section_header::kVirtualAddress]);
 }
 
+std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva, CRvaOffsetHint& hint) const {
+    if (hint.bValid && rva >= hint.dwFirst && rva <= hint.dwLast)
+        return rva + hint.dwDelta;
+    if (!IsLoaded())
+        return 0;
+    ImagePos position = SectionLookup().Find(rva, hint.dwFirst, hint.dwLast);
+    auto section =
+        position ? CImageRecord::At(m_reader, *position, pe::section_header::kSize) : std::nullopt;
+    // As RvaToOffset: the RVA itself outside every section.
+    hint.dwDelta = section ? (*section)[pe::section_header::kPointerToRawData] -
+                                 (*section)[pe::section_header::kVirtualAddress]
+                           : 0;
+    hint.bValid = true;
+    return rva + hint.dwDelta;
+}
+
 int CPeImage::IsPtrInImage(std::uint64_t pos) const {
     ImagePos optional = GetOptionalHeader();
     if (!optional)
