@@ -195,6 +195,18 @@ std::uint64_t WriteBigDllFile(const std::string& strPath, const CBigDllShape& sh
     return std::uint64_t{dwCodeOffset} + cbCode;
 }
 
+std::uint64_t WriteBenchDllFile(const std::string& strPath, bool bPe32Plus) {
+    const CBigDllShape shape{.m_nExports = 40000,
+                             .m_nImportDlls = 50,
+                             .m_nImportsPerDll = 40,
+                             .m_nRelocationBlocks = 20000,
+                             .m_nEntriesPerBlock = 60,
+                             .m_bSortedEntries = true,
+                             .m_bPe32Plus = bPe32Plus};
+    constexpr std::uint32_t kCodeBytes = 96u << 20;
+    return WriteBigDllFile(strPath, shape, kCodeBytes);
+}
+
 std::uint64_t WriteLargeImageFile(const std::string& strPath, int nSections,
                                   std::uint32_t cbSection) {
     if (cbSection % kPageSize != 0)

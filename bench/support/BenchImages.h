@@ -38,6 +38,12 @@ ByteVector BigDllImage(const CBigDllShape& shape = {});
 std::uint64_t WriteBigDllFile(const std::string& strPath, const CBigDllShape& shape,
                               std::uint32_t cbCode);
 
+// The DLL that scripts/bench dumps beside objdump and the window benchmarks
+// open: about 100 MB, 20 000 relocation blocks of 60 entries (each block's in
+// ascending order, as linkers write them), 40 000 named exports and 2 000
+// imports, in PE32 or PE32+ form. Written to strPath; returns the file's size.
+std::uint64_t WriteBenchDllFile(const std::string& strPath, bool bPe32Plus = false);
+
 // Writes a file of nSections sections of cbSection bytes of data each, plus
 // the headers, to strPath; returns the file's size. Written here rather than
 // by the builder, which keeps whole files in memory and caps them at 64 MiB.

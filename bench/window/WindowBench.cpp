@@ -3,6 +3,7 @@
 // for the rows it paints; the menu command fills and shows the whole list, and
 // one click on a heading sorts it.
 #include "BenchImages.h"
+#include "MainWindowBench.h"
 #include "qt/listctrl/SortListModel.h"
 #include "qt/listctrl/SortListView.h"
 #include "views/PeListCtrl.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    ReleaseMainWindowBench();
     benchmark::Shutdown();
     return 0;
 }
