@@ -11,6 +11,7 @@
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
+#include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "FileBytes.h"
 #include "LogCapture.h"
@@ -102,14 +103,21 @@ TEST(DumpJsonString, MalformedSequencesAreReplacedAsTheLibraryReplacesThem) {
         }
 }
 
-std::vector<ByteVector> EveryImage() {
-    std::vector<ByteVector> images;
+struct CNamedImage {
+    std::string m_strName;
+    ByteVector m_bytes;
+};
+
+std::vector<CNamedImage> EveryImage() {
+    std::vector<CNamedImage> images;
     for (const auto& entry : std::filesystem::directory_iterator(LUMVEX_FIXTURE_DIR))
         if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
-            images.push_back(ReadFileBytes(entry.path().string()));
+            images.push_back(
+                {entry.path().filename().string(), ReadFileBytes(entry.path().string())});
+    // A 32-bit program refuses images of 2 GiB, as its system would.
     for (const CBrokenImage& image : BrokenImages())
-        if (image.m_nLoad == 0)
-            images.push_back(image.Bytes());
+        if (image.m_nLoad == 0 && FitsAddressSpace(image.Bytes()))
+            images.push_back({image.m_strName, image.Bytes()});
     return images;
 }
 
@@ -124,9 +132,9 @@ TEST(DumpJsonString, EveryTextOfEveryImageIsEscapedAsTheLibraryEscapesIt) {
     const CLogCapture log;
     std::size_t nTexts = 0;
     std::size_t nEscaped = 0;
-    for (const ByteVector& bytes : EveryImage()) {
+    for (const auto& [strName, bytes] : EveryImage()) {
         CPeDocument document;
-        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0) << strName;
         CPeTreeContent tree;
         BuildTree(tree, document.Image());
         std::vector<std::string> vecTexts;
@@ -161,9 +169,9 @@ TEST(DumpJsonString, EveryTextOfEveryImageIsEscapedAsTheLibraryEscapesIt) {
 // unescaped): every string in it is in the library's form.
 TEST(DumpJsonString, AllOfEveryImageIsTheLibrarysOwnText) {
     const CLogCapture log;
-    for (const ByteVector& bytes : EveryImage()) {
+    for (const auto& [strName, bytes] : EveryImage()) {
         CPeDocument document;
-        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0) << strName;
         CPeTreeContent tree;
         BuildTree(tree, document.Image());
         std::ostringstream out;

@@ -16,6 +16,7 @@
 #include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
+#include "AddressSpace.h"
 #include "BrokenImages.h"
 #include "FileBytes.h"
 #include "LogCapture.h"
@@ -47,8 +48,9 @@ std::vector<CDumpSource> DumpSources() {
         std::string strName = path.stem().string() + path.extension().string().substr(1);
         sources.push_back({strName, ReadFileBytes(path.string())});
     }
+    // A 32-bit program refuses images of 2 GiB, as its system would.
     for (const CBrokenImage& image : BrokenImages())
-        if (image.m_nLoad == 0)
+        if (image.m_nLoad == 0 && FitsAddressSpace(image.Bytes()))
             sources.push_back({image.m_strName, image.Bytes()});
     return sources;
 }
