@@ -32,14 +32,19 @@ int CDumpRows::AddRow(std::span<const std::string_view> texts) {
     const std::size_t nColumns = m_vecTitles.size();
     if (nColumns == 0)
         return -1;
+    // The writers take texts that point somewhere, as the list's store
+    // hands them: an empty view may point nowhere.
+    static constexpr std::string_view kEmpty = "";
     std::span<const std::string_view> cells = texts;
     if (texts.size() != nColumns ||
-        std::any_of(texts.begin(), texts.end(),
-                    [](std::string_view text) { return text.size() > kMaxCellBytes; })) {
-        m_vecCells.assign(nColumns, std::string_view());
+        std::any_of(texts.begin(), texts.end(), [](std::string_view text) {
+            return text.size() > kMaxCellBytes || text.data() == nullptr;
+        })) {
+        m_vecCells.assign(nColumns, kEmpty);
         m_vecOwned.resize(nColumns);
         for (std::size_t i = 0; i < nColumns && i < texts.size(); ++i)
-            m_vecCells[i] = CapCellText(texts[i], m_vecOwned[i]);
+            if (texts[i].data() != nullptr)
+                m_vecCells[i] = CapCellText(texts[i], m_vecOwned[i]);
         cells = m_vecCells;
     }
     if (m_eFormat == DumpFormat::Text) {

@@ -30,7 +30,8 @@ const char* EscapeOf(char ch) {
 // the line is that piece with a tab in each gap. Returns false, writing
 // nothing, for cells that do not lie so or that may need an escape.
 bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
-    if (cells.empty())
+    // An empty view may point nowhere: no piece of memory to look at.
+    if (cells.empty() || cells.front().data() == nullptr)
         return false;
     const char* pFirst = cells.front().data();
     const char* pNext = pFirst;

@@ -1,7 +1,7 @@
 // The JSON writer escapes strings by itself; the JSON library stays the
 // reference: the same text for every string, over random bytes with
 // malformed UTF-8 of every kind, and over every text of every fixture and
-// broken image (tree nodes, column titles, cells).
+// broken image (tree nodes, column titles, cells) and their whole --all.
 
 #include "dump/DumpAll.h"
 #include "dump/DumpJson.h"
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -108,6 +109,10 @@ struct CNamedImage {
     ByteVector m_bytes;
 };
 
+void PrintTo(const CNamedImage& image, std::ostream* pOut) {
+    *pOut << image.m_strName;
+}
+
 std::vector<CNamedImage> EveryImage() {
     std::vector<CNamedImage> images;
     for (const auto& entry : std::filesystem::directory_iterator(LUMVEX_FIXTURE_DIR))
@@ -128,13 +133,15 @@ void CollectNodeTexts(const PeTreeNode& node, std::vector<std::string>& vecTexts
     }
 }
 
-TEST(DumpJsonString, EveryTextOfEveryImageIsEscapedAsTheLibraryEscapesIt) {
+class DumpJsonStringOfImage : public testing::TestWithParam<CNamedImage> {};
+
+TEST_P(DumpJsonStringOfImage, EveryTextIsEscapedAsTheLibraryEscapesIt) {
     const CLogCapture log;
-    std::size_t nTexts = 0;
     std::size_t nEscaped = 0;
-    for (const auto& [strName, bytes] : EveryImage()) {
+    {
+        const ByteVector& bytes = GetParam().m_bytes;
         CPeDocument document;
-        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0) << strName;
+        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
         CPeTreeContent tree;
         BuildTree(tree, document.Image());
         std::vector<std::string> vecTexts;
@@ -157,21 +164,21 @@ TEST(DumpJsonString, EveryTextOfEveryImageIsEscapedAsTheLibraryEscapesIt) {
             if (strLibrary.size() != strText.size() + 2)
                 ++nEscaped;
         }
-        nTexts += vecTexts.size();
+        // The Chinese titles at least are not plain ASCII; the hex cells are.
+        EXPECT_GT(nEscaped, 0u);
+        EXPECT_GT(vecTexts.size(), nEscaped);
     }
-    // Chinese notes and titles, names with escapes: not all are plain ASCII.
-    EXPECT_GT(nEscaped, 0u);
-    EXPECT_GT(nTexts, nEscaped);
 }
 
 // The whole --all object, read back by the library and written again, is
 // the same text but for the line feeds between lists (a string holds none
 // unescaped): every string in it is in the library's form.
-TEST(DumpJsonString, AllOfEveryImageIsTheLibrarysOwnText) {
+TEST_P(DumpJsonStringOfImage, AllIsTheLibrarysOwnText) {
     const CLogCapture log;
-    for (const auto& [strName, bytes] : EveryImage()) {
+    {
+        const ByteVector& bytes = GetParam().m_bytes;
         CPeDocument document;
-        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0) << strName;
+        ASSERT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
         CPeTreeContent tree;
         BuildTree(tree, document.Image());
         std::ostringstream out;
@@ -182,4 +189,11 @@ TEST(DumpJsonString, AllOfEveryImageIsTheLibrarysOwnText) {
         ASSERT_EQ(JsonText(value), strOurs);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, DumpJsonStringOfImage, testing::ValuesIn(EveryImage()),
+                         [](const testing::TestParamInfo<CNamedImage>& paramInfo) {
+                             std::string strName = paramInfo.param.m_strName;
+                             std::erase(strName, '.');
+                             return strName;
+                         });
 } // namespace

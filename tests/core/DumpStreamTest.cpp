@@ -187,6 +187,36 @@ INSTANTIATE_TEST_SUITE_P(Table, DumpStreamRows, testing::ValuesIn(RowCases()),
                              return std::string(paramInfo.param.m_pszName);
                          });
 
+// A view may hand an empty text that points nowhere; the list's store makes
+// it an empty cell like any other.
+TEST(DumpStreamRows, TakeEmptyTextsThatPointNowhere) {
+    constexpr const char* kSpec = "一, 10; 二, 20";
+    for (const DumpFormat eFormat : {DumpFormat::Text, DumpFormat::Json}) {
+        CSortListCtrl list;
+        ASSERT_TRUE(list.SetColumnSpec(kSpec));
+        CListViewRows listRows(list);
+        CDumpRows rows(eFormat);
+        rows.Begin(kSpec);
+        for (const std::initializer_list<std::string_view> texts :
+             {std::initializer_list<std::string_view>{std::string_view(), "b"},
+              {"a", std::string_view()},
+              {std::string_view()}}) {
+            listRows.AddRow(texts);
+            rows.AddRow(texts);
+        }
+        CDumpedList dumped{false, 1, 0, 0, 3, &list};
+        const std::string strListed = Held([&](COutBuffer& out) {
+            if (eFormat == DumpFormat::Json) {
+                WriteListJson(out, dumped);
+                return;
+            }
+            WriteListCaption(out, dumped);
+            WriteListText(out, dumped);
+        });
+        EXPECT_EQ(Held([&](COutBuffer& out) { rows.Write(out, dumped); }), strListed);
+    }
+}
+
 TEST(DumpStreamRows, WithoutColumnsTakeNoRowAndWriteAnEmptyTitleLine) {
     CDumpRows rows(DumpFormat::Text);
     rows.Begin("");
