@@ -1,5 +1,6 @@
 #include "image/BoundImportWalk.h"
 
+#include "image/NameBudget.h"
 #include "image/WalkLimits.h"
 
 using namespace pe;
@@ -29,12 +30,23 @@ std::int32_t GetBoundImportEntries(const CPeImage& image, std::vector<CBoundImpo
         return 0;
     const CImageReader& reader = image.Reader();
     std::uint32_t cZeroPageEntries = 0;
+    CNameBudget names;
+    const char* pszLimit = nullptr;
     // False when the entry at qwPos may not be listed: past the file's bytes
-    // and over the budget for those.
+    // and over the budget for those, or its module name over the names'
+    // budget; pszLimit says which.
     auto charge = [&](std::uint64_t qwPos) {
-        if (image.FileBytesEnd(qwPos) >= qwPos + bound_import::kSize)
-            return true;
-        return ++cZeroPageEntries <= walk_limits::kMaxBoundImportZeroPageEntries;
+        if (image.FileBytesEnd(qwPos) < qwPos + bound_import::kSize &&
+            ++cZeroPageEntries > walk_limits::kMaxBoundImportZeroPageEntries) {
+            pszLimit = "kMaxBoundImportZeroPageEntries";
+            return false;
+        }
+        auto name = GetBoundImportModuleName(image, static_cast<std::uint32_t>(qwPos));
+        if (name && !names.TakeName(reader, *name)) {
+            pszLimit = "kMaxNameBytesInDirectory";
+            return false;
+        }
+        return true;
     };
     std::uint64_t qwPos = *directory;
     std::uint64_t qwClaimed = 0;
@@ -64,8 +76,7 @@ std::int32_t GetBoundImportEntries(const CPeImage& image, std::vector<CBoundImpo
             break;
     }
     if (qwClaimed != 0) {
-        const CWalkCut cut{"kMaxBoundImportZeroPageEntries",
-                           static_cast<std::uint32_t>(entries.size()), qwClaimed};
+        const CWalkCut cut{pszLimit, static_cast<std::uint32_t>(entries.size()), qwClaimed};
         TraceWalkCut("bound import entries", cut);
         if (pCut != nullptr)
             *pCut = cut;

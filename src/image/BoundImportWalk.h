@@ -17,7 +17,9 @@ ImagePos GetBoundImportDirectory(const CPeImage& image);
 // Descriptors and refs in order, up to the all-zero descriptor, the buffer's
 // end (an entry must fit whole) or walk_limits::kMaxBoundImportEntries; past
 // the file's bytes, walk_limits::kMaxBoundImportZeroPageEntries of them at
-// most, a cut told through pCut. -1 while nothing is loaded.
+// most, and up to the entry whose module name would pass
+// walk_limits::kMaxNameBytesInDirectory; a cut told through pCut. -1 while
+// nothing is loaded.
 std::int32_t GetBoundImportEntries(const CPeImage& image, std::vector<CBoundImportEntry>& entries,
                                    WalkCut* pCut = nullptr);
 // The position of an entry's module name: the directory's start plus its

@@ -1,5 +1,6 @@
 #include "image/DelayImportWalk.h"
 
+#include "image/NameBudget.h"
 #include "image/VirtualAddress.h"
 #include "image/WalkLimits.h"
 
@@ -41,26 +42,59 @@ std::uint64_t DelayThunkRows(const CPeImage& image, std::uint32_t dwDescriptor,
     return cNames + CountDelayThunks(image, dwDescriptor, delay_descriptor::kImportAddressTableRva,
                                      cMost - cNames);
 }
-} // namespace
 
-ImagePos GetDelayImportDirectory(const CPeImage& image) {
-    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kDelayImport)
-                            : std::nullopt;
+// Takes from names what the descriptor's lists show: its DLL name, and the
+// name of each entry of its name table once in the name list and once more
+// in the address list when that holds an entry beside it. False when they
+// would pass the budget.
+bool TakeDelayNames(const CPeImage& image, std::uint32_t dwDescriptor, CNameBudget& names) {
+    const CImageReader& reader = image.Reader();
+    auto dllName = GetDelayFieldRva(image, dwDescriptor, delay_descriptor::kDllNameRva);
+    if (dllName && !names.TakeName(reader, *dllName))
+        return false;
+    const std::uint32_t cbThunk = GetThunkSize(reader);
+    // The entry at index i of an array, as the lists read it: up to
+    // the array's zero, the buffer's end and walk_limits::kMaxThunks.
+    const auto nameTable =
+        GetDelayFieldRva(image, dwDescriptor, delay_descriptor::kImportNameTableRva);
+    const auto addressTable =
+        GetDelayFieldRva(image, dwDescriptor, delay_descriptor::kImportAddressTableRva);
+    auto thunkAt = [&](std::optional<std::uint32_t> rva,
+                       std::uint64_t i) -> std::optional<std::uint64_t> {
+        if (!rva || i >= walk_limits::kMaxThunks)
+            return std::nullopt;
+        auto thunk = reader.Number64(*rva + i * cbThunk, cbThunk);
+        return thunk && *thunk != 0 ? thunk : std::nullopt;
+    };
+    std::uint64_t cAddresses = 0;
+    while (thunkAt(addressTable, cAddresses))
+        ++cAddresses;
+    for (std::uint64_t i = 0;; ++i) {
+        auto thunk = thunkAt(nameTable, i);
+        if (!thunk)
+            return true;
+        if (IsOrdinalThunk(*thunk, cbThunk))
+            continue;
+        auto record = DelayThunkToRva(image, dwDescriptor, *thunk);
+        if (!record)
+            continue;
+        const std::uint64_t cbName =
+            NameBytesRead(reader, std::uint64_t{*record} + hint_name::kNameOffset);
+        if (!names.Take(i < cAddresses ? 2 * cbName : cbName))
+            return false;
+    }
 }
 
-std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
-                                       WalkCut* pCut) {
-    descriptors.clear();
-    if (pCut != nullptr)
-        pCut->reset();
-    if (!image.IsLoaded())
-        return -1;
+CDelayImportWalk WalkDelayImports(const CPeImage& image) {
+    CDelayImportWalk walk;
     ImagePos directory = GetDelayImportDirectory(image);
     if (!directory)
-        return 0;
+        return walk;
+    DelayDescriptorList& descriptors = walk.descriptors;
     std::uint64_t qwPos = *directory;
     // Descriptors may share one thunk array: the rows of all of them count.
     std::uint64_t qwThunkRows = 0;
+    CNameBudget names;
     const char* pszLimit = nullptr;
     for (; IsDescriptor(image.Reader(), qwPos); qwPos += delay_descriptor::kSize) {
         if (descriptors.size() >= walk_limits::kMaxDelayImportDescriptors) {
@@ -74,27 +108,58 @@ std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorLis
             pszLimit = "kMaxDelayImportThunksInDirectory";
             break;
         }
+        if (!TakeDelayNames(image, static_cast<std::uint32_t>(qwPos), names)) {
+            pszLimit = "kMaxNameBytesInDirectory";
+            break;
+        }
         qwThunkRows += cRows;
         descriptors.push_back(static_cast<std::uint32_t>(qwPos));
     }
-    if (pCut != nullptr && pszLimit != nullptr) {
+    if (pszLimit != nullptr) {
         // The descriptors the chain holds beyond the limit, up to its end.
         std::uint64_t qwClaimed = descriptors.size();
         for (; IsDescriptor(image.Reader(), qwPos); qwPos += delay_descriptor::kSize)
             ++qwClaimed;
-        *pCut = CWalkCut{pszLimit, static_cast<std::uint32_t>(descriptors.size()), qwClaimed};
-        TraceWalkCut("delay-load descriptors", **pCut);
+        walk.cut = CWalkCut{pszLimit, static_cast<std::uint32_t>(descriptors.size()), qwClaimed};
+        TraceWalkCut("delay-load descriptors", *walk.cut);
     }
+    return walk;
+}
+} // namespace
+
+const CDelayImportWalk& CPeImage::GetDelayImportWalk() const {
+    if (!m_pDelayImportWalk)
+        m_pDelayImportWalk = std::make_shared<const CDelayImportWalk>(WalkDelayImports(*this));
+    return *m_pDelayImportWalk;
+}
+
+ImagePos GetDelayImportDirectory(const CPeImage& image) {
+    return image.IsLoaded() ? GetDataDirectory(image.Reader(), data_directory::kDelayImport)
+                            : std::nullopt;
+}
+
+std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
+                                       WalkCut* pCut) {
+    descriptors.clear();
+    if (pCut != nullptr)
+        pCut->reset();
+    if (!image.IsLoaded())
+        return -1;
+    const CDelayImportWalk& walk = image.GetDelayImportWalk();
+    descriptors = walk.descriptors;
+    if (pCut != nullptr)
+        *pCut = walk.cut;
     return static_cast<std::int32_t>(descriptors.size());
 }
 
 ImagePos GetDelayImportDescriptor(const CPeImage& image, std::int32_t nIndex) {
-    DelayDescriptorList descriptors;
-    if (nIndex < 0 || GetDelayImportDescriptors(image, descriptors) <= nIndex)
+    if (nIndex < 0 || !image.IsLoaded())
+        return std::nullopt;
+    const DelayDescriptorList& descriptors = image.GetDelayImportWalk().descriptors;
+    if (static_cast<std::size_t>(nIndex) >= descriptors.size())
         return std::nullopt;
     return descriptors[static_cast<std::size_t>(nIndex)];
 }
-
 bool HasDelayRvas(const CPeImage& image, std::uint32_t dwDescriptor) {
     auto attributes = image.Reader().Field(dwDescriptor, delay_descriptor::kAttributes);
     return attributes && (*attributes & delay_descriptor::kAttributeRva) != 0;

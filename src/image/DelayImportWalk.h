@@ -10,10 +10,21 @@
 
 using DelayDescriptorList = std::vector<std::uint32_t>;
 
+// The descriptors as the views list them, walked once: each view of a
+// descriptor finds it by index, and a walk per view would read every
+// descriptor's thunks and names again.
+struct CDelayImportWalk {
+    DelayDescriptorList descriptors;
+    WalkCut cut;
+};
+
 ImagePos GetDelayImportDirectory(const CPeImage& image);
 // The descriptors in order up to the all-zero one, the buffer's end (a
 // descriptor must fit whole), walk_limits::kMaxDelayImportDescriptors or the
-// first whose thunks would pass walk_limits::kMaxDelayImportThunksInDirectory.
+// first whose thunks would pass walk_limits::kMaxDelayImportThunksInDirectory
+// or whose names would pass walk_limits::kMaxNameBytesInDirectory: its DLL
+// name and each name of its name table, once for each of its two lists that
+// shows it.
 // -1 while nothing is loaded.
 std::int32_t GetDelayImportDescriptors(const CPeImage& image, DelayDescriptorList& descriptors,
                                        WalkCut* pCut = nullptr);

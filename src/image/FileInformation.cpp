@@ -72,6 +72,95 @@ CRawRange RawRange(const CImageReader& reader, std::uint32_t dwHeader, bool bCop
     return {qwStart, std::min(qwClaimed, cbContent - qwStart)};
 }
 
+// --- raw data counted where the image holds it ------------------------------
+
+// The loader lays out images of this section alignment and more section by
+// section; below it, as the file is.
+constexpr std::uint64_t kLaidOutAlignment = 0x1000;
+// Checking that no two sections share bytes takes a pass per pair; tables of
+// more sections than this are forged, and their data is read from the file.
+constexpr std::size_t kMaxSectionsCountedInImage = 256;
+
+std::uint64_t RoundUpTo(std::uint64_t qwValue, std::uint64_t qwAlign) {
+    return (qwValue + qwAlign - 1) / qwAlign * qwAlign;
+}
+
+struct CSectionCopy {
+    std::uint64_t qwRva = 0;
+    std::uint64_t qwPointer = 0; // PointerToRawData
+    std::uint64_t qwCopied = 0;  // what the loader copies from the file
+    std::uint64_t qwReach = 0;   // the most a copy of it could fill
+};
+
+// Where the raw data of each section lies whole in the loaded image as the
+// file holds it, so that counting it there spares reading the file again:
+// the loader copied PointerToRawData's bytes to VirtualAddress, and no other
+// copy, the headers' or another section's, can have reached them. Where
+// that cannot be told for sure, none: the data is read from the file. All
+// none for a copied image, whose content is the buffer already.
+std::vector<std::optional<std::uint64_t>>
+RawDataInImage(const CPeImage& image, const std::vector<std::uint32_t>& headers) {
+    std::vector<std::optional<std::uint64_t>> inImage(headers.size());
+    const CImageReader& reader = image.Reader();
+    const ImagePos fileHeader = image.GetFileHeader();
+    const ImagePos optional = image.GetOptionalHeader();
+    auto lfanew = reader.Field(0, dos_header::kLfanew);
+    if (image.GetMode() != ImageMode::FileMapping || !fileHeader || !optional || !lfanew ||
+        headers.empty() || headers.size() > kMaxSectionsCountedInImage)
+        return inImage;
+    auto alignment = reader.Field(*optional, optional_header::kSectionAlignment);
+    auto sizeOfHeaders = reader.Field(*optional, optional_header::kSizeOfHeaders);
+    auto sizeOfOptional = reader.Field(*fileHeader, file_header::kSizeOfOptionalHeader);
+    auto count = reader.Field(*fileHeader, file_header::kNumberOfSections);
+    // The loader places the sections of the table behind the optional header
+    // as its size says; the views read it at its fixed place. Only where both
+    // are one table are its sections those the loader placed.
+    const std::uint64_t qwTable =
+        std::uint64_t{*lfanew} + nt_headers::kOptionalHeader.dwOffset + sizeOfOptional.value_or(0);
+    if (!alignment || *alignment < kLaidOutAlignment || !sizeOfHeaders || !sizeOfOptional ||
+        count != headers.size() || headers[0] != qwTable)
+        return inImage;
+    // The headers' copy ends before this, however the loader takes it.
+    const std::uint64_t qwHeadersEnd = std::max<std::uint64_t>(
+        {*sizeOfHeaders, qwTable + std::uint64_t{section_header::kSize} * headers.size(),
+         std::uint64_t{*lfanew} + nt_headers::kSize64});
+    const std::uint64_t cbImage = reader.Size();
+    std::vector<CSectionCopy> copies(headers.size());
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        auto record = CImageRecord::At(reader, headers[i], section_header::kSize);
+        if (!record)
+            return inImage;
+        const std::uint64_t qwRaw = (*record)[section_header::kSizeOfRawData];
+        const std::uint64_t qwVirtual = (*record)[section_header::kVirtualSize];
+        CSectionCopy& copy = copies[i];
+        copy.qwRva = (*record)[section_header::kVirtualAddress];
+        copy.qwPointer = (*record)[section_header::kPointerToRawData];
+        if (qwRaw == 0 || copy.qwPointer == 0 || copy.qwRva >= cbImage)
+            continue; // the loader copies none of it
+        // A section's copy never passes its whole alignment units.
+        const std::uint64_t qwUnits = RoundUpTo(qwVirtual != 0 ? qwVirtual : qwRaw, *alignment);
+        copy.qwCopied = std::min({qwRaw, qwUnits, cbImage - copy.qwRva});
+        copy.qwReach = std::max(qwRaw, qwUnits);
+        if (copy.qwRva < qwHeadersEnd)
+            return inImage; // the headers, the table among them, may not be the file's
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const CRawRange range = RawRange(reader, headers[i], false, image.GetFileContent()->Size());
+        const CSectionCopy& copy = copies[i];
+        if (range.qwSize == 0 || range.qwOffset != copy.qwPointer || range.qwSize > copy.qwCopied ||
+            image.FileBytesEnd(copy.qwRva) < copy.qwRva + range.qwSize)
+            continue;
+        bool bAlone = true;
+        for (std::size_t j = 0; j < copies.size() && bAlone; ++j)
+            bAlone = j == i || copies[j].qwReach == 0 ||
+                     copies[j].qwRva >= copy.qwRva + range.qwSize ||
+                     copies[j].qwRva + copies[j].qwReach <= copy.qwRva;
+        if (bAlone)
+            inImage[i] = copy.qwRva;
+    }
+    return inImage;
+}
+
 void AddOverlay(CFileFacts& facts, const CPeImage& image, const CFileContent& content,
                 std::uint64_t qwSectionsEnd) {
     const std::uint64_t cbFile = content.Size();
@@ -125,6 +214,7 @@ namespace {
 struct CCountedRange {
     std::uint64_t qwStart, qwEnd;
     std::uint64_t counts[256];
+    std::optional<std::uint64_t> qwInImage; // where the image holds these bytes whole
 };
 
 // Counts the part of each range that lies in the chunk at qwChunk; ranges
@@ -193,6 +283,7 @@ CFileFacts GetFileFacts(const CPeImage& image, unsigned nDigestSet) {
     std::vector<std::optional<std::size_t>> sectionRange;
     const std::uint64_t qwBudget = facts.qwSize * walk_limits::kMaxEntropyReadsPerFileByte;
     std::uint64_t qwPlanned = 0;
+    const std::vector<std::optional<std::uint64_t>> inImage = RawDataInImage(image, headers);
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const CRawRange range =
             RawRange(image.Reader(), headers[i], facts.bProcessCopy, facts.qwSize);
@@ -216,7 +307,7 @@ CFileFacts GetFileFacts(const CPeImage& image, unsigned nDigestSet) {
             qwPlanned += range.qwSize;
             nRange = ranges.size();
             rangeOf.emplace(std::make_pair(range.qwOffset, range.qwSize), ranges.size());
-            ranges.push_back({range.qwOffset, range.qwOffset + range.qwSize, {}});
+            ranges.push_back({range.qwOffset, range.qwOffset + range.qwSize, {}, inImage[i]});
         }
         sectionRange.push_back(nRange);
         facts.sections.push_back(std::move(entropy));
@@ -252,6 +343,13 @@ CFileFacts GetFileFacts(const CPeImage& image, unsigned nDigestSet) {
     } else {
         for (CCountedRange& range : ranges) {
             CCountedRange* pRange = &range;
+            const std::uint64_t qwSize = range.qwEnd - range.qwStart;
+            auto bytes =
+                range.qwInImage ? image.Reader().Bytes(*range.qwInImage, qwSize) : std::nullopt;
+            if (bytes) {
+                CountBytes(bytes->data(), bytes->size(), range.counts);
+                continue;
+            }
             bCounted = bCounted && ReadChunks(*pContent, range.qwStart, range.qwEnd - range.qwStart,
                                               [pRange](const std::uint8_t* p, std::size_t cb) {
                                                   CountBytes(p, cb, pRange->counts);

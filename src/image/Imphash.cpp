@@ -41,7 +41,8 @@ std::string ImphashText(const CPeImage& image) {
     std::string strText;
     std::vector<std::uint64_t> thunks;
     const std::uint32_t cbThunk = GetThunkSize(reader);
-    for (std::uint32_t dwDescriptor : descriptors) {
+    for (std::size_t nIndex = 0; nIndex < descriptors.size(); ++nIndex) {
+        const std::uint32_t dwDescriptor = descriptors[nIndex];
         auto dllName = image.GetImportDllName(dwDescriptor);
         auto dll = dllName ? reader.Text(*dllName, kMaxImportNameLength) : std::nullopt;
         if (!dll || dll->bCut)
@@ -53,7 +54,7 @@ std::string ImphashText(const CPeImage& image) {
         ImagePos array = image.GetOriginalFirstThunkArray(dwDescriptor);
         if (!array)
             array = image.GetFirstThunkArray(dwDescriptor);
-        image.GetThunkValues(array, thunks);
+        image.GetImportThunkValues(static_cast<std::int32_t>(nIndex), array, thunks);
         for (std::uint64_t qwThunk : thunks) {
             std::string strFunction;
             if (IsOrdinalThunk(qwThunk, cbThunk)) {

@@ -1,3 +1,4 @@
+#include "image/NameBudget.h"
 #include "image/PeImage.h"
 #include "image/WalkLimits.h"
 
@@ -64,11 +65,55 @@ std::uint64_t CountDescriptorsFrom(const CPeImage& image, ImagePos current) {
     return count;
 }
 
-// The descriptor array as the views list it, and the limit that cut it, if any.
-WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors) {
+// Every thunk of both arrays is listed.
+constexpr std::uint32_t kAllThunks = 0xFFFFFFFF;
+
+// Takes from names the names the descriptor's thunk lists show, index by
+// index in both arrays: for an entry that is no ordinal, in the address table
+// only where it points into the image, as the lists decode them. Returns how
+// many thunks each array lists: those before the index whose names would pass
+// the budget, or kAllThunks.
+std::uint32_t ThunksWithinNameBudget(const CPeImage& image, ImagePos descriptor,
+                                     CNameBudget& names) {
+    const CImageReader& reader = image.Reader();
+    const std::uint32_t cbThunk = GetThunkSize(reader);
+    ImagePos arrays[] = {image.GetFirstThunkArray(descriptor),
+                         image.GetOriginalFirstThunkArray(descriptor)};
+    for (std::uint32_t i = 0; i < walk_limits::kMaxThunks; ++i) {
+        bool bListed = false;
+        std::uint64_t cbNames = 0;
+        for (ImagePos& array : arrays) {
+            if (!array)
+                continue;
+            auto thunk = reader.Number64(*array + std::uint64_t{cbThunk} * i, cbThunk);
+            if (!thunk || *thunk == 0) {
+                array.reset(); // the array ends here
+                continue;
+            }
+            bListed = true;
+            const bool bAddressTable = &array == &arrays[0];
+            if (IsOrdinalThunk(*thunk, cbThunk) || (bAddressTable && !image.IsPtrInImage(*thunk)))
+                continue;
+            cbNames += NameBytesRead(reader, std::uint64_t{GetThunkNameRva(*thunk, cbThunk)} +
+                                                 hint_name::kNameOffset);
+        }
+        if (!bListed)
+            break;
+        if (!names.Take(cbNames))
+            return i;
+    }
+    return kAllThunks;
+}
+
+// The descriptor array as the views list it, and the limit that cut it, if
+// any; thunkNamesCut, where the names ran out inside the last one listed.
+WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors,
+                        std::optional<CImportThunkNamesCut>& thunkNamesCut) {
     const CImageReader& reader = image.Reader();
     descriptors.clear();
+    thunkNamesCut.reset();
     std::uint64_t qwThunksListed = 0;
+    CNameBudget names;
     const char* pszLimit = nullptr;
     ImagePos current = image.GetImportDirectory();
     for (; current && DescriptorName(reader, *current) != 0;
@@ -77,11 +122,21 @@ WalkCut WalkDescriptors(const CPeImage& image, ImportDescriptorList& descriptors
             pszLimit = "kMaxImportDescriptors";
         else if (qwThunksListed >= walk_limits::kMaxImportThunksInDirectory)
             pszLimit = "kMaxImportThunksInDirectory";
+        else if (!names.TakeName(reader, DescriptorName(reader, *current)))
+            pszLimit = "kMaxNameBytesInDirectory";
         if (pszLimit != nullptr)
             break;
         descriptors.push_back(*current);
         qwThunksListed += CountThunks(reader, image.GetFirstThunkArray(current)) +
                           CountThunks(reader, image.GetOriginalFirstThunkArray(current));
+        const std::uint32_t cNamed = ThunksWithinNameBudget(image, current, names);
+        if (cNamed != kAllThunks) {
+            thunkNamesCut = CImportThunkNamesCut{descriptors.size() - 1, cNamed};
+            current = image.GetNextImportDescriptor(current);
+            if (current)
+                pszLimit = "kMaxNameBytesInDirectory";
+            break;
+        }
     }
     if (pszLimit == nullptr)
         return std::nullopt;
@@ -112,7 +167,7 @@ std::int32_t CPeImage::GetImportDescriptors(ImportDescriptorList& descriptors,
     if (!IsLoaded())
         return -1;
     if (!m_bDescriptorsWalked) {
-        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors);
+        m_importDescriptorsCut = WalkDescriptors(*this, m_importDescriptors, m_importThunkNamesCut);
         m_bDescriptorsWalked = true;
     }
     descriptors = m_importDescriptors;
@@ -182,6 +237,30 @@ std::int32_t CPeImage::GetThunkValues(ImagePos array, std::vector<std::uint64_t>
         }
     }
     return static_cast<std::int32_t>(count);
+}
+
+std::int32_t CPeImage::GetImportThunkValues(std::int32_t nIndex, ImagePos array,
+                                            std::vector<std::uint64_t>& values,
+                                            WalkCut* pCut) const {
+    if (pCut != nullptr)
+        pCut->reset();
+    WalkCut limitCut;
+    GetThunkValues(array, values, &limitCut);
+    if (!m_bDescriptorsWalked) {
+        ImportDescriptorList descriptors;
+        GetImportDescriptors(descriptors);
+    }
+    const auto& namesCut = m_importThunkNamesCut;
+    if (nIndex >= 0 && namesCut && namesCut->nDescriptor == static_cast<std::size_t>(nIndex) &&
+        values.size() > namesCut->dwThunks) {
+        const std::uint64_t qwClaimed = limitCut ? limitCut->qwClaimed : values.size();
+        values.resize(namesCut->dwThunks);
+        limitCut = CWalkCut{"kMaxNameBytesInDirectory", namesCut->dwThunks, qwClaimed};
+        TraceWalkCut("thunk array", *limitCut);
+    }
+    if (pCut != nullptr)
+        *pCut = limitCut;
+    return static_cast<std::int32_t>(values.size());
 }
 
 std::uint32_t GetThunkSize(const CImageReader& image) {

@@ -59,6 +59,7 @@ void CPeImage::Release() {
     m_importDescriptorsCut.reset();
     m_sectionLookup.reset();
     m_pResourceTree.reset();
+    m_pDelayImportWalk.reset();
     m_certificateTable.clear();
     m_certificateTable.shrink_to_fit();
     m_vecFileRuns.clear();

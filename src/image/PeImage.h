@@ -17,6 +17,7 @@
 #include <vector>
 
 struct CResourceTree;
+struct CDelayImportWalk;
 class CFileContent;
 
 enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2 };
@@ -24,6 +25,13 @@ enum class ImageMode : std::int32_t { None = 0, ProcessCopy = 1, FileMapping = 2
 using ImportDescriptorList = std::vector<std::uint32_t>;
 using ImportDllNameList = std::vector<std::uint32_t>;
 using RelocationBlockList = std::vector<std::uint32_t>;
+
+// The import descriptor listed last when its thunks' names ran out of
+// walk_limits::kMaxNameBytesInDirectory, and the thunks its arrays list.
+struct CImportThunkNamesCut {
+    std::size_t nDescriptor;
+    std::uint32_t dwThunks;
+};
 
 class CPeImage {
 public:
@@ -80,8 +88,11 @@ public:
     // --- imports ---------------------------------------------------------------
     ImagePos GetImportDirectory() const;
     ImagePos GetNextImportDescriptor(ImagePos descriptor) const;
-    // Up to the terminator, walk_limits::kMaxImportDescriptors, or the
-    // descriptor whose thunks reach walk_limits::kMaxImportThunksInDirectory.
+    // Up to the terminator, walk_limits::kMaxImportDescriptors, the
+    // descriptor whose thunks reach walk_limits::kMaxImportThunksInDirectory,
+    // or the one whose names pass walk_limits::kMaxNameBytesInDirectory: the
+    // one whose DLL name would pass it is not listed, the one whose thunks'
+    // names would is the last.
     // pCut, when given, tells whether a limit cut the list (as for every walk
     // below that takes one).
     std::int32_t GetImportDescriptors(ImportDescriptorList& descriptors,
@@ -96,6 +107,12 @@ public:
     // Entries are 4 bytes wide in PE32, 8 (IMAGE_THUNK_DATA64) in PE32+.
     std::int32_t GetThunkValues(ImagePos array, std::vector<std::uint64_t>& values,
                                 WalkCut* pCut = nullptr) const;
+    // The same for the array of the nIndex-th import descriptor, where the
+    // names its thunks show pass walk_limits::kMaxNameBytesInDirectory also
+    // cut before the thunk whose name would pass it, in both of its arrays.
+    std::int32_t GetImportThunkValues(std::int32_t nIndex, ImagePos array,
+                                      std::vector<std::uint64_t>& values,
+                                      WalkCut* pCut = nullptr) const;
 
     // --- exports ---------------------------------------------------------------
     ImagePos GetExportDirectory() const;
@@ -123,6 +140,9 @@ public:
     std::int32_t SplitRelocationEntries(ImagePos block, std::vector<std::uint16_t>& offsets,
                                         std::vector<std::uint16_t>& types,
                                         WalkCut* pCut = nullptr) const;
+
+    // The delay-load descriptors, walked on the first question (DelayImportWalk.h).
+    const CDelayImportWalk& GetDelayImportWalk() const;
 
     // --- resources and certificates ----------------------------------------------
     // The resource directory, walked on the first question (ResourceWalk.h).
@@ -169,11 +189,13 @@ private:
     mutable bool m_bDescriptorsWalked = false;
     mutable ImportDescriptorList m_importDescriptors;
     mutable WalkCut m_importDescriptorsCut;
+    mutable std::optional<CImportThunkNamesCut> m_importThunkNamesCut;
     // The section table as ranges, for the file offset and section name of an
     // RVA; made on the first question.
     mutable std::optional<CSectionLookup> m_sectionLookup;
     // Shared only so the type may stay incomplete here.
     mutable std::shared_ptr<const CResourceTree> m_pResourceTree;
+    mutable std::shared_ptr<const CDelayImportWalk> m_pDelayImportWalk;
     std::vector<std::uint8_t> m_certificateTable;
     // The runs of the buffer a file load copied from the file, in order, joined.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_vecFileRuns;

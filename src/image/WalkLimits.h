@@ -36,6 +36,14 @@ inline constexpr std::uint32_t kMaxDelayImportDescriptors = 0x400;
 // 2^27 rows; programs delay-load a few hundred functions. A descriptor that
 // would pass it is not listed.
 inline constexpr std::uint32_t kMaxDelayImportThunksInDirectory = 0x20000;
+// The name bytes the lists of one directory read: the import, the delay-load
+// and the bound import directory each count their DLL names and the names
+// their thunks show, the export directory the names its function list
+// shows. Entries may all name one name of 4 KiB, so without it a thunk
+// array of 256 KiB would show 256 MiB of names. Of Wine's DLLs, the C++
+// runtimes' export lists read the most, under 256 KiB; four directories at
+// this cap stay within 8 MiB.
+inline constexpr std::uint32_t kMaxNameBytesInDirectory = 0x200000;
 // Bound import descriptors and their forwarder refs together: one per DLL a
 // program imports from, and the refs count is 16 bits wide.
 inline constexpr std::uint32_t kMaxBoundImportEntries = 0x10000;

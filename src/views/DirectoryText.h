@@ -2,6 +2,7 @@
 // Texts the directory views share: names read out of the image, and the file
 // address of an RVA that may lie past what 32 bits can hold.
 
+#include "image/NameBudget.h"
 #include "image/PeImage.h"
 #include "views/ShortText.h"
 
@@ -14,6 +15,8 @@
 // thousand characters; a longer run without a zero is garbage, and the cap
 // keeps 65 536 rows over such a run from scanning gigabytes.
 inline constexpr std::size_t kMaxSymbolNameLength = 0x1000;
+// The directories' name budgets count what the lists read with it.
+static_assert(kMaxSymbolNameLength == kMaxShownNameLength);
 
 // Follows a text cut at its cap: its bytes can be read, there are just more of them.
 inline constexpr const char* kCutTextMark = "…";

@@ -1,3 +1,4 @@
+#include "image/NameBudget.h"
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
@@ -86,15 +87,25 @@ int ShowExportFunctionList(const CPeDocument& document, CViewRows& out) {
         FirstNameOfFunctions(functionRvas.size(), nameOrdinals);
     out.ReserveRows(functionRvas.size() + 1);
     std::string strCutName;
+    // Names may all point at one long text: the list stops at the function
+    // whose name would pass the budget.
+    CNameBudget names;
     for (std::size_t i = 0; i < functionRvas.size(); ++i) {
         const std::uint32_t dwIndex = static_cast<std::uint32_t>(i);
         CShortText nameOrdinal;
         std::string_view name = kNoName;
         const std::int64_t j = firstName[i];
         if (j >= 0 && static_cast<std::size_t>(j) < nameRvas.size()) {
+            const std::uint32_t dwName = nameRvas[static_cast<std::size_t>(j)];
+            if (!names.TakeName(image.Reader(), dwName)) {
+                cut = CWalkCut{"kMaxNameBytesInDirectory", dwIndex,
+                               cut ? cut->qwClaimed : functionRvas.size()};
+                TraceWalkCut("export functions", *cut);
+                out.AddWalkCutRow(cut);
+                return static_cast<int>(i);
+            }
             nameOrdinal = HexText(dwIndex, 2);
-            name = NameTextView(image.Reader(), nameRvas[static_cast<std::size_t>(j)], kSymbolName,
-                                strCutName);
+            name = NameTextView(image.Reader(), dwName, kSymbolName, strCutName);
         } else {
             nameOrdinal.Append(kNoName);
         }

@@ -101,7 +101,7 @@ int ShowThunkList(const CPeDocument& document, CViewRows& out, int nIndex, int n
 
     std::vector<std::uint64_t> thunks;
     WalkCut cut;
-    image.GetThunkValues(array, thunks, &cut);
+    image.GetImportThunkValues(nIndex, array, thunks, &cut);
     const std::uint32_t cbThunk = GetThunkSize(image.Reader());
     out.ReserveRows(thunks.size() + 1);
     HintAndName decoded;

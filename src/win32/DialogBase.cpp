@@ -1,5 +1,7 @@
 #include "win32/DialogBase.h"
 
+#include "win32/WindowPlacement.h"
+
 CDialogBase::~CDialogBase() {
     if (m_hWnd == nullptr || m_bModal)
         return;
@@ -49,7 +51,11 @@ INT_PTR CALLBACK CDialogBase::DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LP
         pDlg = reinterpret_cast<CDialogBase*>(lParam);
         ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
         pDlg->m_hWnd = hWnd;
-        return pDlg->OnInitDialog() ? TRUE : FALSE;
+        const bool bDefaultFocus = pDlg->OnInitDialog();
+        // Sized by now, and not yet shown: an owned dialog opens over its owner.
+        if (pDlg->m_hWnd == hWnd)
+            CenterOverOwner(hWnd);
+        return bDefaultFocus ? TRUE : FALSE;
     }
     pDlg = reinterpret_cast<CDialogBase*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
     if (pDlg == nullptr || pDlg->m_hWnd != hWnd)

@@ -1,7 +1,8 @@
 #pragma once
 // A dialog from a template of the resources: one window procedure that hands
 // every message to the object, run modally (DialogBoxParamW) or created
-// modeless, for the application's own message loop and for the tests.
+// modeless, for the application's own message loop and for the tests. A
+// dialog with an owner opens centred over it, once its OnInitDialog is done.
 
 #include <windows.h>
 

@@ -1,14 +1,25 @@
 #include "win32/PictureDlg.h"
 
 #include "ResourceIds.h"
+#include "win32/WindowPlacement.h"
 #include "win32/WindowText.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
 namespace {
 // The version passed to CreateIconFromResourceEx for 3.x icons and later.
 constexpr DWORD kIconVersion = 0x00030000;
+// The space round the picture, in dialog units: the templates' own margin.
+constexpr int kMarginUnits = 7;
+// Far above any screen, and far enough below INT_MAX that the frame's
+// widths added to it cannot overflow.
+constexpr long long kLargestClient = INT_MAX / 4;
+
+LONG ClientExtent(int nPicture, LONG nMargin) {
+    return static_cast<LONG>(std::min(nPicture + 2LL * nMargin, kLargestClient));
+}
 } // namespace
 
 CPictureDlg::CPictureDlg(CCheckedPicture picture, std::string strTitle)
@@ -33,15 +44,30 @@ bool CPictureDlg::Load() {
 }
 
 bool CPictureDlg::OnInitDialog() {
-    SetWindowTextUtf8(GetSafeHwnd(), m_strTitle);
-    // The client area is the picture, one pixel of it to one of the screen.
-    RECT rc{0, 0, Width(), Height()};
-    const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(GetSafeHwnd(), GWL_STYLE));
-    const auto dwExStyle = static_cast<DWORD>(::GetWindowLongW(GetSafeHwnd(), GWL_EXSTYLE));
+    HWND hWnd = GetSafeHwnd();
+    SetWindowTextUtf8(hWnd, m_strTitle);
+    // The picture at its real size, one pixel of it to one of the screen, with
+    // a margin round it; the window no narrower than its title and close box.
+    RECT rcMargin{0, 0, kMarginUnits, kMarginUnits};
+    ::MapDialogRect(hWnd, &rcMargin);
+    RECT rc{0, 0, ClientExtent(Width(), rcMargin.right), ClientExtent(Height(), rcMargin.bottom)};
+    const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
+    const auto dwExStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE));
     ::AdjustWindowRectEx(&rc, dwStyle, FALSE, dwExStyle);
-    ::SetWindowPos(GetSafeHwnd(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+    const int nWidth =
+        std::max(static_cast<int>(rc.right - rc.left), CaptionWidth(hWnd, m_strTitle));
+    ::SetWindowPos(hWnd, nullptr, 0, 0, nWidth, rc.bottom - rc.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
+}
+
+RECT CPictureDlg::PictureRect() const {
+    RECT rcClient{};
+    ::GetClientRect(GetSafeHwnd(), &rcClient);
+    // Centred: the client is wider than the picture when the title is.
+    const LONG nLeft = (rcClient.right - Width()) / 2;
+    const LONG nTop = (rcClient.bottom - Height()) / 2;
+    return RECT{nLeft, nTop, nLeft + Width(), nTop + Height()};
 }
 
 bool CPictureDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM, LRESULT&) {
@@ -66,12 +92,13 @@ bool CPictureDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM, LRESULT&) {
 void CPictureDlg::Paint() {
     PAINTSTRUCT ps;
     HDC hDC = ::BeginPaint(GetSafeHwnd(), &ps);
+    const RECT rc = PictureRect();
     if (m_hIcon != nullptr) {
-        ::DrawIconEx(hDC, 0, 0, m_hIcon, Width(), Height(), 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(hDC, rc.left, rc.top, m_hIcon, Width(), Height(), 0, nullptr, DI_NORMAL);
     } else if (m_picture.eFormat == PictureFormat::Bitmap) {
         // The header, the colour table and every pixel row are in vecBytes.
         const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_picture.vecBytes.data());
-        ::StretchDIBits(hDC, 0, 0, Width(), Height(), 0, 0, Width(), Height(),
+        ::StretchDIBits(hDC, rc.left, rc.top, Width(), Height(), 0, 0, Width(), Height(),
                         m_picture.vecBytes.data() + m_picture.cbPixelOffset, pInfo, DIB_RGB_COLORS,
                         SRCCOPY);
     }

@@ -18,6 +18,8 @@ public:
     int Width() const { return static_cast<int>(m_picture.dwWidth); }
     int Height() const { return static_cast<int>(m_picture.dwHeight); }
     const CCheckedPicture& Picture() const { return m_picture; }
+    // Where the picture is drawn, in client coordinates: its real size, centred.
+    RECT PictureRect() const;
 
 protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;

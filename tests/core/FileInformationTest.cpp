@@ -332,3 +332,72 @@ TEST(FileInformationTest, OverlappingSectionsReadTheFileAFewTimesAtMost) {
     EXPECT_LE(qwRead + facts.sections[0].qwSize,
               facts.qwSize * walk_limits::kMaxEntropyReadsPerFileByte);
 }
+
+namespace {
+// Raw data of cb bytes in a pattern of its own: distinct patterns, distinct
+// entropies.
+ByteVector PatternBytes(std::size_t cb, unsigned nStep) {
+    ByteVector bytes(cb);
+    for (std::size_t i = 0; i < cb; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * nStep) % (nStep + 13));
+    return bytes;
+}
+
+struct CLayoutCase {
+    const char* pszName;
+    std::vector<CSectionSpec> sections;
+};
+
+void PrintTo(const CLayoutCase& layoutCase, std::ostream* pOut) {
+    *pOut << layoutCase.pszName;
+}
+
+class SectionEntropyLayouts : public testing::TestWithParam<CLayoutCase> {};
+} // namespace
+
+// Each section's entropy is that of its raw data in the file, wherever the
+// loader put those bytes and whatever it put over them.
+TEST_P(SectionEntropyLayouts, EntropyIsOfTheRawDataInTheFile) {
+    CPeBuilder builder;
+    for (const CSectionSpec& section : GetParam().sections)
+        builder.AddSection(section);
+    const ByteVector bytes = builder.Build();
+    CTempFile file(bytes, ".exe");
+    CPeImage image;
+    ASSERT_EQ(image.LoadFile(file.Path().c_str()), 0);
+    const CFileFacts facts = GetFileFacts(image);
+    const CPeLayout layout = builder.Layout();
+    ASSERT_EQ(facts.sections.size(), GetParam().sections.size());
+    for (std::size_t i = 0; i < facts.sections.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::uint32_t dwRaw = layout.m_rawDataOffsets.at(i);
+        const std::size_t cbRaw = GetParam().sections[i].m_data.size();
+        ASSERT_LE(dwRaw + cbRaw, bytes.size());
+        std::uint64_t counts[256] = {};
+        for (std::size_t k = 0; k < cbRaw; ++k)
+            ++counts[bytes[dwRaw + k]];
+        EXPECT_EQ(facts.sections[i].qwSize, cbRaw);
+        EXPECT_EQ(facts.sections[i].dEntropy, EntropyOfCounts(counts, cbRaw));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SectionEntropyLayouts,
+    testing::Values(CLayoutCase{"SectionsApart",
+                                {{".a", 0x1000, std::nullopt, PatternBytes(0x800, 3)},
+                                 {".b", 0x2000, std::nullopt, PatternBytes(0x1000, 5)}}},
+                    // The second is copied over the first: memory holds the second's bytes.
+                    CLayoutCase{"SecondOverTheFirst",
+                                {{".a", 0x1000, std::nullopt, PatternBytes(0x800, 3)},
+                                 {".b", 0x1000, std::nullopt, PatternBytes(0x800, 5)}}},
+                    // The first's raw data passes its one page of memory, which is all the
+                    // loader copies of it; the second fills the page behind.
+                    CLayoutCase{"RawDataPastItsPageBesideTheNext",
+                                {{".a", 0x1000, 0x10, PatternBytes(0x2000, 3)},
+                                 {".b", 0x2000, std::nullopt, PatternBytes(0x1000, 5)}}},
+                    // The same with nothing behind: the page behind stays zeros.
+                    CLayoutCase{"RawDataPastItsPage",
+                                {{".a", 0x1000, 0x10, PatternBytes(0x2000, 3)}}}),
+    [](const testing::TestParamInfo<CLayoutCase>& caseInfo) {
+        return std::string(caseInfo.param.pszName);
+    });

@@ -247,7 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CDumpCut{"LoadConfigAndBoundRefsInImageOf4GiB",
                              {"--view", "11:0"},
                              "\t\t\t\t列表在 320 项处截断，目录声明 65536 项",
-                             "(walk_limits::kMaxBoundImportZeroPageEntries)"}),
+                             "(walk_limits::kMaxBoundImportZeroPageEntries)"},
+                    // The DLL's name and 255 thunks in both arrays: 4 KiB + 255 * 8 KiB.
+                    CDumpCut{"ImportThunksNameOneLongName",
+                             {"--detail", "7:0:2"},
+                             "\t\t\t\t列表在 255 项处截断，目录声明 65535 项",
+                             "(walk_limits::kMaxNameBytesInDirectory)"},
+                    CDumpCut{"ExportNamesNameOneLongName",
+                             {"--detail", "8:0"},
+                             "\t\t\t\t列表在 512 项处截断，目录声明 65536 项",
+                             "(walk_limits::kMaxNameBytesInDirectory)"}),
     [](const testing::TestParamInfo<CDumpCut>& caseInfo) {
         return std::string(caseInfo.param.pszImage);
     });
@@ -286,7 +295,12 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "ImportDescriptorsShareOneThunkArray",
                                              "DelayDescriptorsShareOneThunkArray",
                                              "MetadataStreamCountMax",
-                                             "Pe32PlusExceptionCountPastTheLimit"};
+                                             "Pe32PlusExceptionCountPastTheLimit",
+                                             "ImportThunksNameOneLongName",
+                                             "ImportDllNamesNameOneLongName",
+                                             "DelayThunksNameOneLongName",
+                                             "ExportNamesNameOneLongName",
+                                             "BoundImportNamesNameOneLongName"};
     for (const CBrokenImage& image : BrokenImages()) {
         if (image.m_nLoad != 0 ||
             std::find(vecCut.begin(), vecCut.end(), image.m_strName) != vecCut.end() ||

@@ -4,10 +4,13 @@
 // it was cut. A check written with > for >=, or with the limit one off,
 // fails one of the two.
 
+#include "ComBuilder.h"
+#include "DebugBuilder.h"
 #include "PeBuilder.h"
 #include "ResourceBuilder.h"
 #include "ResourceImages.h"
 
+#include "document/PeDocument.h"
 #include "image/BoundImportWalk.h"
 #include "image/CertificateTable.h"
 #include "image/DebugWalk.h"
@@ -19,12 +22,15 @@
 #include "image/TlsWalk.h"
 #include "image/WalkLimits.h"
 #include "listctrl/CellCap.h"
+#include "views/DirectoryText.h"
+#include "views/PeListCtrl.h"
 #include "views/ResourceContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -407,6 +413,234 @@ CListed DumpRows(std::uint32_t n) {
     return {content.vecRows.size(), !content.strNotice.empty()};
 }
 
+// --- the names' budget of a directory -------------------------------------
+
+// Lengths of names that add up to n bytes, of 4 KiB each and one for the rest:
+// first those that add up to the budget (all of n when it is no more), then
+// those past it. Each group is one descriptor's: its DLL name, then its
+// thunks' names.
+using NameGroup = std::vector<std::uint32_t>;
+std::vector<NameGroup> NameGroups(std::uint32_t n) {
+    auto split = [](std::uint32_t cb) {
+        NameGroup lengths;
+        for (; cb > 0; cb -= lengths.back())
+            lengths.push_back(std::min<std::uint32_t>(cb, 0x1000));
+        return lengths;
+    };
+    std::vector<NameGroup> groups{split(std::min(n, walk_limits::kMaxNameBytesInDirectory))};
+    if (n > walk_limits::kMaxNameBytesInDirectory)
+        groups.push_back(split(n - walk_limits::kMaxNameBytesInDirectory));
+    return groups;
+}
+
+// Bytes from dwStart on holding one hint/name record for each length of
+// groups, its name that many 'n'. The RVA of each length's record.
+std::map<std::uint32_t, std::uint32_t> PutNameRecords(ByteVector& bytes,
+                                                      const std::vector<NameGroup>& groups) {
+    std::map<std::uint32_t, std::uint32_t> records;
+    for (const NameGroup& group : groups)
+        for (const std::uint32_t cch : group)
+            if (!records.contains(cch)) {
+                records[cch] = kSectionRva + static_cast<std::uint32_t>(bytes.size());
+                bytes.resize(bytes.size() + 2 + cch + 2, 0);
+                std::fill_n(bytes.end() - 2 - static_cast<std::ptrdiff_t>(cch), cch, 'n');
+            }
+    return records;
+}
+
+// Appends a zero-terminated array of the records' RVAs for lengths.
+std::uint32_t PutThunks(ByteVector& bytes, const std::map<std::uint32_t, std::uint32_t>& records,
+                        NameGroup::const_iterator first, NameGroup::const_iterator last) {
+    const auto dwArray = kSectionRva + static_cast<std::uint32_t>(bytes.size());
+    for (; first != last; ++first) {
+        bytes.resize(bytes.size() + 4);
+        PutU32(bytes, bytes.size() - 4, records.at(*first));
+    }
+    bytes.resize(bytes.size() + 4);
+    return dwArray;
+}
+
+// The name bytes of the first cListed names of lengths.
+std::uint64_t NameBytes(const std::vector<std::uint32_t>& lengths, std::size_t cListed) {
+    std::uint64_t qwBytes = 0;
+    for (std::size_t i = 0; i < cListed && i < lengths.size(); ++i)
+        qwBytes += lengths[i];
+    return qwBytes;
+}
+
+// One import descriptor for all groups: the first name its DLL's, the others
+// its name table's. The names listed: the DLL's and the thunk list's.
+CListed ImportNameBytes(std::uint32_t n) {
+    const std::vector<NameGroup> groups = NameGroups(n);
+    NameGroup lengths;
+    for (const NameGroup& group : groups)
+        lengths.insert(lengths.end(), group.begin(), group.end());
+    ByteVector bytes(40);
+    const auto records = PutNameRecords(bytes, groups);
+    const std::uint32_t dwThunks = PutThunks(bytes, records, lengths.begin() + 1, lengths.end());
+    PutU32(bytes, 0, dwThunks);                    // OriginalFirstThunk
+    PutU32(bytes, 12, records.at(lengths[0]) + 2); // Name; FirstThunk 0
+    CImage image(1, bytes, 40);
+    ImportDescriptorList descriptors;
+    WalkCut descriptorsCut;
+    image.image.GetImportDescriptors(descriptors, &descriptorsCut);
+    std::vector<std::uint64_t> thunks;
+    WalkCut thunksCut;
+    if (!descriptors.empty())
+        image.image.GetImportThunkValues(0, dwThunks, thunks, &thunksCut);
+    return {descriptors.empty() ? 0 : NameBytes(lengths, 1 + thunks.size()),
+            descriptorsCut.has_value() || thunksCut.has_value()};
+}
+
+// A delay-load descriptor for each group, its name table beside no address
+// table, so that each name is shown once. The names of those listed.
+CListed DelayNameBytes(std::uint32_t n) {
+    const std::vector<NameGroup> groups = NameGroups(n);
+    ByteVector bytes(32 * (groups.size() + 1));
+    const auto records = PutNameRecords(bytes, groups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        PutU32(bytes, 32 * i, 1); // RVAs
+        PutU32(bytes, 32 * i + 4, records.at(groups[i][0]) + 2);
+        PutU32(bytes, 32 * i + 16,
+               PutThunks(bytes, records, groups[i].begin() + 1, groups[i].end()));
+    }
+    CImage image(13, bytes, static_cast<std::uint32_t>(32 * (groups.size() + 1)));
+    DelayDescriptorList descriptors;
+    WalkCut cut;
+    GetDelayImportDescriptors(image.image, descriptors, &cut);
+    std::uint64_t qwListed = 0;
+    for (std::size_t i = 0; i < descriptors.size(); ++i)
+        qwListed += NameBytes(groups[i], groups[i].size());
+    return {qwListed, cut.has_value()};
+}
+
+// A field list over a built image.
+struct CListedImage {
+    ByteVector bytes;
+    CPeDocument document;
+    CPeListCtrl list{document};
+
+    explicit CListedImage(const CPeBuilder& builder) : bytes(builder.Build()) {
+        EXPECT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
+    }
+    std::string Cell(int nRow, int nColumn) const {
+        return std::string(list.CellText(nRow, nColumn));
+    }
+    // Whether the list ends in a row past the nRows the view counted.
+    bool EndsInCutRow(int nRows) const { return list.RowCount() > nRows; }
+};
+
+// An export directory of one function per name, each named once, in the
+// function list: the names it shows.
+CListed ExportNameBytes(std::uint32_t n) {
+    std::vector<std::uint32_t> lengths;
+    for (const NameGroup& group : NameGroups(n))
+        lengths.insert(lengths.end(), group.begin(), group.end());
+    const auto c = static_cast<std::uint32_t>(lengths.size());
+    ByteVector bytes(40 + 10 * std::size_t{c});
+    PutU32(bytes, 20, c);
+    PutU32(bytes, 24, c);
+    PutU32(bytes, 28, kSectionRva + 40);
+    PutU32(bytes, 32, kSectionRva + 40 + 4 * c);
+    PutU32(bytes, 36, kSectionRva + 40 + 8 * c);
+    const auto records = PutNameRecords(bytes, {lengths});
+    for (std::uint32_t i = 0; i < c; ++i) {
+        PutU32(bytes, 40 + 4 * i, kSectionRva);
+        PutU32(bytes, 40 + 4 * c + 4 * i, records.at(lengths[i]) + 2);
+        PutU16(bytes, 40 + 8 * c + 2 * i, static_cast<std::uint16_t>(i));
+    }
+    CPeBuilder builder;
+    builder.AddSection(
+        {.m_strName = ".edge", .m_dwVirtualAddress = kSectionRva, .m_data = std::move(bytes)});
+    builder.SetDataDirectory(0, kSectionRva, 40);
+    CListedImage image(builder);
+    const int nRows = image.list.ShowDetailList(NodeKind::ExportDirectory, 0, 0);
+    std::uint64_t qwListed = 0;
+    for (int i = 0; i < nRows; ++i)
+        qwListed += image.Cell(i, 4).size();
+    return {qwListed, image.EndsInCutRow(nRows)};
+}
+
+// A bound import descriptor for each name, no forwarder refs, the names
+// behind the descriptors: the names of those listed.
+CListed BoundImportNameBytes(std::uint32_t n) {
+    std::vector<std::uint32_t> lengths;
+    for (const NameGroup& group : NameGroups(n))
+        lengths.insert(lengths.end(), group.begin(), group.end());
+    ByteVector bytes(8 * (lengths.size() + 1));
+    const auto records = PutNameRecords(bytes, {lengths});
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        PutU32(bytes, 8 * i, 1); // TimeDateStamp
+        PutU16(bytes, 8 * i + 4,
+               static_cast<std::uint16_t>(records.at(lengths[i]) + 2 - kSectionRva));
+    }
+    CImage image(11, bytes, static_cast<std::uint32_t>(8 * (lengths.size() + 1)));
+    std::vector<CBoundImportEntry> entries;
+    WalkCut cut;
+    GetBoundImportEntries(image.image, entries, &cut);
+    return {NameBytes(lengths, entries.size()), cut.has_value()};
+}
+
+// --- limits the views apply ------------------------------------------------
+
+// A metadata root of n streams: those its list shows.
+CListed MetadataStreams(std::uint32_t n) {
+    CComSpec spec;
+    spec.streams.assign(n, {"#s", 0});
+    CPeBuilder builder;
+    AddComSection(builder, kSectionRva, spec);
+    CListedImage image(builder);
+    const int nRows = image.list.ShowDetailList(NodeKind::ComDescriptor, 0, 0);
+    // The root's five fields, the version, Flags and Streams, then three per stream.
+    return {static_cast<std::uint64_t>(std::max(nRows - 8, 0) / 3), image.EndsInCutRow(nRows)};
+}
+
+// A text cell: its bytes without the cut mark, and whether it had one.
+CListed CellBytes(std::string strText) {
+    const bool bCut = strText.ends_with(kCutTextMark);
+    if (bCut)
+        strText.resize(strText.size() - std::string_view(kCutTextMark).size());
+    return {strText.size(), bCut};
+}
+
+// A metadata root whose Length is n, over n bytes of version text with no
+// zero among them: the text its list shows.
+CListed MetadataVersionLength(std::uint32_t n) {
+    ByteVector bytes(72 + 16 + std::size_t{n} + 4);
+    PutU32(bytes, 0, 72);               // cb
+    PutU32(bytes, 8, kSectionRva + 72); // MetaData's RVA
+    PutU32(bytes, 12, 16 + n + 4);      // and size
+    PutU32(bytes, 72, 0x424A5342);      // "BSJB"
+    PutU32(bytes, 72 + 12, n);          // Length
+    std::fill_n(bytes.begin() + 72 + 16, n, 'v');
+    CPeBuilder builder;
+    builder.AddSection(
+        {.m_strName = ".edge", .m_dwVirtualAddress = kSectionRva, .m_data = std::move(bytes)});
+    builder.SetDataDirectory(14, kSectionRva, 72);
+    CListedImage image(builder);
+    const int nRows = image.list.ShowDetailList(NodeKind::ComDescriptor, 0, 0);
+    EXPECT_GT(nRows, 5);
+    return nRows > 5 ? CellBytes(image.Cell(5, 3)) : CListed{};
+}
+
+// A CodeView record whose PDB path is n bytes long: the path the debug
+// entry's view shows.
+CListed PdbPathLength(std::uint32_t n) {
+    const CDebugDirectory directory = BuildDebugDirectory(
+        {{.m_dwType = 2, .m_data = RsdsRecord(GuidBytes{}, 1, std::string(n, 'p'))}}, kSectionRva);
+    CPeBuilder builder;
+    builder.AddSection(
+        {.m_strName = ".edge", .m_dwVirtualAddress = kSectionRva, .m_data = directory.m_bytes});
+    builder.SetDataDirectory(6, kSectionRva, directory.m_dwEntriesSize);
+    CListedImage image(builder);
+    const int nRows = image.list.ShowView(NodeKind::DebugDirectory, 0);
+    for (int i = 0; i < nRows; ++i)
+        if (image.Cell(i, 2) == "CHAR   PdbFileName[]")
+            return CellBytes(image.Cell(i, 3));
+    ADD_FAILURE() << "no path row";
+    return {};
+}
+
 // Cells hold the cap's bytes and no more; a longer text ends in the cut
 // mark, cut before a UTF-8 sequence the cap would split.
 TEST(CellCap, TextsUpToTheCapStayAndLongerOnesEndInTheMark) {
@@ -504,7 +738,19 @@ INSTANTIATE_TEST_SUITE_P(
                    ResourceZeroPages, 0x1000},
         CLimitCase{"kMaxResourceNameUnits", walk_limits::kMaxResourceNameUnits, ResourceNameUnits},
         CLimitCase{"kMaxResourceTextRows", walk_limits::kMaxResourceTextRows, ManifestLines},
-        CLimitCase{"kMaxResourceDumpRows", walk_limits::kMaxResourceDumpRows, DumpRows}),
+        CLimitCase{"kMaxResourceDumpRows", walk_limits::kMaxResourceDumpRows, DumpRows},
+        CLimitCase{"kMaxNameBytesInDirectoryOfImports", walk_limits::kMaxNameBytesInDirectory,
+                   ImportNameBytes},
+        CLimitCase{"kMaxNameBytesInDirectoryOfDelayImports", walk_limits::kMaxNameBytesInDirectory,
+                   DelayNameBytes},
+        CLimitCase{"kMaxNameBytesInDirectoryOfExports", walk_limits::kMaxNameBytesInDirectory,
+                   ExportNameBytes},
+        CLimitCase{"kMaxNameBytesInDirectoryOfBoundImports", walk_limits::kMaxNameBytesInDirectory,
+                   BoundImportNameBytes},
+        CLimitCase{"kMaxMetadataStreams", walk_limits::kMaxMetadataStreams, MetadataStreams},
+        CLimitCase{"kMaxMetadataVersionLength", walk_limits::kMaxMetadataVersionLength,
+                   MetadataVersionLength},
+        CLimitCase{"kMaxPdbPathLength", walk_limits::kMaxPdbPathLength, PdbPathLength}),
     [](const testing::TestParamInfo<CLimitCase>& caseInfo) {
         return std::string(caseInfo.param.pszName);
     });

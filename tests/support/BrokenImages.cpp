@@ -8,6 +8,7 @@
 
 #include "image/WalkLimits.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -114,6 +115,44 @@ ByteVector SharedThunksImage(int nDirectory, std::uint32_t cDescriptors, std::ui
     builder.AddSection({.m_strName = ".shared", .m_dwVirtualAddress = kSharedRva, .m_data = bytes});
     builder.SetDataDirectory(nDirectory, kSharedRva, (cDescriptors + 1) * cbDescriptor);
     return builder.Build();
+}
+
+// A section at kLongNameRva for directory nDirectory: cDescriptors
+// descriptors of cbDescriptor bytes, each written by put(bytes, at, name,
+// record, thunks), then one hint/name record whose name is 4 KiB long (name
+// is its text, record the record), then an array of cThunks entries all
+// naming that record: one long name for every DLL and every thunk.
+constexpr std::uint32_t kLongNameRva = 0x10000;
+constexpr std::uint32_t kLongNameBytes = 0x1000;
+template <typename Put>
+ByteVector LongNameImage(int nDirectory, std::uint32_t cDescriptors, std::uint32_t cbDescriptor,
+                         std::uint32_t cThunks, Put put) {
+    const std::uint32_t dwRecord = (cDescriptors + 1) * cbDescriptor;
+    const std::uint32_t dwThunks = dwRecord + 2 + kLongNameBytes + 2;
+    ByteVector bytes(dwThunks + (cThunks + 1) * 4);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(dwRecord) + 2, kLongNameBytes, 'n');
+    for (std::uint32_t i = 0; i < cThunks; ++i)
+        PutU32(bytes, dwThunks + 4 * i, kLongNameRva + dwRecord);
+    for (std::uint32_t i = 0; i < cDescriptors; ++i)
+        put(bytes, i * cbDescriptor, kLongNameRva + dwRecord + 2, kLongNameRva + dwRecord,
+            kLongNameRva + dwThunks);
+    CPeBuilder builder;
+    AddText(builder);
+    builder.AddSection(
+        {.m_strName = ".names", .m_dwVirtualAddress = kLongNameRva, .m_data = bytes});
+    builder.SetDataDirectory(nDirectory, kLongNameRva, (cDescriptors + 1) * cbDescriptor);
+    return builder.Build();
+}
+
+// Import descriptors whose DLL name and both arrays name the long name.
+ByteVector ImportLongNameImage(std::uint32_t cDescriptors, std::uint32_t cThunks) {
+    return LongNameImage(kImportDirectory, cDescriptors, 20, cThunks,
+                         [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwName,
+                            std::uint32_t, std::uint32_t dwThunks) {
+                             PutU32(bytes, dwAt, dwThunks);
+                             PutU32(bytes, dwAt + 12, dwName);
+                             PutU32(bytes, dwAt + 16, dwThunks);
+                         });
 }
 
 // Writes a u32 at an RVA of a section's raw data. Only once every section is
@@ -439,6 +478,67 @@ void AddImportCases(CTable& table) {
                                      PutU32(bytes, dwAt + 12, dwThunks);
                                      PutU32(bytes, dwAt + 16, dwThunks);
                                  });
+    });
+    table.Add("ImportThunksNameOneLongName", kLoads, [] {
+        // 0xFFFF thunks in both arrays of one descriptor, all naming one
+        // record of a 4 KiB name: 512 MiB of names from 260 KiB.
+        return ImportLongNameImage(1, 0xFFFF);
+    });
+    table.Add("ImportDllNamesNameOneLongName", kLoads, [] {
+        // 0x4000 descriptors whose DLL name and one thunk in each array name
+        // the same 4 KiB: 192 MiB of names from 320 KiB.
+        return ImportLongNameImage(0x4000, 1);
+    });
+    table.Add("DelayThunksNameOneLongName", kLoads, [] {
+        // As many delay-load descriptors as the walk takes, whose DLL name
+        // and both arrays of 16 thunks name the same 4 KiB: each of the two
+        // lists of each descriptor shows it 16 times.
+        return LongNameImage(13, walk_limits::kMaxDelayImportDescriptors, 32, 16,
+                             [](ByteVector& bytes, std::uint32_t dwAt, std::uint32_t dwName,
+                                std::uint32_t, std::uint32_t dwThunks) {
+                                 PutU32(bytes, dwAt, 1); // RVAs, not addresses
+                                 PutU32(bytes, dwAt + 4, dwName);
+                                 PutU32(bytes, dwAt + 12, dwThunks);
+                                 PutU32(bytes, dwAt + 16, dwThunks);
+                             });
+    });
+    table.Add("ExportNamesNameOneLongName", kLoads, [] {
+        // 0x10000 functions, each named once, every name pointer at one
+        // 4 KiB name: 256 MiB of names from 640 KiB.
+        constexpr std::uint32_t kFunctions = walk_limits::kMaxExportFunctions;
+        constexpr std::uint32_t dwFunctions = 40 + kLongNameBytes + 8;
+        constexpr std::uint32_t dwNames = dwFunctions + 4 * kFunctions;
+        constexpr std::uint32_t dwOrdinals = dwNames + 4 * kFunctions;
+        ByteVector bytes(dwOrdinals + 2 * kFunctions);
+        PutU32(bytes, 20, kFunctions);
+        PutU32(bytes, 24, kFunctions);
+        PutU32(bytes, 28, kExportRva + dwFunctions);
+        PutU32(bytes, 32, kExportRva + dwNames);
+        PutU32(bytes, 36, kExportRva + dwOrdinals);
+        std::fill_n(bytes.begin() + 40, kLongNameBytes, 'n');
+        for (std::uint32_t i = 0; i < kFunctions; ++i) {
+            PutU32(bytes, dwFunctions + 4 * i, kTextRva);
+            PutU32(bytes, dwNames + 4 * i, kExportRva + 40);
+            PutU16(bytes, dwOrdinals + 2 * i, static_cast<std::uint16_t>(i));
+        }
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddSection(
+            {.m_strName = ".edata", .m_dwVirtualAddress = kExportRva, .m_data = bytes});
+        builder.SetDataDirectory(0, kExportRva, 40);
+        return builder.Build();
+    });
+    table.Add("BoundImportNamesNameOneLongName", kLoads, [] {
+        // 512 KiB of 'A': descriptors and forwarder refs whose module names
+        // all lie at offset 0x4141 in a run of 'A' longer than a name may be.
+        ByteVector bytes(0x80000 + 8, 'A');
+        std::fill_n(bytes.end() - 8, 8, 0);
+        CPeBuilder builder;
+        AddText(builder);
+        builder.AddSection(
+            {.m_strName = ".bound", .m_dwVirtualAddress = kLongNameRva, .m_data = bytes});
+        builder.SetDataDirectory(11, kLongNameRva, static_cast<std::uint32_t>(bytes.size()));
+        return builder.Build();
     });
     table.Add("ImportDirectoryBeyondImage", kLoads, [] {
         return SampleImage().SetDataDirectory(kImportDirectory, 0xFFFFFFF0, 0x28).Build();

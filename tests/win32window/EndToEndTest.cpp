@@ -9,11 +9,13 @@
 
 #include "Fixtures.h"
 #include "TempFile.h"
+#include "WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -234,6 +236,38 @@ TEST(EndToEndTest, TheTaskManagerButtonRunsTheDialogOverTheMainWindow) {
     // Cancelled: the loaded file stays.
     EXPECT_EQ(GetWindowTextUtf8(viewer.Window()),
               "Lumvex " LUMVEX_VERSION " [" + FixturePath("hello.exe") + "]");
+    ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(viewer.WaitForExit());
+}
+
+// The About box and the task manager open centred over the main window,
+// wherever the user has moved it.
+TEST(EndToEndTest, TheAboutBoxAndTheTaskManagerOpenCentredOverTheMainWindow) {
+    CViewerProcess viewer(LUMVEX_EXE, FixturePath("hello.exe"));
+    ASSERT_NE(viewer.Window(), nullptr);
+    ::SetWindowPos(viewer.Window(), nullptr, 150, 100, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT rcMain{};
+    ::GetWindowRect(viewer.Window(), &rcMain);
+    ASSERT_EQ(rcMain.left, 150);
+    const struct {
+        int nButton;
+        int nDialogControl; // a control only that dialog has
+    } dialogs[] = {{IDC_BTN_ABOUT, IDC_TEXT_MOTTO}, {IDC_BTN_TASKMGR, IDC_LIST_PROCESS}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.nButton);
+        ::PostMessageW(::GetDlgItem(viewer.Window(), dialog.nButton), BM_CLICK, 0, 0);
+        HWND hDlg = viewer.WaitForDialog(dialog.nDialogControl);
+        ASSERT_NE(hDlg, nullptr);
+        RECT rcDlg{};
+        ::GetWindowRect(hDlg, &rcDlg);
+        EXPECT_LE(std::abs(DoubleCentre(rcDlg).x - DoubleCentre(rcMain).x), 2);
+        EXPECT_LE(std::abs(DoubleCentre(rcDlg).y - DoubleCentre(rcMain).y), 2);
+        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        for (int i = 0; i < 100 && ::IsWindow(hDlg); ++i)
+            ::Sleep(kPollMilliseconds);
+        EXPECT_FALSE(::IsWindow(hDlg));
+    }
     ::PostMessageW(viewer.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(viewer.WaitForExit());
 }

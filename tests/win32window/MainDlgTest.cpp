@@ -11,8 +11,10 @@
 #include "win32/WindowText.h"
 
 #include "Fixtures.h"
+#include "TempFile.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 const std::string kBaseTitle = "Lumvex " LUMVEX_VERSION;
@@ -114,28 +116,53 @@ TEST_F(MainDlgTest, TreeStartsAtItsFirstNodeAfterALoad) {
     }
 }
 
-// Paths longer than the box: the drop-down shows each whole.
+// Paths longer than the box that differ only at their ends, as in a deep
+// build tree: the drop-down shows each of them whole.
 TEST_F(MainDlgTest, TheDropDownIsWideEnoughForEveryPath) {
+    CTempDir dir;
+    const std::string strDeep =
+        dir.FilePath("deb.mingw-posix-12-build-tree-with-a-name-far-longer-than-the-path-box");
+    std::filesystem::create_directory(std::filesystem::u8path(strDeep));
+    std::vector<std::string> vecPaths;
+    for (const char* pszName : {"a.dll", "b.dll", "c.dll"}) {
+        vecPaths.push_back(strDeep + "\\" + pszName);
+        std::filesystem::copy_file(std::filesystem::u8path(FixturePath("exports.dll")),
+                                   std::filesystem::u8path(vecPaths.back()));
+        m_dlg.LoadPeFile(vecPaths.back());
+        ASSERT_TRUE(m_dlg.Document().IsLoaded()) << vecPaths.back();
+    }
     HWND hCombo = Item(IDC_COMBO_PATH);
-    for (const char* pszFixture : {"resources.exe", "startup.exe", "exports.dll"})
-        ASSERT_TRUE(LoadFixture(pszFixture));
+    ASSERT_EQ(::SendMessageW(hCombo, CB_GETCOUNT, 0, 0), 3);
     HDC hDC = ::GetDC(hCombo);
     HGDIOBJ hOldFont =
         ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(hCombo, WM_GETFONT, 0, 0)));
     int nWidest = 0;
-    for (const char* pszFixture : {"resources.exe", "startup.exe", "exports.dll"}) {
-        const std::wstring strPath = WideFromUtf8(FixturePath(pszFixture));
+    for (const std::string& strPath : vecPaths) {
+        const std::wstring strText = WideFromUtf8(strPath);
         SIZE size{};
-        ::GetTextExtentPoint32W(hDC, strPath.c_str(), static_cast<int>(strPath.size()), &size);
+        ::GetTextExtentPoint32W(hDC, strText.c_str(), static_cast<int>(strText.size()), &size);
         nWidest = std::max(nWidest, static_cast<int>(size.cx));
     }
     ::SelectObject(hDC, hOldFont);
     ::ReleaseDC(hCombo, hDC);
     RECT rcBox{};
     ::GetWindowRect(hCombo, &rcBox);
+    // Else a drop-down as narrow as the box would show them whole too.
+    ASSERT_GT(nWidest, rcBox.right - rcBox.left);
+
     const auto nDropped = static_cast<int>(::SendMessageW(hCombo, CB_GETDROPPEDWIDTH, 0, 0));
     EXPECT_GT(nDropped, nWidest);
-    EXPECT_GE(nDropped, rcBox.right - rcBox.left);
+    // The list the user sees when it drops down.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetComboBoxInfo(hCombo, &info));
+    ::SendMessageW(hCombo, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpMessages();
+    RECT rcList{};
+    ::GetClientRect(info.hwndList, &rcList);
+    ::SendMessageW(hCombo, CB_SHOWDROPDOWN, FALSE, 0);
+    PumpMessages();
+    EXPECT_GE(rcList.right - rcList.left, nWidest);
 }
 
 TEST_F(MainDlgTest, FailedLoadShowsTheBoxAndLeavesNothingOfTheOldImage) {

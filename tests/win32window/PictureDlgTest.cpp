@@ -2,9 +2,11 @@
 // their real size, and other resources say they are no picture.
 
 #include "MainDlgFixture.h"
+#include "WindowGeometry.h"
 
 #include "views/TreeMenus.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,17 +39,19 @@ protected:
         RightClickItem(hItem);
     }
 };
+
+// The pictures of the fixture, far smaller than their titles.
+const struct {
+    const char* pszType;
+    const char* pszName;
+    int nWidth;
+    int nHeight;
+} kPictures[] = {{"图标", "1", 16, 16}, {"图标组", "1", 16, 16}, {"位图", "2", 8, 4}};
 } // namespace
 
 TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
     ASSERT_TRUE(LoadFixture("resources.exe"));
-    const struct {
-        const char* pszType;
-        const char* pszName;
-        int nWidth;
-        int nHeight;
-    } cases[] = {{"图标", "1", 16, 16}, {"图标组", "1", 16, 16}, {"位图", "2", 8, 4}};
-    for (const auto& c : cases) {
+    for (const auto& c : kPictures) {
         HTREEITEM hItem = Language(c.pszType, c.pszName);
         ASSERT_NE(hItem, nullptr) << c.pszType;
         m_dlg.m_vecPictures.clear();
@@ -66,6 +70,39 @@ TEST_F(PictureDlgTest, IconsAndBitmapsOpenAtTheirRealSize) {
         EXPECT_EQ(m_dlg.m_vecGrayedCommands.back(), std::vector<int>{});
         EXPECT_EQ(StatusLine(),
                   "图片 : " + std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
+        // Drawn whole, in the middle of the client area.
+        const CTestLumvexDlg::CShownPicture& shown = m_dlg.m_vecPictures[0];
+        const RECT rcClient{0, 0, shown.m_rcClient.right - shown.m_rcClient.left,
+                            shown.m_rcClient.bottom - shown.m_rcClient.top};
+        EXPECT_TRUE(Contains(rcClient, shown.m_rcPicture)) << c.pszType;
+        EXPECT_LE(std::abs(DoubleCentre(shown.m_rcPicture).x - DoubleCentre(rcClient).x), 1);
+        EXPECT_LE(std::abs(DoubleCentre(shown.m_rcPicture).y - DoubleCentre(rcClient).y), 1);
+    }
+}
+
+// However small the picture, its window shows the whole title beside the
+// close box, and opens over the main window.
+TEST_F(PictureDlgTest, ThePictureWindowShowsItsWholeTitleOverTheMainWindow) {
+    ASSERT_TRUE(LoadFixture("resources.exe"));
+    // Away from the screen's corner, so that the place is the window's own choice.
+    ::SetWindowPos(Dlg(), nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const auto& c : kPictures) {
+        SCOPED_TRACE(c.pszType);
+        HTREEITEM hItem = Language(c.pszType, c.pszName);
+        ASSERT_NE(hItem, nullptr);
+        m_dlg.m_vecPictures.clear();
+        ChoosePicture(hItem);
+        ASSERT_EQ(m_dlg.m_vecPictures.size(), 1u);
+        const CTestLumvexDlg::CShownPicture& shown = m_dlg.m_vecPictures[0];
+        ASSERT_GE(shown.m_nCloseBoxLeft, 0);
+        // Between the frame and the close box lies room for the title.
+        EXPECT_GE(shown.m_nCloseBoxLeft - shown.m_rcClient.left,
+                  CaptionTextWidth(shown.m_strCaption));
+        EXPECT_TRUE(Contains(shown.m_rcOwner, shown.m_rcWindow));
+        const POINT ptCentre = DoubleCentre(shown.m_rcWindow);
+        const POINT ptOwner = DoubleCentre(shown.m_rcOwner);
+        EXPECT_LE(std::abs(ptCentre.x - ptOwner.x), 2);
+        EXPECT_LE(std::abs(ptCentre.y - ptOwner.y), 2);
     }
 }
 

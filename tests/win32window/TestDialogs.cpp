@@ -1,5 +1,6 @@
 #include "TestDialogs.h"
 
+#include "WindowGeometry.h"
 #include "WindowTesting.h"
 
 #include "win32/WindowText.h"
@@ -26,9 +27,17 @@ void CTestLumvexDlg::RunPictureDlg(CPictureDlg& dlg) {
     HWND hWnd = dlg.Create(GetSafeHwnd());
     if (hWnd == nullptr)
         return;
-    RECT rc{};
-    ::GetClientRect(hWnd, &rc);
-    m_vecPictures.push_back({rc.right - rc.left, rc.bottom - rc.top, GetWindowTextUtf8(hWnd)});
+    CShownPicture shown{};
+    shown.m_rcPicture = dlg.PictureRect();
+    shown.m_nWidth = shown.m_rcPicture.right - shown.m_rcPicture.left;
+    shown.m_nHeight = shown.m_rcPicture.bottom - shown.m_rcPicture.top;
+    shown.m_strCaption = GetWindowTextUtf8(hWnd);
+    ::GetClientRect(hWnd, &shown.m_rcClient);
+    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&shown.m_rcClient), 2);
+    ::GetWindowRect(hWnd, &shown.m_rcWindow);
+    ::GetWindowRect(GetSafeHwnd(), &shown.m_rcOwner);
+    shown.m_nCloseBoxLeft = CloseBoxLeft(hWnd);
+    m_vecPictures.push_back(shown);
     dlg.End(IDCANCEL);
 }
 

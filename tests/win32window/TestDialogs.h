@@ -30,11 +30,19 @@ public:
     // user can choose, returns 0.
     std::vector<std::vector<int>> m_vecGrayedCommands;
     int m_nAboutRuns = 0;
-    // The pictures the picture dialog opened with: client size and caption.
+    // The pictures the picture dialog opened with: the size the picture is
+    // drawn at, the caption, and where the window stood, in screen coordinates.
     struct CShownPicture {
         int m_nWidth;
         int m_nHeight;
         std::string m_strCaption;
+        RECT m_rcPicture; // in the client area
+        RECT m_rcClient;
+        RECT m_rcWindow;
+        RECT m_rcOwner;
+        // The left edge of the close box, found as the window's hit test sees it;
+        // -1 when the caption has none.
+        int m_nCloseBoxLeft;
     };
     std::vector<CShownPicture> m_vecPictures;
     std::optional<TaskResult> m_taskAnswer;
