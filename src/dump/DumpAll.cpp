@@ -1,44 +1,46 @@
 #include "DumpAll.h"
 
 #include "DumpJson.h"
-#include "DumpList.h"
+#include "DumpRows.h"
 #include "DumpText.h"
 
-#include "views/PeListCtrl.h"
+#include "views/ListRequests.h"
 
-void WriteAllText(COutBuffer& out, CPeListCtrl& list, const CPeTreeContent& tree) {
+void WriteAllText(COutBuffer& out, const CPeDocument& document, const CPeTreeContent& tree) {
     WriteTreeText(out, tree);
-    for (const auto& vecRequests : {ViewRequests(tree), DetailRequests(tree)})
-        for (const CListRequest& request : vecRequests) {
-            CDumpedList dumped = DumpList(list, request);
+    CDumpRows rows(DumpFormat::Text);
+    // One request list at a time: each holds an entry per relocation block.
+    for (const bool bDetails : {false, true})
+        for (const CListRequest& request : bDetails ? DetailRequests(tree) : ViewRequests(tree)) {
+            const CDumpedList dumped = FillDumpRows(document, request, rows);
             out.Put('\n');
-            WriteListCaption(out, dumped);
-            WriteListText(out, dumped);
+            rows.Write(out, dumped);
         }
 }
 
-void WriteAllJson(COutBuffer& out, CPeListCtrl& list, const CPeTreeContent& tree,
+void WriteAllJson(COutBuffer& out, const CPeDocument& document, const CPeTreeContent& tree,
                   const std::string& strFile, std::int32_t nLoad) {
     CJsonAllWriter writer(out, strFile, nLoad);
     if (nLoad == 0) {
+        CDumpRows rows(DumpFormat::Json);
         writer.WriteTree(tree);
         writer.BeginViews();
         for (const CListRequest& request : ViewRequests(tree))
-            writer.AddList(DumpList(list, request));
+            writer.AddList(rows, FillDumpRows(document, request, rows));
         writer.BeginDetails();
         for (const CListRequest& request : DetailRequests(tree))
-            writer.AddList(DumpList(list, request));
+            writer.AddList(rows, FillDumpRows(document, request, rows));
     }
     writer.Finish();
 }
 
-void WriteAllText(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree) {
+void WriteAllText(std::ostream& out, const CPeDocument& document, const CPeTreeContent& tree) {
     COutBuffer buffer(StreamSink(out));
-    WriteAllText(buffer, list, tree);
+    WriteAllText(buffer, document, tree);
 }
 
-void WriteAllJson(std::ostream& out, CPeListCtrl& list, const CPeTreeContent& tree,
+void WriteAllJson(std::ostream& out, const CPeDocument& document, const CPeTreeContent& tree,
                   const std::string& strFile, std::int32_t nLoad) {
     COutBuffer buffer(StreamSink(out));
-    WriteAllJson(buffer, list, tree, strFile, nLoad);
+    WriteAllJson(buffer, document, tree, strFile, nLoad);
 }

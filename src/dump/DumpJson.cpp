@@ -1,6 +1,7 @@
 #include "DumpJson.h"
 
 #include "ByteScan.h"
+#include "DumpRows.h"
 
 #include "listctrl/SortListCtrl.h"
 
@@ -19,37 +20,105 @@ nlohmann::ordered_json NodeToJson(const PeTreeNode& node) {
             {"children", std::move(children)}};
 }
 
-void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts) {
-    // The array copied whole into the buffer; only if a text needs the
-    // library's escaping is it written again, text by text.
-    std::size_t cbArray = texts.size() * 3 + 2;
-    for (std::string_view text : texts)
-        cbArray += text.size();
-    if (char* p = out.Reserve(cbArray)) {
-        bool bEscape = false;
-        *p++ = '[';
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (i > 0)
-                *p++ = ',';
-            *p++ = '"';
-            bEscape = bEscape || MayNeedJsonEscape(texts[i]);
-            std::memcpy(p, texts[i].data(), texts[i].size());
-            p += texts[i].size();
-            *p++ = '"';
-        }
-        *p++ = ']';
-        if (!bEscape) {
-            out.Commit(p);
-            return;
-        }
+// The length of the well-formed UTF-8 sequence at the start of text, or 0
+// when there is none; then *pcbBad is the length of its longest start that
+// could still have begun one (at least 1), which one U+FFFD replaces.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t* pcbBad) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t cbSequence = 0;
+    unsigned char bySecondLow = 0x80;
+    unsigned char bySecondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        cbSequence = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        cbSequence = 3;
+        if (lead == 0xE0)
+            bySecondLow = 0xA0; // shorter forms are overlong
+        else if (lead == 0xED)
+            bySecondHigh = 0x9F; // surrogates are no characters
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        cbSequence = 4;
+        if (lead == 0xF0)
+            bySecondLow = 0x90;
+        else if (lead == 0xF4)
+            bySecondHigh = 0x8F; // nothing beyond U+10FFFF
     }
-    out.Put('[');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out.Put(',');
-        AppendJsonString(out, texts[i]);
+    std::size_t cb = 1;
+    while (cb < cbSequence && cb < text.size()) {
+        const auto next = static_cast<unsigned char>(text[cb]);
+        const unsigned char byLow = cb == 1 ? bySecondLow : 0x80;
+        const unsigned char byHigh = cb == 1 ? bySecondHigh : 0xBF;
+        if (next < byLow || next > byHigh)
+            break;
+        ++cb;
     }
-    out.Put(']');
+    if (cbSequence != 0 && cb == cbSequence)
+        return cbSequence;
+    *pcbBad = cb;
+    return 0;
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// What a JSON string holds for the text, without its quotes: the quote, the
+// backslash and the control characters escaped (the five with a short form
+// by it, the others as a backslash, u and four lower-case hex digits),
+// well-formed UTF-8 as it is, and every longest start of a sequence that
+// cannot be completed as one U+FFFD.
+void AppendJsonEscaped(COutBuffer& out, std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::size_t nRun = 0; // the start of bytes that go on as they are
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x20 && ch < 0x80 && ch != '"' && ch != '\\') {
+            ++i;
+            continue;
+        }
+        std::size_t cbBad = 0;
+        if (ch >= 0x80) {
+            if (const std::size_t cb = Utf8SequenceLength(text.substr(i), &cbBad)) {
+                i += cb;
+                continue;
+            }
+        }
+        out.Append(text.substr(nRun, i - nRun));
+        switch (ch) {
+        case '"':
+            out.Append("\\\"");
+            break;
+        case '\\':
+            out.Append("\\\\");
+            break;
+        case '\b':
+            out.Append("\\b");
+            break;
+        case '\f':
+            out.Append("\\f");
+            break;
+        case '\n':
+            out.Append("\\n");
+            break;
+        case '\r':
+            out.Append("\\r");
+            break;
+        case '\t':
+            out.Append("\\t");
+            break;
+        default:
+            if (ch < 0x20) {
+                const char szEscape[] = {
+                    '\\', 'u', '0', '0', kHexDigits[ch >> 4], kHexDigits[ch & 0xF]};
+                out.Append(std::string_view(szEscape, sizeof szEscape));
+            } else {
+                out.Append(kReplacementCharacter);
+                i += cbBad - 1;
+            }
+        }
+        ++i;
+        nRun = i;
+    }
+    out.Append(text.substr(nRun));
 }
 
 void AppendMember(COutBuffer& out, const char* pszName, long long llValue) {
@@ -103,19 +172,48 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 }
 
 void AppendJsonString(COutBuffer& out, std::string_view strText) {
-    // Printable ASCII but the quote and the backslash is its own JSON text;
-    // everything else takes the library's escaping, invalid UTF-8 included.
-    if (MayNeedJsonEscape(strText)) {
-        out.Append(JsonText(std::string(strText)));
-        return;
-    }
     out.Put('"');
-    out.Append(strText);
+    // Printable ASCII but the quote and the backslash is its own JSON text.
+    if (MayNeedJsonEscape(strText))
+        AppendJsonEscaped(out, strText);
+    else
+        out.Append(strText);
     out.Put('"');
 }
 
-void WriteListJson(COutBuffer& out, const CDumpedList& list) {
-    const CSortListCtrl& rows = *list.pList;
+void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts) {
+    // The array copied whole into the buffer; only if a text may need an
+    // escape is it written again, text by text.
+    std::size_t cbArray = texts.size() * 3 + 2;
+    for (std::string_view text : texts)
+        cbArray += text.size();
+    if (char* p = out.Reserve(cbArray)) {
+        bool bEscape = false;
+        *p++ = '[';
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                *p++ = ',';
+            *p++ = '"';
+            bEscape = CopyMayNeedJsonEscape(p, texts[i]) || bEscape;
+            p += texts[i].size();
+            *p++ = '"';
+        }
+        *p++ = ']';
+        if (!bEscape) {
+            out.Commit(p);
+            return;
+        }
+    }
+    out.Put('[');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out.Put(',');
+        AppendJsonString(out, texts[i]);
+    }
+    out.Put(']');
+}
+
+void WriteListJsonHead(COutBuffer& out, const CDumpedList& list) {
     out.Put('{');
     AppendMember(out, "kind", list.nKind);
     out.Put(',');
@@ -124,6 +222,11 @@ void WriteListJson(COutBuffer& out, const CDumpedList& list) {
     AppendMember(out, "selector", list.nSelector);
     out.Put(',');
     AppendMember(out, "result", list.nResult);
+}
+
+void WriteListJson(COutBuffer& out, const CDumpedList& list) {
+    const CSortListCtrl& rows = *list.pList;
+    WriteListJsonHead(out, list);
     out.Append(",\"columns\":");
     std::vector<std::string_view> vecTitles;
     for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
@@ -158,11 +261,11 @@ void CJsonAllWriter::WriteTree(const CPeTreeContent& tree) {
     WriteTreeJson(m_out, tree);
 }
 
-void CJsonAllWriter::AddList(const CDumpedList& list) {
+void CJsonAllWriter::AddList(const CDumpRows& rows, const CDumpedList& list) {
     if (m_eStage != Stage::Views && m_eStage != Stage::Details)
         return;
     m_out.Append(m_bArrayEmpty ? "\n" : ",\n");
-    WriteListJson(m_out, list);
+    rows.Write(m_out, list);
     m_bArrayEmpty = false;
 }
 

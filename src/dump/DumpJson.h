@@ -5,9 +5,12 @@
 #include "DumpList.h"
 #include "OutBuffer.h"
 
+class CDumpRows;
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,11 +21,15 @@ void WriteTreeJson(COutBuffer& out, const CPeTreeContent& tree);
 
 // Compact text of a value, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::ordered_json& value);
-// A text as a JSON string, exactly as JsonText writes it.
+// A text as a JSON string, exactly as JsonText writes it, without the library.
 void AppendJsonString(COutBuffer& out, std::string_view strText);
+// [TEXT...], compact.
+void AppendJsonStrings(COutBuffer& out, std::span<const std::string_view> texts);
 // LIST: {"kind", "index", "selector", "result", "columns": [TEXT...],
 // "rows": [[TEXT...]...]}, compact, written row by row.
 void WriteListJson(COutBuffer& out, const CDumpedList& list);
+// Its start, up to the result: what follows is ,"columns":...}.
+void WriteListJsonHead(COutBuffer& out, const CDumpedList& list);
 
 // Writes the --all object piece by piece, so that an image with a great many
 // lists never needs all of them in memory at once:
@@ -34,7 +41,8 @@ public:
     void WriteTree(const CPeTreeContent& tree);
     void BeginViews() { AdvanceTo(Stage::Views); }
     void BeginDetails() { AdvanceTo(Stage::Details); }
-    void AddList(const CDumpedList& list); // to the array begun last
+    // To the array begun last: the rows filled for list (FillDumpRows).
+    void AddList(const CDumpRows& rows, const CDumpedList& list);
     void Finish() { AdvanceTo(Stage::Done); }
 
 private:

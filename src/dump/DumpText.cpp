@@ -30,7 +30,8 @@ const char* EscapeOf(char ch) {
 // the line is that piece with a tab in each gap. Returns false, writing
 // nothing, for cells that do not lie so or that may need an escape.
 bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
-    if (cells.empty())
+    // An empty view may point nowhere: no piece of memory to look at.
+    if (cells.empty() || cells.front().data() == nullptr)
         return false;
     const char* pFirst = cells.front().data();
     const char* pNext = pFirst;
@@ -52,7 +53,9 @@ bool WriteBackToBack(COutBuffer& out, std::span<const std::string_view> cells) {
     return true;
 }
 
-void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
+} // namespace
+
+void WriteTextLine(COutBuffer& out, std::span<const std::string_view> cells) {
     if (WriteBackToBack(out, cells))
         return;
     // The line copied whole into the buffer; only if a cell may hold a byte
@@ -65,8 +68,7 @@ void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 *p++ = '\t';
-            bEscape = bEscape || MayNeedTextEscape(cells[i]);
-            std::memcpy(p, cells[i].data(), cells[i].size());
+            bEscape = CopyMayNeedTextEscape(p, cells[i]) || bEscape;
             p += cells[i].size();
         }
         *p++ = '\n';
@@ -82,7 +84,6 @@ void WriteCells(COutBuffer& out, std::span<const std::string_view> cells) {
     }
     out.Put('\n');
 }
-} // namespace
 
 std::string EscapeText(std::string_view strText) {
     std::string strEscaped;
@@ -140,9 +141,9 @@ void WriteListText(COutBuffer& out, const CDumpedList& list) {
     std::vector<std::string_view> vecTitles;
     for (int nColumn = 0; nColumn < rows.ColumnCount(); ++nColumn)
         vecTitles.emplace_back(rows.ColumnTitle(nColumn));
-    WriteCells(out, vecTitles);
+    WriteTextLine(out, vecTitles);
     for (const RowRecord& row : rows.Rows())
-        WriteCells(out, row.Texts());
+        WriteTextLine(out, row.Texts());
 }
 
 void WriteListCaption(COutBuffer& out, const CDumpedList& list) {

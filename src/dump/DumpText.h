@@ -4,6 +4,7 @@
 #include "DumpList.h"
 #include "OutBuffer.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 std::string EscapeText(std::string_view strText);
 // The same, written on; a text without any of them goes as it is.
 void AppendEscapedText(COutBuffer& out, std::string_view strText);
+
+// One line: the cells escaped, a tab between each two, a line feed at the end.
+void WriteTextLine(COutBuffer& out, std::span<const std::string_view> cells);
 
 void WriteTreeText(COutBuffer& out, const CPeTreeContent& tree);
 // The column titles, then one line per row.

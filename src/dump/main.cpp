@@ -63,7 +63,7 @@ int RunDump(const CDumpOptions& options) {
     if (!report.IsLoaded()) {
         std::fprintf(stderr, "%s\n", report.m_strStatus.c_str());
         if (options.eCommand == DumpCommand::All && options.bJson)
-            WriteAllJson(out, list, CPeTreeContent(), report.m_strSource, report.m_nResult);
+            WriteAllJson(out, document, CPeTreeContent(), report.m_strSource, report.m_nResult);
         return kExitNotLoaded;
     }
 
@@ -86,9 +86,9 @@ int RunDump(const CDumpOptions& options) {
         break;
     case DumpCommand::All:
         if (options.bJson)
-            WriteAllJson(out, list, tree, report.m_strSource, report.m_nResult);
+            WriteAllJson(out, document, tree, report.m_strSource, report.m_nResult);
         else
-            WriteAllText(out, list, tree);
+            WriteAllText(out, document, tree);
         break;
     case DumpCommand::Help:
     case DumpCommand::Processes:

@@ -8,6 +8,7 @@
 #include "cmn/platform/ImageMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 CPeImage::~CPeImage() {
@@ -108,13 +109,19 @@ std::int32_t CPeImage::LoadLaidOut(const FileReadAt& readAt, std::uint64_t cbFil
     if (pBuffer == nullptr)
         return -2;
     // Every copy goes through readAt: noting where each lands tells the
-    // bytes of the file from the zeros around them.
+    // bytes of the file from the zeros around them. The layout also reads
+    // the headers through it into buffers of its own, which are no runs.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> vecRuns;
+    const auto uBuffer = reinterpret_cast<std::uintptr_t>(pBuffer);
     const FileReadAt noteRun = [&](std::uint64_t qwOffset, std::size_t cb, std::uint8_t* pDest) {
+        const auto uDest = reinterpret_cast<std::uintptr_t>(pDest);
+        const bool bInBuffer = uDest >= uBuffer && uDest - uBuffer < cbImage;
+        if (bInBuffer)
+            PrepareImageRange(pDest, cb);
         if (!readAt(qwOffset, cb, pDest))
             return false;
-        const auto qwAt = static_cast<std::uint64_t>(pDest - pBuffer);
-        if (cb > 0)
+        const std::uint64_t qwAt = uDest - uBuffer;
+        if (bInBuffer && cb > 0)
             vecRuns.emplace_back(qwAt, qwAt + cb);
         return true;
     };
@@ -234,6 +241,22 @@ std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva) const {
         return rva;
     return (*section)[pe::section_header::kPointerToRawData] +
            (rva - (*section)[pe::section_header::kVirtualAddress]);
+}
+
+std::uint32_t CPeImage::RvaToOffset(std::uint32_t rva, CRvaOffsetHint& hint) const {
+    if (hint.bValid && rva >= hint.dwFirst && rva <= hint.dwLast)
+        return rva + hint.dwDelta;
+    if (!IsLoaded())
+        return 0;
+    ImagePos position = SectionLookup().Find(rva, hint.dwFirst, hint.dwLast);
+    auto section =
+        position ? CImageRecord::At(m_reader, *position, pe::section_header::kSize) : std::nullopt;
+    // As RvaToOffset: the RVA itself outside every section.
+    hint.dwDelta = section ? (*section)[pe::section_header::kPointerToRawData] -
+                                 (*section)[pe::section_header::kVirtualAddress]
+                           : 0;
+    hint.bValid = true;
+    return rva + hint.dwDelta;
 }
 
 int CPeImage::IsPtrInImage(std::uint64_t pos) const {

@@ -70,6 +70,16 @@ public:
     std::int32_t GetSectionNames(std::vector<std::string>& names) const;
     std::string GetSectionNameOfRva(std::uint32_t rva) const;
     std::uint32_t RvaToOffset(std::uint32_t rva) const;
+    // The same for many RVAs near each other (a relocation block's targets):
+    // the section found for one answers, through the hint, every RVA the
+    // lookup gives the same section.
+    struct CRvaOffsetHint {
+        bool bValid = false;
+        std::uint32_t dwFirst = 0;
+        std::uint32_t dwLast = 0;
+        std::uint32_t dwDelta = 0; // the offset less the RVA, modulo 2^32
+    };
+    std::uint32_t RvaToOffset(std::uint32_t rva, CRvaOffsetHint& hint) const;
     // The header of the first section that holds the RVA.
     ImagePos GetSectionOfRva(std::uint32_t rva) const;
     // 1 when the position lies inside SizeOfImage rounded up to SectionAlignment.

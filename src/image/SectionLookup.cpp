@@ -73,3 +73,17 @@ ImagePos CSectionLookup::Find(std::uint32_t rva) const {
         return std::nullopt;
     return std::prev(after)->section;
 }
+
+ImagePos CSectionLookup::Find(std::uint32_t rva, std::uint32_t& dwFirst,
+                              std::uint32_t& dwLast) const {
+    auto after =
+        std::upper_bound(m_vecRanges.begin(), m_vecRanges.end(), rva,
+                         [](std::uint32_t r, const CRange& range) { return r < range.dwStart; });
+    dwLast = after == m_vecRanges.end() ? 0xFFFFFFFF : after->dwStart - 1;
+    if (after == m_vecRanges.begin()) {
+        dwFirst = 0;
+        return std::nullopt;
+    }
+    dwFirst = std::prev(after)->dwStart;
+    return std::prev(after)->section;
+}

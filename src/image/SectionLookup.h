@@ -18,6 +18,9 @@ public:
     // The position of the header of the first section that holds the RVA;
     // none when no section does.
     ImagePos Find(std::uint32_t rva) const;
+    // The same, and the RVAs around it that have the same answer:
+    // dwFirst..dwLast, both included.
+    ImagePos Find(std::uint32_t rva, std::uint32_t& dwFirst, std::uint32_t& dwLast) const;
 
 private:
     struct CRange {

@@ -22,24 +22,35 @@ const CNodeKindEntry* DetailEntry(NodeKind nKind) {
 }
 } // namespace
 
-int CPeListCtrl::ShowDetailList(NodeKind nKind, int nIndex, int nSelector) {
-    ResetList();
-    SetDetailColumns(nKind);
-    if (const CNodeKindEntry* pEntry = DetailEntry(nKind)) {
-        CListViewRows rows(*this);
-        return pEntry->m_pfnDetail(Document(), nIndex, nSelector, rows);
+const char* DetailColumnSpec(NodeKind nKind) {
+    const CNodeKindEntry* pEntry = DetailEntry(nKind);
+    if (pEntry == nullptr) {
+        LogError(kLogSource, kLogLineSetDetailColumns, kWrongKindMessage, KindNumber(nKind));
+        return nullptr;
     }
+    return pEntry->m_pszDetailColumns;
+}
+
+int FillDetailList(const CPeDocument& document, NodeKind nKind, int nIndex, int nSelector,
+                   CViewRows& out) {
+    if (const CNodeKindEntry* pEntry = DetailEntry(nKind))
+        return pEntry->m_pfnDetail(document, nIndex, nSelector, out);
     LogError(kLogSource, kLogLineShowDetailList, kWrongKindMessage, KindNumber(nKind));
     return 0;
 }
 
+int CPeListCtrl::ShowDetailList(NodeKind nKind, int nIndex, int nSelector) {
+    ResetList();
+    SetDetailColumns(nKind);
+    CListViewRows rows(*this);
+    return FillDetailList(Document(), nKind, nIndex, nSelector, rows);
+}
+
 void CPeListCtrl::SetDetailColumns(NodeKind nKind) {
-    const CNodeKindEntry* pEntry = DetailEntry(nKind);
-    if (pEntry == nullptr) {
-        LogError(kLogSource, kLogLineSetDetailColumns, kWrongKindMessage, KindNumber(nKind));
+    const char* pszSpec = DetailColumnSpec(nKind);
+    if (pszSpec == nullptr)
         return;
-    }
-    SetColumnSpec(pEntry->m_pszDetailColumns);
+    SetColumnSpec(pszSpec);
     // Exactly these two: setting the style replaces any other extended style.
     m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }

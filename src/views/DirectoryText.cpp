@@ -45,3 +45,10 @@ CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva) {
         return AddressText(qwRva);
     return AddressText(image.RvaToOffset(static_cast<std::uint32_t>(qwRva)));
 }
+
+CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva,
+                           CPeImage::CRvaOffsetHint& hint) {
+    if (qwRva > std::numeric_limits<std::uint32_t>::max())
+        return AddressText(qwRva);
+    return AddressText(image.RvaToOffset(static_cast<std::uint32_t>(qwRva), hint));
+}

@@ -49,3 +49,6 @@ std::string_view NameTextView(const CImageReader& image, std::uint64_t qwPos, CN
 // beyond 32 bits lies in no section and is shown as it is.
 std::string FormatFileAddress(const CPeImage& image, std::uint64_t qwRva);
 CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva);
+// The same for many RVAs near each other, through one hint.
+CShortText FileAddressText(const CPeImage& image, std::uint64_t qwRva,
+                           CPeImage::CRvaOffsetHint& hint);

@@ -44,6 +44,19 @@ int ShowListRequest(CPeListCtrl& list, const CListRequest& request) {
                            : list.ShowView(request.nKind, request.nIndex);
 }
 
+std::string ListRequestColumnSpec(const CListRequest& request) {
+    if (!request.bDetail)
+        return FieldColumnSpec(request.nKind);
+    const char* pszSpec = DetailColumnSpec(request.nKind);
+    return pszSpec != nullptr ? pszSpec : "";
+}
+
+int FillListRequest(const CPeDocument& document, const CListRequest& request, CViewRows& out) {
+    return request.bDetail
+               ? FillDetailList(document, request.nKind, request.nIndex, request.nSelector, out)
+               : FillView(document, request.nKind, request.nIndex, out);
+}
+
 std::vector<CMenuRequest> MenuRequests(const CPeTreeContent& tree) {
     std::vector<CMenuRequest> vecRequests;
     VisitDepthFirst(*tree.Root(), [&](const PeTreeNode& node) {

@@ -6,9 +6,12 @@
 #include "views/PeTreeContent.h"
 #include "views/TreeMenus.h"
 
+#include <string>
 #include <vector>
 
+class CPeDocument;
 class CPeListCtrl;
+class CViewRows;
 
 struct CListRequest {
     bool bDetail = false;
@@ -25,6 +28,11 @@ std::vector<CListRequest> DetailRequests(const CPeTreeContent& tree);
 // Fills the list as a click on the node, or the menu command, would: the
 // result of ShowView or ShowDetailList.
 int ShowListRequest(CPeListCtrl& list, const CListRequest& request);
+// The same list for any place that takes rows: the column spec ShowListRequest
+// sets (empty for a kind without that list), then the rows and the result.
+// Both log what ShowListRequest logs, in its order.
+std::string ListRequestColumnSpec(const CListRequest& request);
+int FillListRequest(const CPeDocument& document, const CListRequest& request, CViewRows& out);
 
 // One command of a node's context menu: the node, the item, and for an item
 // that shows a detail list the request that fills it as the command does.

@@ -24,29 +24,39 @@ const CNodeKindEntry* ViewEntry(NodeKind nVar) {
 }
 } // namespace
 
-int CPeListCtrl::ShowView(NodeKind nVar, int nIndex) {
-    ResetList();
-    InitFieldColumns(nVar);
-    if (const CNodeKindEntry* pEntry = ViewEntry(nVar)) {
-        CListViewRows rows(*this);
-        return pEntry->m_pfnView(m_document, nIndex, rows);
-    }
-    LogError(kLogSource, kLogLineShowView, kWrongKindMessage, KindNumber(nVar));
-    return 0;
-}
-
-void CPeListCtrl::InitFieldColumns(NodeKind nVar) {
+std::string FieldColumnSpec(NodeKind nVar) {
     const CNodeKindEntry* pEntry = ViewEntry(nVar);
     if (pEntry == nullptr) {
         LogError(kLogSource, kLogLineInitColumns, kWrongKindMessage, KindNumber(nVar));
-        return;
+        return {};
     }
     char szSpec[128];
     std::snprintf(szSpec, sizeof szSpec,
                   "地址(文件), %d; 地址(内存), %d; 字段定义, %d; 值, %d; 备注, %d",
                   kAddressColumnWidth, kAddressColumnWidth, pEntry->m_nDefinitionWidth,
                   kValueColumnWidth, kNoteColumnWidth);
-    SetColumnSpec(szSpec);
+    return szSpec;
+}
+
+int FillView(const CPeDocument& document, NodeKind nVar, int nIndex, CViewRows& out) {
+    if (const CNodeKindEntry* pEntry = ViewEntry(nVar))
+        return pEntry->m_pfnView(document, nIndex, out);
+    LogError(kLogSource, kLogLineShowView, kWrongKindMessage, KindNumber(nVar));
+    return 0;
+}
+
+int CPeListCtrl::ShowView(NodeKind nVar, int nIndex) {
+    ResetList();
+    InitFieldColumns(nVar);
+    CListViewRows rows(*this);
+    return FillView(m_document, nVar, nIndex, rows);
+}
+
+void CPeListCtrl::InitFieldColumns(NodeKind nVar) {
+    const std::string strSpec = FieldColumnSpec(nVar);
+    if (strSpec.empty())
+        return;
+    SetColumnSpec(strSpec);
     // Exactly these two: setting the style replaces any other extended style.
     m_dwExStyle = kListExStyleGridLines | kListExStyleFullRowSelect;
 }

@@ -10,10 +10,23 @@
 #include "views/NodeKind.h"
 
 #include <cstdint>
+#include <string>
+
+class CViewRows;
 
 // The list-view extended styles the field list sets (grid lines, full-row select).
 inline constexpr std::uint32_t kListExStyleGridLines = 0x01;
 inline constexpr std::uint32_t kListExStyleFullRowSelect = 0x20;
+
+// What the field list is filled with, for any place that takes rows: the
+// columns of a kind's view or detail list, and its rows. Each reports a kind
+// without that list in the log as the field list does: the spec is then
+// empty (null) and no row is added.
+std::string FieldColumnSpec(NodeKind nVar);
+int FillView(const CPeDocument& document, NodeKind nVar, int nIndex, CViewRows& out);
+const char* DetailColumnSpec(NodeKind nKind);
+int FillDetailList(const CPeDocument& document, NodeKind nKind, int nIndex, int nSelector,
+                   CViewRows& out);
 
 class CPeListCtrl : public CSortListCtrl {
 public:

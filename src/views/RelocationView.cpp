@@ -94,6 +94,8 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
     out.ReserveRows(types.size() + 1);
+    // The targets lie in one page: one section lookup serves them all.
+    CPeImage::CRvaOffsetHint offsetHint;
     for (std::size_t i = 0; i < types.size(); ++i) {
         const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
         const std::string_view type = TypeTexts()[types[i] & 0xF];
@@ -108,7 +110,7 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
         // all of a PE32 image's, show the 4 bytes there.
         const int nWidth = bPe32Plus && types[i] == relocation_block::kTypeDir64 ? 8 : 4;
         out.AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
-                    FileAddressText(image, qwTarget),
+                    FileAddressText(image, qwTarget, offsetHint),
                     HexTextOrUnreadable(reader.Number64(qwTarget, static_cast<unsigned>(nWidth)),
                                         nWidth)});
     }

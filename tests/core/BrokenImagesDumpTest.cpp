@@ -200,17 +200,16 @@ TEST(BrokenImageDumpLists, DescriptorsPastTheLimitGiveThreeListsOfEachOneWithIts
 TEST(BrokenImageDumpLists, DescriptorsPastTheLimitWriteTheBytesKept) {
     const CBrokenImage& image = FindImage(kCountedInProcess);
     CPeDocument document;
-    CPeListCtrl list{document};
     ASSERT_EQ(document.Image().LoadFileBytes(image.Bytes().data(), image.Bytes().size()), 0);
     CPeTreeContent tree;
     BuildTree(tree, document.Image());
     const CLogCapture log;
     CDigestBuffer text;
     std::ostream textOut(&text);
-    WriteAllText(textOut, list, tree);
+    WriteAllText(textOut, document, tree);
     CDigestBuffer json;
     std::ostream jsonOut(&json);
-    WriteAllJson(jsonOut, list, tree, "FILE", 0);
+    WriteAllJson(jsonOut, document, tree, "FILE", 0);
     ExpectKnownDumpDigests(image.m_strName, text.Digest(), json.Digest());
 }
 } // namespace

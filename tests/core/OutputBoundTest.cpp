@@ -11,8 +11,8 @@
 #include "LogCapture.h"
 #include "ResourceImages.h"
 
+#include "document/PeDocument.h"
 #include "dump/DumpAll.h"
-#include "views/PeListCtrl.h"
 #include "views/PeTreeContent.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,12 @@ namespace {
 std::uint64_t AllTextBytes(const ByteVector& bytes) {
     const CLogCapture log; // cut lists log their cuts
     CPeDocument document;
-    CPeListCtrl list{document};
     EXPECT_EQ(document.Image().LoadFileBytes(bytes.data(), bytes.size()), 0);
     CPeTreeContent tree;
     BuildTree(tree, document.Image());
     CCountingBuffer counter;
     std::ostream out(&counter);
-    WriteAllText(out, list, tree);
+    WriteAllText(out, document, tree);
     return counter.Written();
 }
 

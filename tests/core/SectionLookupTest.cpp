@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -61,6 +62,29 @@ TEST(SectionLookup, AnswersAsTheWalkOverTheWholeTableDoes) {
             ASSERT_EQ(image.RvaToOffset(rva), RvaToOffset(image.Reader(), rva)) << std::hex << rva;
             ASSERT_EQ(image.GetSectionNameOfRva(rva), SectionNameOfRva(image.Reader(), rva))
                 << std::hex << rva;
+        }
+    }
+}
+
+// One hint carried from RVA to RVA, in the table's order, ascending and
+// descending, answers as the lookup does for each RVA alone.
+TEST(SectionLookup, AHintCarriedAcrossRvasAnswersAsEachLookupAlone) {
+    std::mt19937 random(20270103);
+    for (int nTrial = 0; nTrial < 300; ++nTrial) {
+        SCOPED_TRACE(nTrial);
+        const CBuiltTable table = RandomTable(random);
+        CPeImage image;
+        ASSERT_EQ(image.LoadFileBytes(table.m_bytes.data(), table.m_bytes.size()), 0);
+        const std::vector<std::uint32_t> vecAscending = [&] {
+            std::vector<std::uint32_t> vecRvas = table.m_rvas;
+            std::sort(vecRvas.begin(), vecRvas.end());
+            return vecRvas;
+        }();
+        const std::vector<std::uint32_t> vecDescending(vecAscending.rbegin(), vecAscending.rend());
+        for (const auto* pOrder : {&table.m_rvas, &vecAscending, &vecDescending}) {
+            CPeImage::CRvaOffsetHint hint;
+            for (std::uint32_t rva : *pOrder)
+                ASSERT_EQ(image.RvaToOffset(rva, hint), image.RvaToOffset(rva)) << std::hex << rva;
         }
     }
 }

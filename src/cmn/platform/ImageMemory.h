@@ -10,6 +10,12 @@
 // cost no memory (an anonymous mapping, or VirtualAlloc), so a huge
 // SizeOfImage is harmless: only the bytes copied in are ever resident.
 std::uint8_t* AllocateImageBlock(std::size_t cb);
+// The cb bytes at pBytes, inside a block, are about to be written whole (a
+// read of the file straight into place): where they cover whole huge pages,
+// these are asked for (transparent huge pages), so that a big section costs a
+// few page faults instead of one per page. Pages that hold none of the bytes
+// stay untouched. Nothing to do where the system has no such pages.
+void PrepareImageRange(std::uint8_t* pBytes, std::size_t cb);
 // Makes the block's pages read-only (mprotect, VirtualProtect); false on failure.
 bool SealImageBlock(std::uint8_t* pBlock, std::size_t cb);
 // Gives back a block of AllocateImageBlock(cb); null does nothing.

@@ -1,6 +1,7 @@
 #include "cmn/platform/ImageMemory.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -74,6 +75,23 @@ std::uint8_t* AllocateImageBlock(std::size_t cb) {
     }
     PoisonTail(pBlock, cb);
     return pBlock;
+}
+
+void PrepareImageRange([[maybe_unused]] std::uint8_t* pBytes, [[maybe_unused]] std::size_t cb) {
+#ifdef MADV_HUGEPAGE
+    // Only the 2 MiB units the bytes fill: a huge page over a unit the file
+    // fills in part would make its zero-filled rest resident, and a forged
+    // image of many small sections far apart would cost 2 MiB for each.
+    // Where huge pages are larger, no such unit holds a whole one and the
+    // advice changes nothing.
+    constexpr std::uintptr_t kUnit = std::uintptr_t{2} << 20;
+    const auto uBytes = reinterpret_cast<std::uintptr_t>(pBytes);
+    const std::uintptr_t uStart = (uBytes + kUnit - 1) & ~(kUnit - 1);
+    const std::uintptr_t uEnd = (uBytes + cb) & ~(kUnit - 1);
+    // Only advice: without huge pages the read faults page by page as before.
+    if (uEnd > uStart)
+        madvise(reinterpret_cast<void*>(uStart), uEnd - uStart, MADV_HUGEPAGE);
+#endif
 }
 
 bool SealImageBlock(std::uint8_t* pBlock, std::size_t cb) {

@@ -31,6 +31,8 @@ std::uint8_t* AllocateImageBlock(std::size_t cb) {
     return static_cast<std::uint8_t*>(p);
 }
 
+void PrepareImageRange(std::uint8_t*, std::size_t) {}
+
 bool SealImageBlock(std::uint8_t* pBlock, std::size_t cb) {
     DWORD dwOld = 0;
     return VirtualProtect(pBlock, RoundUpToPages(cb), PAGE_READONLY, &dwOld) != 0;

@@ -13,6 +13,9 @@
 #include <iterator>
 
 namespace {
+constexpr int kStartTries = 3;
+constexpr DWORD kStartRetryMilliseconds = 250;
+
 // The quoting CommandLineToArgvW undoes: backslashes count only before a quote.
 std::wstring QuoteArgument(const std::wstring& strArg) {
     if (!strArg.empty() && strArg.find_first_of(L" \t\"") == std::wstring::npos)
@@ -92,11 +95,19 @@ CJobRun RunInJob(const std::string& strExe, const std::vector<std::string>& vecA
     startup.hStdOutput = hOut;
     startup.hStdError = hErr;
     PROCESS_INFORMATION process{};
-    run.m_bStarted = hOut != INVALID_HANDLE_VALUE && hErr != INVALID_HANDLE_VALUE &&
-                     CreateProcessW(nullptr, strCommand.data(), nullptr, nullptr, TRUE,
-                                    CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
-    if (!run.m_bStarted)
+    // Under load Wine's process start now and then fails with ERROR_INTERNAL_ERROR
+    // and succeeds when asked again; any other failure is the test's to see.
+    for (int nTry = 0; nTry < kStartTries; ++nTry) {
+        run.m_bStarted = hOut != INVALID_HANDLE_VALUE && hErr != INVALID_HANDLE_VALUE &&
+                         CreateProcessW(nullptr, strCommand.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+        if (run.m_bStarted)
+            break;
         run.m_dwStartError = GetLastError();
+        if (run.m_dwStartError != ERROR_INTERNAL_ERROR)
+            break;
+        Sleep(kStartRetryMilliseconds);
+    }
     CloseHandle(hOut);
     CloseHandle(hErr);
     if (run.m_bStarted) {

@@ -1,0 +1,85 @@
+#include "DumpRows.h"
+
+#include "DumpJson.h"
+#include "DumpText.h"
+
+#include "listctrl/CellCap.h"
+#include "listctrl/ColumnSpec.h"
+
+#include <algorithm>
+
+void CDumpRows::Begin(std::string_view strSpec) {
+    m_rows.Clear();
+    m_nRows = 0;
+    // Every relocation block's list has the same spec: parsed once.
+    if (m_bParsed && strSpec == m_strSpec)
+        return;
+    m_bParsed = true;
+    m_strSpec = strSpec;
+    m_vecTitles.clear();
+    for (ListColumn& column : ParseColumnSpec(strSpec))
+        m_vecTitles.push_back(std::move(column.m_strTitle));
+    const std::vector<std::string_view> vecTitles(m_vecTitles.begin(), m_vecTitles.end());
+    COutBuffer columns;
+    if (m_eFormat == DumpFormat::Text)
+        WriteTextLine(columns, vecTitles);
+    else
+        AppendJsonStrings(columns, vecTitles);
+    m_strColumns = columns.Held();
+}
+
+int CDumpRows::AddRow(std::span<const std::string_view> texts) {
+    const std::size_t nColumns = m_vecTitles.size();
+    if (nColumns == 0)
+        return -1;
+    // The writers take texts that point somewhere, as the list's store
+    // hands them: an empty view may point nowhere.
+    static constexpr std::string_view kEmpty = "";
+    std::span<const std::string_view> cells = texts;
+    if (texts.size() != nColumns ||
+        std::any_of(texts.begin(), texts.end(), [](std::string_view text) {
+            return text.size() > kMaxCellBytes || text.data() == nullptr;
+        })) {
+        m_vecCells.assign(nColumns, kEmpty);
+        m_vecOwned.resize(nColumns);
+        for (std::size_t i = 0; i < nColumns && i < texts.size(); ++i)
+            if (texts[i].data() != nullptr)
+                m_vecCells[i] = CapCellText(texts[i], m_vecOwned[i]);
+        cells = m_vecCells;
+    }
+    if (m_eFormat == DumpFormat::Text) {
+        WriteTextLine(m_rows, cells);
+    } else {
+        if (m_nRows > 0)
+            m_rows.Put(',');
+        AppendJsonStrings(m_rows, cells);
+    }
+    return m_nRows++;
+}
+
+void CDumpRows::Write(COutBuffer& out, const CDumpedList& list) const {
+    if (m_eFormat == DumpFormat::Text) {
+        WriteListCaption(out, list);
+        out.Append(m_strColumns);
+        out.Append(m_rows.Held());
+        return;
+    }
+    WriteListJsonHead(out, list);
+    out.Append(",\"columns\":");
+    out.Append(m_strColumns);
+    out.Append(",\"rows\":[");
+    out.Append(m_rows.Held());
+    out.Append("]}");
+}
+
+CDumpedList FillDumpRows(const CPeDocument& document, const CListRequest& request,
+                         CDumpRows& rows) {
+    CDumpedList dumped;
+    dumped.bDetail = request.bDetail;
+    dumped.nKind = KindNumber(request.nKind);
+    dumped.nIndex = request.nIndex;
+    dumped.nSelector = request.bDetail ? request.nSelector : 0;
+    rows.Begin(ListRequestColumnSpec(request));
+    dumped.nResult = FillListRequest(document, request, rows);
+    return dumped;
+}
