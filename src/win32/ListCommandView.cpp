@@ -74,8 +74,7 @@ void CListCommandView::RunCommand(int nCommand) {
 }
 
 void CListCommandView::OnSelectAll() {
-    // Selects without moving the focus.
-    ListView_SetItemState(GetSafeHwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+    SelectAll();
 }
 
 void CListCommandView::OnCopyRows() {

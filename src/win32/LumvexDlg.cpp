@@ -172,6 +172,11 @@ bool CLumvexDlg::OnCommand(int nId) {
 
 bool CLumvexDlg::OnNotify(const NMHDR& hdr, LRESULT& lResult) {
     if (hdr.hwndFrom == m_treePe.GetSafeHwnd()) {
+        // Both forms carry the item and the action at the same places.
+        if (hdr.code == TVN_ITEMEXPANDINGW || hdr.code == TVN_ITEMEXPANDINGA) {
+            lResult = m_treePe.OnItemExpanding(reinterpret_cast<const NMTREEVIEWW&>(hdr));
+            return true;
+        }
         const DWORD dwPos = ::GetMessagePos();
         const POINT ptScreen{GET_X_LPARAM(dwPos), GET_Y_LPARAM(dwPos)};
         if (hdr.code == NM_CLICK)

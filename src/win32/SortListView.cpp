@@ -125,9 +125,23 @@ void CSortListView::OnGetDispInfo(NMLVDISPINFOW& info) {
 }
 
 std::vector<int> CSortListView::SelectedRows() const {
+    // Each question to the control costs a message, which under Wine takes
+    // longer than copying the row: with every row or none selected, the count
+    // says which, and a walk stops at the last selected row.
+    const int nSelected = static_cast<int>(ListView_GetSelectedCount(m_hList));
+    const int nRows = ListView_GetItemCount(m_hList);
     std::vector<int> vecRows;
+    if (nSelected <= 0)
+        return vecRows;
+    vecRows.reserve(static_cast<std::size_t>(nSelected));
+    if (nSelected >= nRows) {
+        for (int nRow = 0; nRow < nRows; ++nRow)
+            vecRows.push_back(nRow);
+        return vecRows;
+    }
     int nRow = -1;
-    while ((nRow = ListView_GetNextItem(m_hList, nRow, LVNI_SELECTED)) != -1)
+    while (static_cast<int>(vecRows.size()) < nSelected &&
+           (nRow = ListView_GetNextItem(m_hList, nRow, LVNI_SELECTED)) != -1)
         vecRows.push_back(nRow);
     return vecRows;
 }
@@ -137,13 +151,33 @@ void CSortListView::SelectRow(int nRow, bool bSelected) {
 }
 
 void CSortListView::ClearSelection() {
-    // Row -1 stands for every row.
-    ListView_SetItemState(m_hList, -1, 0u, LVIS_SELECTED);
+    SetEveryRowSelected(false);
+}
+
+void CSortListView::SelectAll() {
+    SetEveryRowSelected(true);
+}
+
+void CSortListView::SetEveryRowSelected(bool bSelected) {
+    // Row -1 stands for every row. Some list views (Wine's) invalidate each
+    // row on the way, 64 000 rows in seconds: the list repaints once instead.
+    const bool bStopped = m_nBulkDepth == 0 && StopRedraw();
+    ListView_SetItemState(m_hList, -1, bSelected ? LVIS_SELECTED : 0u, LVIS_SELECTED);
+    if (bStopped)
+        ResumeRedraw();
 }
 
 void CSortListView::OnListChanging(const ListChange& change) {
-    if (change.m_eKind == ListChangeKind::ColumnsRemoved)
-        RemoveColumns(change.m_nFirst, change.m_nLast);
+    if (change.m_eKind != ListChangeKind::ColumnsRemoved)
+        return;
+    // A list view may remove and insert columns row by row (Wine's takes
+    // 0.15 s with 40 000 rows): the rows go first and come back once the
+    // new columns are there.
+    if (ListView_GetItemCount(m_hList) > 0) {
+        ListView_SetItemCountEx(m_hList, 0, LVSICF_NOSCROLL);
+        m_bCountChanged = true;
+    }
+    RemoveColumns(change.m_nFirst, change.m_nLast);
 }
 
 void CSortListView::OnListChanged(const ListChange& change) {
@@ -152,8 +186,10 @@ void CSortListView::OnListChanged(const ListChange& change) {
     switch (change.m_eKind) {
     case ListChangeKind::ColumnsInserted:
         InsertColumns(change.m_nFirst, change.m_nLast);
+        SyncCountOutsideBulkChange();
         break;
     case ListChangeKind::ColumnsRemoved:
+        SyncCountOutsideBulkChange();
         break;
     case ListChangeKind::RowsInserted:
     case ListChangeKind::RowsRemoved:
@@ -171,15 +207,64 @@ void CSortListView::OnListChanged(const ListChange& change) {
     }
 }
 
-void CSortListView::EndBulkChange() {
-    if (m_nBulkDepth > 0)
-        --m_nBulkDepth;
-    if (m_nBulkDepth == 0 && m_bCountChanged && m_pList != nullptr) {
+void CSortListView::SyncCountOutsideBulkChange() {
+    if (m_nBulkDepth == 0 && m_bCountChanged) {
         m_bCountChanged = false;
         SyncItemCount();
     }
-    if (m_nBulkDepth == 0 && m_pList != nullptr && m_hList != nullptr)
+}
+
+void CSortListView::BeginBulkChange() {
+    // Each column and count change would repaint the list and its header:
+    // under Wine tens of milliseconds each. They are painted once, at the end.
+    if (m_nBulkDepth++ == 0 && m_hList != nullptr)
+        m_bRedrawStopped = StopRedraw();
+}
+
+void CSortListView::EndBulkChange() {
+    if (m_nBulkDepth > 0)
+        --m_nBulkDepth;
+    if (m_nBulkDepth != 0)
+        return;
+    if (m_bCountChanged && m_pList != nullptr) {
+        m_bCountChanged = false;
+        SyncItemCount();
+    }
+    if (m_pList != nullptr && m_hList != nullptr)
         FitColumns(m_pList->ColumnSetVersion() != m_uFittedColumnSet);
+    if (m_bRedrawStopped) {
+        m_bRedrawStopped = false;
+        ResumeRedraw();
+    }
+}
+
+namespace {
+bool IsShown(HWND hWnd) {
+    return hWnd != nullptr && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+} // namespace
+
+bool CSortListView::StopRedraw() {
+    // WM_SETREDRAW TRUE shows a window (FALSE takes its WS_VISIBLE away), so
+    // a hidden list or header is left as it is, and only what was stopped
+    // resumes.
+    if (!IsShown(m_hList))
+        return false;
+    ::SendMessageW(m_hList, WM_SETREDRAW, FALSE, 0);
+    m_bHeaderRedrawStopped = IsShown(GetHeader());
+    if (m_bHeaderRedrawStopped)
+        ::SendMessageW(GetHeader(), WM_SETREDRAW, FALSE, 0);
+    return true;
+}
+
+void CSortListView::ResumeRedraw() {
+    ::SendMessageW(m_hList, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(m_hList, nullptr, TRUE);
+    if (m_bHeaderRedrawStopped) {
+        m_bHeaderRedrawStopped = false;
+        ::SendMessageW(GetHeader(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(GetHeader(), nullptr, TRUE);
+    }
 }
 
 // Each column widened to its widest cell, so every value can be read without

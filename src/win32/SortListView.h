@@ -37,11 +37,13 @@ public:
     // The rows the control shows selected, in row order.
     std::vector<int> SelectedRows() const;
     void SelectRow(int nRow, bool bSelected);
+    // Every row at once; the focus does not move.
+    void SelectAll();
     void ClearSelection();
 
     // Between these the control learns the row count once, at the end: a view
     // that adds its rows one by one would otherwise resize the control each time.
-    void BeginBulkChange() { ++m_nBulkDepth; }
+    void BeginBulkChange();
     void EndBulkChange();
 
     void OnListChanging(const ListChange& change) override;
@@ -55,6 +57,12 @@ private:
     static LRESULT CALLBACK ListProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
     void OnGetDispInfo(NMLVDISPINFOW& info);
+    void SetEveryRowSelected(bool bSelected);
+    // Stops the painting of the list and its header; false, doing nothing,
+    // while the list is hidden. ResumeRedraw paints them again.
+    bool StopRedraw();
+    void ResumeRedraw();
+    void SyncCountOutsideBulkChange();
     int SampleWidth() const;
     void InsertColumns(int nFirst, int nLast);
     void RemoveColumns(int nFirst, int nLast);
@@ -66,6 +74,8 @@ private:
     CSortListCtrl* m_pList = nullptr;
     int m_nBulkDepth = 0;
     bool m_bCountChanged = false;
+    bool m_bRedrawStopped = false;
+    bool m_bHeaderRedrawStopped = false;
     unsigned m_uFittedColumnSet = 0;
 };
 

@@ -67,10 +67,22 @@ std::string TreeItemText(HWND hTree, HTREEITEM hItem) {
 }
 
 namespace {
+bool ShowsButton(HWND hTree, HTREEITEM hItem) {
+    TVITEMW item{};
+    item.mask = TVIF_CHILDREN;
+    item.hItem = hItem;
+    return TreeView_GetItem(hTree, &item) && item.cChildren != 0;
+}
+
 void CollectItems(HWND hTree, HTREEITEM hFirst, std::vector<HTREEITEM>& vecItems) {
     for (HTREEITEM hItem = hFirst; hItem != nullptr;
          hItem = TreeView_GetNextSibling(hTree, hItem)) {
         vecItems.push_back(hItem);
+        // A closed node gets its children when it first opens, as for a user.
+        if (TreeView_GetChild(hTree, hItem) == nullptr && ShowsButton(hTree, hItem)) {
+            TreeView_Expand(hTree, hItem, TVE_EXPAND);
+            TreeView_Expand(hTree, hItem, TVE_COLLAPSE);
+        }
         CollectItems(hTree, TreeView_GetChild(hTree, hItem), vecItems);
     }
 }

@@ -21,7 +21,8 @@ std::vector<std::string> ListHeadings(HWND hList);
 std::vector<std::vector<std::string>> ListRows(HWND hList);
 
 std::string TreeItemText(HWND hTree, HTREEITEM hItem);
-// Every item of the tree in depth-first order, closed ones included.
+// Every item of the tree in depth-first order, closed ones included: a
+// closed node that has no children yet is opened and closed again.
 std::vector<HTREEITEM> TreeItems(HWND hTree);
 // The middle of the item's label in screen coordinates.
 POINT TreeItemScreenPoint(HWND hTree, HTREEITEM hItem);
