@@ -20,8 +20,11 @@ inline constexpr std::uint32_t kMaxImportDescriptors = 0x10000;
 // without it 0x10000 descriptors of 0x10000 thunks each would list 2^32 rows
 // from an image of under 2 MiB; real images import some ten thousand functions
 // in all. The descriptor that crosses it is the last one listed, and whole:
-// with one array of 0x10000 thunks shared by all, three descriptors are.
-inline constexpr std::uint32_t kMaxImportThunksInDirectory = 0x40000;
+// with one array of 0x10000 thunks shared by all, two descriptors are. Its
+// rows, some 50 bytes of text each, share the output's fixed allowance with
+// the other directories' limits, so a forged file that reaches several of
+// them at once still writes in proportion to its size.
+inline constexpr std::uint32_t kMaxImportThunksInDirectory = 0x20000;
 // A directory holds at most one block per 4 KiB page of a 4 GiB image.
 inline constexpr std::uint32_t kMaxRelocationBlocks = 0x100000;
 // A block patches one 4 KiB page: 12-bit offsets reach 4096 places, and even a
@@ -81,8 +84,9 @@ inline constexpr std::uint32_t kMaxResourceEntries = 0x10000;
 // data, up to the 4 KiB a hex preview shows. Entries that share bytes are
 // shown once, so what the file holds is shown once; but entries of 24 bytes
 // each could name 4 KiB apiece of an image's zero-filled pages and list a
-// preview of 256 rows each. Real images' resources lie in the file.
-inline constexpr std::uint32_t kMaxResourceZeroPageBytes = 0x200000;
+// preview of 256 rows each, six times their bytes in text. Real images'
+// resources lie in the file.
+inline constexpr std::uint32_t kMaxResourceZeroPageBytes = 0x80000;
 // A resource's name is a UTF-16 count of up to 65535 units; real ones are
 // short words.
 inline constexpr std::uint32_t kMaxResourceNameUnits = 0x400;

@@ -293,6 +293,7 @@ TEST(WalkCut, NoOtherBrokenImageSaysItWasCut) {
                                              "LoadConfigAndBoundRefsInImageOf4GiB",
                                              "ResourceDataEntriesOfTheirOwnZeroPages",
                                              "ImportDescriptorsShareOneThunkArray",
+                                             "ImportsAndResourcesFanOutTogether",
                                              "DelayDescriptorsShareOneThunkArray",
                                              "MetadataStreamCountMax",
                                              "Pe32PlusExceptionCountPastTheLimit",

@@ -92,21 +92,51 @@ ByteVector DataReachingFar() {
     return bytes;
 }
 
-// 4096 raw-data languages, each with a data entry of its own naming 4 KiB of
-// its own in the zero-filled pages: no bytes shared, 256 preview rows apiece.
-ByteVector DataEntriesOfTheirOwnZeroPages() {
-    constexpr std::uint16_t kLanguages = 0x1000;
+// cLanguages raw-data languages, each with a data entry of its own naming
+// 4 KiB of its own in the zero-filled pages: no bytes shared, 256 preview rows
+// apiece.
+ByteVector DataEntriesOfTheirOwnZeroPages(std::uint16_t cLanguages = 0x1000) {
     constexpr std::uint32_t kLanguage = 2 * (16 + 8);
-    constexpr std::uint32_t kData = kLanguage + 16 + 8 * kLanguages;
-    ByteVector bytes(kData + 16 * kLanguages);
+    const std::uint32_t dwData = kLanguage + 16 + 8u * cLanguages;
+    ByteVector bytes(dwData + 16 * cLanguages);
     PutDirectory(bytes, 0, 1, 10, [](std::uint32_t) { return kHighBit | (16 + 8); });
     PutDirectory(bytes, 16 + 8, 1, 1, [](std::uint32_t) { return kHighBit | kLanguage; });
-    PutDirectory(bytes, kLanguage, kLanguages, 0, [](std::uint32_t i) { return kData + 16 * i; });
-    for (std::uint32_t i = 0; i < kLanguages; ++i) {
-        PutU32(bytes, kData + 16 * i, 0x100000 + 0x1000 * i);
-        PutU32(bytes, kData + 16 * i + 4, 0x1000);
+    PutDirectory(bytes, kLanguage, cLanguages, 0,
+                 [dwData](std::uint32_t i) { return dwData + 16 * i; });
+    for (std::uint32_t i = 0; i < cLanguages; ++i) {
+        PutU32(bytes, dwData + 16 * i, 0x100000 + 0x1000 * i);
+        PutU32(bytes, dwData + 16 * i + 4, 0x1000);
     }
     return bytes;
+}
+
+// Two fan-outs in one small file, each within its own limit: 64 import
+// descriptors whose thunk arrays start one entry apart in one array of 4096
+// thunks, each naming its array as both of its own, beside 640 data entries
+// each naming zero-filled pages of their own. Each alone stays within the
+// output's fixed allowance; both together must as well.
+ByteVector ImportsAndResourcesFanOut() {
+    constexpr std::uint32_t kImportRva = 0x1100000;
+    constexpr std::uint32_t kDescriptors = 64;
+    constexpr std::uint32_t kThunks = 4096;
+    constexpr std::uint32_t kName = (kDescriptors + 1) * 20;
+    constexpr std::uint32_t kArray = kName + 8;
+    ByteVector imports(kArray + (kThunks + 1) * 4);
+    for (std::uint32_t i = 0; i < kDescriptors; ++i) {
+        PutU32(imports, i * 20, kImportRva + kArray + 4 * i);
+        PutU32(imports, i * 20 + 12, kImportRva + kName);
+        PutU32(imports, i * 20 + 16, kImportRva + kArray + 4 * i);
+    }
+    imports[kName] = 'D';
+    for (std::uint32_t i = 0; i < kThunks; ++i)
+        PutU32(imports, kArray + 4 * i, 0x80000001);
+    CPeBuilder builder;
+    AddRawResourceSection(builder, kRawResourceRva, DataEntriesOfTheirOwnZeroPages(640));
+    builder.AddSection(
+        {.m_strName = ".idata", .m_dwVirtualAddress = kImportRva, .m_data = imports});
+    builder.SetDataDirectory(1, kImportRva, (kDescriptors + 1) * 20);
+    builder.SetSizeOfImage(0x1200000);
+    return builder.Build();
 }
 
 // A root claiming 0xFFFF entries of which the file holds one: the rest lie
@@ -185,6 +215,7 @@ std::vector<CBrokenImage> BrokenResourceImages() {
         {"ResourceDataEntriesOfTheirOwnZeroPages", kLoads,
          [] { return RawResources(DataEntriesOfTheirOwnZeroPages(), 0x1200000); }},
         {"ResourceEntriesInZeroPages", kLoads, EntriesInZeroPages},
+        {"ImportsAndResourcesFanOutTogether", kLoads, ImportsAndResourcesFanOut},
         {"ResourceDirectoriesOverlap", kLoads,
          [] { return RawResources(OverlappingDirectories()); }},
         {"ResourceNameRunsOffTheEnd", kLoads, [] { return RawResources(NameOffTheEnd()); }},
