@@ -185,18 +185,8 @@ private:
     }
 
     HTREEITEM ItemOfKind(NodeKind eKind, int nIndex) {
-        const PeTreeNode* pNode = FindNode(*m_dlg.Presenter().Tree().Root(), eKind, nIndex);
+        const PeTreeNode* pNode = FindTreeNode(*m_dlg.Presenter().Tree().Root(), eKind, nIndex);
         return pNode == nullptr ? nullptr : m_dlg.Tree().ItemOf(pNode->hItem);
-    }
-
-    static const PeTreeNode* FindNode(const PeTreeNode& node, NodeKind eKind, int nIndex) {
-        for (const auto& pChild : node.vecChildren) {
-            if (pChild->nKind == eKind && pChild->nViewIndex == nIndex)
-                return pChild.get();
-            if (const PeTreeNode* pFound = FindNode(*pChild, eKind, nIndex))
-                return pFound;
-        }
-        return nullptr;
     }
 
     void BenchLongList() {
@@ -270,7 +260,7 @@ private:
         };
         // The last relocation block: the group's items are all made and opened.
         const PeTreeNode* pFirstBlock =
-            FindNode(*m_dlg.Presenter().Tree().Root(), NodeKind::RelocationBlock, 0);
+            FindTreeNode(*m_dlg.Presenter().Tree().Root(), NodeKind::RelocationBlock, 0);
         const int nLastBlock =
             pFirstBlock == nullptr ? 0 : pFirstBlock->pParent->vecChildren.back()->nViewIndex;
         for (const CShown& shown :

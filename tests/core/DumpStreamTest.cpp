@@ -65,6 +65,18 @@ std::string Held(const std::function<void(COutBuffer&)>& write) {
     return std::string(out.Held());
 }
 
+// A list as --all wrote it from the field list: caption and rows, or its JSON.
+std::string ListedText(DumpFormat eFormat, const CDumpedList& dumped) {
+    return Held([&](COutBuffer& out) {
+        if (eFormat == DumpFormat::Json) {
+            WriteListJson(out, dumped);
+            return;
+        }
+        WriteListCaption(out, dumped);
+        WriteListText(out, dumped);
+    });
+}
+
 class DumpStream : public testing::TestWithParam<CDumpSource> {
 protected:
     void SetUp() override {
@@ -85,14 +97,7 @@ protected:
                 {
                     const CLogCapture log;
                     const CDumpedList dumped = DumpList(list, request);
-                    strListed = Held([&](COutBuffer& out) {
-                        if (eFormat == DumpFormat::Json) {
-                            WriteListJson(out, dumped);
-                            return;
-                        }
-                        WriteListCaption(out, dumped);
-                        WriteListText(out, dumped);
-                    });
+                    strListed = ListedText(eFormat, dumped);
                     vecListedLog = log.Lines();
                 }
                 const CLogCapture log;
@@ -165,14 +170,7 @@ TEST_P(DumpStreamRows, TakeWhatTheListMakesOfThem) {
             EXPECT_EQ(rows.ColumnCount(), listRows.ColumnCount());
         }
         CDumpedList dumped{true, 9, 1, 0, 2, &list};
-        const std::string strListed = Held([&](COutBuffer& out) {
-            if (eFormat == DumpFormat::Json) {
-                WriteListJson(out, dumped);
-                return;
-            }
-            WriteListCaption(out, dumped);
-            WriteListText(out, dumped);
-        });
+        const std::string strListed = ListedText(eFormat, dumped);
         dumped.pList = nullptr;
         EXPECT_EQ(Held([&](COutBuffer& out) { rows.Write(out, dumped); }), strListed);
         if (vecTexts.size() > 0 && vecTexts[0].size() > kMaxCellBytes) {
@@ -205,14 +203,7 @@ TEST(DumpStreamRows, TakeEmptyTextsThatPointNowhere) {
             rows.AddRow(texts);
         }
         CDumpedList dumped{false, 1, 0, 0, 3, &list};
-        const std::string strListed = Held([&](COutBuffer& out) {
-            if (eFormat == DumpFormat::Json) {
-                WriteListJson(out, dumped);
-                return;
-            }
-            WriteListCaption(out, dumped);
-            WriteListText(out, dumped);
-        });
+        const std::string strListed = ListedText(eFormat, dumped);
         EXPECT_EQ(Held([&](COutBuffer& out) { rows.Write(out, dumped); }), strListed);
     }
 }

@@ -82,16 +82,6 @@ double SelectionShare(HWND hList) {
     });
     return static_cast<double>(nSelected) / static_cast<double>(vecPixels.size());
 }
-
-const PeTreeNode* FindNode(const PeTreeNode& node, NodeKind eKind, int nIndex) {
-    for (const auto& pChild : node.vecChildren) {
-        if (pChild->nKind == eKind && pChild->nViewIndex == nIndex)
-            return pChild.get();
-        if (const PeTreeNode* pFound = FindNode(*pChild, eKind, nIndex))
-            return pFound;
-    }
-    return nullptr;
-}
 } // namespace
 
 class LongListTest : public MainDlgFixture {
@@ -104,7 +94,7 @@ protected:
     }
 
     const PeTreeNode* Node(NodeKind eKind, int nIndex) {
-        return FindNode(*m_dlg.Presenter().Tree().Root(), eKind, nIndex);
+        return FindTreeNode(*m_dlg.Presenter().Tree().Root(), eKind, nIndex);
     }
 
     // The group of the relocation blocks as the control shows it.

@@ -143,3 +143,13 @@ LRESULT SendItemNotify(HWND hDlg, HWND hControl, UINT nCode, int nItem, int nSub
     notify.iSubItem = nSubItem;
     return ::SendMessageW(hDlg, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
+
+const PeTreeNode* FindTreeNode(const PeTreeNode& node, NodeKind eKind, int nIndex) {
+    for (const auto& pChild : node.vecChildren) {
+        if (pChild->nKind == eKind && pChild->nViewIndex == nIndex)
+            return pChild.get();
+        if (const PeTreeNode* pFound = FindTreeNode(*pChild, eKind, nIndex))
+            return pFound;
+    }
+    return nullptr;
+}

@@ -2,6 +2,8 @@
 // Driving the Win32 window in the tests: message pumping, the texts of list,
 // tree and menu items, clicks at an item's place and Ctrl key presses.
 
+#include "views/PeTreeContent.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -35,3 +37,6 @@ void SendCtrlKey(HWND hWnd, int nKey);
 
 // A notification as its control would send it to the dialog.
 LRESULT SendItemNotify(HWND hDlg, HWND hControl, UINT nCode, int nItem, int nSubItem);
+
+// The first node of the kind and view index below node, depth first; null for none.
+const PeTreeNode* FindTreeNode(const PeTreeNode& node, NodeKind eKind, int nIndex);
