@@ -57,6 +57,17 @@ int CDumpRows::AddRow(std::span<const std::string_view> texts) {
     return m_nRows++;
 }
 
+CViewRows::CPlainRowSpace CDumpRows::BeginPlainRow(int nCells, std::size_t cbMax) {
+    if (m_eFormat != DumpFormat::Text || nCells != ColumnCount())
+        return {};
+    return {m_rows.Reserve(cbMax), '\t', '\n'};
+}
+
+int CDumpRows::CommitPlainRow(const char* pEnd) {
+    m_rows.Commit(pEnd);
+    return m_nRows++;
+}
+
 void CDumpRows::Write(COutBuffer& out, const CDumpedList& list) const {
     if (m_eFormat == DumpFormat::Text) {
         WriteListCaption(out, list);

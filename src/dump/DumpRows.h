@@ -33,6 +33,9 @@ public:
     int AddRow(std::span<const std::string_view> texts) override;
     int ColumnCount() const override { return static_cast<int>(m_vecTitles.size()); }
     void ReserveRows(std::size_t) override {}
+    // In text, a plain row is its line: tabs between the cells.
+    CPlainRowSpace BeginPlainRow(int nCells, std::size_t cbMax) override;
+    int CommitPlainRow(const char* pEnd) override;
     int RowCount() const { return m_nRows; }
 
     // The list, its caption (text) or head (JSON) taken from list: as

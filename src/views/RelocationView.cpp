@@ -3,9 +3,12 @@
 #include "views/Formatting.h"
 #include "views/Views.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,28 +50,123 @@ constexpr std::array<FieldDef, 3> kBlockFields = {{
      ItemCountDetail},
 }};
 
-// "%s(%d)" of the type's name and number, for each of the 16 types.
-const std::array<std::string, 16>& TypeTexts() {
-    static const std::array<std::string, 16> s_texts = [] {
-        std::array<std::string, 16> texts;
+// "%s(%d)" of the type's name and number, for each of the 16 types, each in
+// 16 bytes or more so that a row copies it in one move.
+struct CTypeText {
+    char szText[24] = {};
+    std::size_t cbText = 0;
+};
+const std::array<CTypeText, 16>& TypeTexts() {
+    static const std::array<CTypeText, 16> s_texts = [] {
+        std::array<CTypeText, 16> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             CShortText text;
             text.Append(kRelocationTypeNames[i])
                 .Append("(")
-                .AppendDecimal(static_cast<std::int64_t>(i));
-            texts[i] = text.Append(")").ToString();
+                .AppendDecimal(static_cast<std::int64_t>(i))
+                .Append(")");
+            const std::string_view view = text.View();
+            std::memcpy(texts[i].szText, view.data(),
+                        std::min(view.size(), sizeof texts[i].szText));
+            texts[i].cbText = std::min(view.size(), sizeof texts[i].szText);
         }
         return texts;
     }();
     return s_texts;
 }
 
-// "0x%06X".
-CShortText EntryOffsetText(std::uint16_t wOffset) {
-    CShortText text;
-    text.Append("0x").AppendHex(wOffset, 6);
-    return text;
-}
+// The cells of one entry's row, each followed by a gap byte: written
+// straight to where the rows go where the list offers that, else into a
+// buffer of its own. The cells are hex digits, decimal digits and the type
+// names, plain text. Each is stored in whole words that may reach past its
+// end: the next cell or the gap overwrites the excess. The write position
+// stays a local: a store through it could otherwise be any member's.
+class CEntryCells {
+public:
+    static constexpr int kCells = 6;
+    // Six cells of at most CShortText's capacity, their gaps, and the word
+    // that a cell's last store may reach past it.
+    static constexpr std::size_t kMaxBytes = kCells * (CShortText::kCapacity + 1) + 16;
+
+    CEntryCells(char* p, char chGap) : m_p(p), m_chGap(chGap) {}
+    char* End() const { return m_p; }
+
+    // "%d" of the entry's number.
+    void AddNumber(std::uint64_t qwText, std::size_t cbDigits) {
+        char* p = m_p;
+        std::memcpy(p, &qwText, sizeof qwText);
+        Close(p, cbDigits);
+    }
+    void AddType(const CTypeText& type) {
+        char* p = m_p;
+        std::memcpy(p, type.szText, 16);
+        if (type.cbText > 16)
+            std::memcpy(p + 16, type.szText + 16, type.cbText - 16);
+        Close(p, type.cbText);
+    }
+    // "0x%06X" of an offset below 0x1000.
+    void AddEntryOffset(std::uint16_t wOffset) {
+        // Five zero digits and three digits; the second zero becomes the x.
+        const std::uint64_t qwText =
+            (CShortText::HexWord(wOffset) & ~std::uint64_t{0xFF00}) | std::uint64_t{'x'} << 8;
+        char* p = m_p;
+        std::memcpy(p, &qwText, sizeof qwText);
+        Close(p, 8);
+    }
+    // "0x%08X".
+    void AddHexDword(std::uint32_t dwValue) {
+        const std::uint64_t qwText = CShortText::HexWord(dwValue);
+        char* p = m_p;
+        const std::uint16_t wPrefix = '0' | 'x' << 8;
+        std::memcpy(p, &wPrefix, sizeof wPrefix);
+        std::memcpy(p + 2, &qwText, sizeof qwText);
+        Close(p, 10);
+    }
+    void Add(std::string_view text) {
+        char* p = m_p;
+        std::memcpy(p, text.data(), text.size());
+        Close(p, text.size());
+    }
+
+private:
+    void Close(char* p, std::size_t cb) {
+        p += cb;
+        *p++ = m_chGap;
+        m_p = p;
+    }
+
+    char* m_p;
+    const char m_chGap;
+};
+// "%d" of 1, 2, 3 and on as eight digits in one word, first digit first in
+// memory, each from the one before by a carry through its last digits: no
+// division per digit for each of a block's entries. A block holds fewer
+// than 10^8 entries.
+class CEntryNumber {
+public:
+    void Next() {
+        // Byte k of the swapped word is digit k from the right.
+        std::uint64_t qwDigits = __builtin_bswap64(m_qwPadded);
+        int nDigit = 0;
+        while (nDigit < 8 && ((qwDigits >> (8 * nDigit)) & 0xFF) == '9') {
+            qwDigits -= std::uint64_t{9} << (8 * nDigit);
+            ++nDigit;
+        }
+        if (nDigit < 8)
+            qwDigits += std::uint64_t{1} << (8 * nDigit);
+        m_cbDigits = std::max<std::size_t>(m_cbDigits, static_cast<std::size_t>(nDigit) + 1);
+        m_qwPadded = __builtin_bswap64(qwDigits);
+        // Little-endian: shifting down drops the leading zeros from the front.
+        m_qwText = m_qwPadded >> (8 * (8 - m_cbDigits));
+    }
+    const std::uint64_t& Text() const { return m_qwText; }
+    std::size_t Digits() const { return m_cbDigits; }
+
+private:
+    std::uint64_t m_qwPadded = 0x3030303030303030ULL; // "00000000"
+    std::uint64_t m_qwText = 0;
+    std::size_t m_cbDigits = 1;
+};
 } // namespace
 
 int ShowRelocationBlock(const CPeDocument& document, CViewRows& out, int nIndex) {
@@ -96,23 +194,54 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     out.ReserveRows(types.size() + 1);
     // The targets lie in one page: one section lookup serves them all.
     CPeImage::CRvaOffsetHint offsetHint;
+    CEntryNumber number;
+    const std::array<CTypeText, 16>& typeTexts = TypeTexts();
+    char szOwnRow[CEntryCells::kMaxBytes];
     for (std::size_t i = 0; i < types.size(); ++i) {
-        const CShortText number = DecimalText(static_cast<std::int64_t>(i + 1));
-        const std::string_view type = TypeTexts()[types[i] & 0xF];
+        number.Next();
+        const CViewRows::CPlainRowSpace space =
+            out.BeginPlainRow(CEntryCells::kCells, CEntryCells::kMaxBytes);
+        CEntryCells cells(space.pBytes != nullptr ? space.pBytes : szOwnRow, space.chGap);
+        cells.AddNumber(number.Text(), number.Digits());
+        cells.AddType(typeTexts[types[i] & 0xF]);
         if (types[i] == 0) {
             // A filler entry patches nothing.
-            out.AddRow({number, type, kNoValue, kNoValue, kNoValue, kNoValue});
-            continue;
+            for (int nCell = 2; nCell < CEntryCells::kCells; ++nCell)
+                cells.Add(kNoValue);
+        } else {
+            // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
+            const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+            cells.AddEntryOffset(offsets[i]);
+            if (qwTarget <= 0xFFFFFFFF) {
+                const auto dwTarget = static_cast<std::uint32_t>(qwTarget);
+                cells.AddHexDword(dwTarget);
+                cells.AddHexDword(image.RvaToOffset(dwTarget, offsetHint));
+            } else {
+                cells.Add(AddressText(qwTarget));
+                cells.Add(FileAddressText(image, qwTarget, offsetHint));
+            }
+            // A PE32+ image's DIR64 entry patches 8 bytes; every other entry,
+            // and all of a PE32 image's, show the 4 bytes there.
+            if (bPe32Plus && types[i] == relocation_block::kTypeDir64)
+                cells.Add(HexTextOrUnreadable(reader.Number64(qwTarget, 8), 8));
+            else if (auto value = reader.U32(qwTarget))
+                cells.AddHexDword(*value);
+            else
+                cells.Add(kUnreadableCell);
         }
-        // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
-        const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-        // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
-        // all of a PE32 image's, show the 4 bytes there.
-        const int nWidth = bPe32Plus && types[i] == relocation_block::kTypeDir64 ? 8 : 4;
-        out.AddRow({number, type, EntryOffsetText(offsets[i]), AddressText(qwTarget),
-                    FileAddressText(image, qwTarget, offsetHint),
-                    HexTextOrUnreadable(reader.Number64(qwTarget, static_cast<unsigned>(nWidth)),
-                                        nWidth)});
+        if (space.pBytes != nullptr) {
+            cells.End()[-1] = space.chEnd;
+            out.CommitPlainRow(cells.End());
+        } else {
+            // The cells hold no zero: each ends at the next.
+            std::array<std::string_view, CEntryCells::kCells> texts;
+            const char* pCell = szOwnRow;
+            for (std::string_view& text : texts) {
+                text = std::string_view(pCell);
+                pCell += text.size() + 1;
+            }
+            out.AddRow(texts);
+        }
     }
     out.AddWalkCutRow(cut);
     return static_cast<int>(types.size());
