@@ -57,15 +57,18 @@ int CDumpRows::AddRow(std::span<const std::string_view> texts) {
     return m_nRows++;
 }
 
-CViewRows::CPlainRowSpace CDumpRows::BeginPlainRow(int nCells, std::size_t cbMax) {
+CViewRows::CPlainRowSpace CDumpRows::BeginPlainRows(int nCells, std::size_t cbMin) {
     if (m_eFormat != DumpFormat::Text || nCells != ColumnCount())
         return {};
-    return {m_rows.Reserve(cbMax), '\t', '\n'};
+    // Rows by the hundred between two calls; the held rows grow to take them.
+    constexpr std::size_t kPlainRowBytes = 64 << 10;
+    const std::size_t cb = std::max(cbMin, kPlainRowBytes);
+    return {m_rows.Reserve(cb), cb, '\t', '\n'};
 }
 
-int CDumpRows::CommitPlainRow(const char* pEnd) {
+void CDumpRows::CommitPlainRows(const char* pEnd, std::size_t nRows) {
     m_rows.Commit(pEnd);
-    return m_nRows++;
+    m_nRows += static_cast<int>(nRows);
 }
 
 void CDumpRows::Write(COutBuffer& out, const CDumpedList& list) const {

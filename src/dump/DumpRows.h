@@ -34,8 +34,8 @@ public:
     int ColumnCount() const override { return static_cast<int>(m_vecTitles.size()); }
     void ReserveRows(std::size_t) override {}
     // In text, a plain row is its line: tabs between the cells.
-    CPlainRowSpace BeginPlainRow(int nCells, std::size_t cbMax) override;
-    int CommitPlainRow(const char* pEnd) override;
+    CPlainRowSpace BeginPlainRows(int nCells, std::size_t cbMin) override;
+    void CommitPlainRows(const char* pEnd, std::size_t nRows) override;
     int RowCount() const { return m_nRows; }
 
     // The list, its caption (text) or head (JSON) taken from list: as

@@ -1,6 +1,7 @@
 #include "views/DirectoryText.h"
 #include "views/FieldTable.h"
 #include "views/Formatting.h"
+#include "views/PlainRowWriter.h"
 #include "views/Views.h"
 
 #include <algorithm>
@@ -104,22 +105,20 @@ public:
             std::memcpy(p + 16, type.szText + 16, type.cbText - 16);
         Close(p, type.cbText);
     }
-    // "0x%06X" of an offset below 0x1000.
-    void AddEntryOffset(std::uint16_t wOffset) {
+    // "0x%06X" of an offset below 0x1000, from its eight digits.
+    void AddEntryOffset(std::uint64_t qwDigits) {
         // Five zero digits and three digits; the second zero becomes the x.
-        const std::uint64_t qwText =
-            (CShortText::HexWord(wOffset) & ~std::uint64_t{0xFF00}) | std::uint64_t{'x'} << 8;
+        const std::uint64_t qwText = (qwDigits & ~std::uint64_t{0xFF00}) | std::uint64_t{'x'} << 8;
         char* p = m_p;
         std::memcpy(p, &qwText, sizeof qwText);
         Close(p, 8);
     }
-    // "0x%08X".
-    void AddHexDword(std::uint32_t dwValue) {
-        const std::uint64_t qwText = CShortText::HexWord(dwValue);
+    // "0x%08X", from the eight digits of CShortText::HexWord.
+    void AddHexDigits(std::uint64_t qwDigits) {
         char* p = m_p;
         const std::uint16_t wPrefix = '0' | 'x' << 8;
         std::memcpy(p, &wPrefix, sizeof wPrefix);
-        std::memcpy(p + 2, &qwText, sizeof qwText);
+        std::memcpy(p + 2, &qwDigits, sizeof qwDigits);
         Close(p, 10);
     }
     void Add(std::string_view text) {
@@ -167,6 +166,34 @@ private:
     std::uint64_t m_qwText = 0;
     std::size_t m_cbDigits = 1;
 };
+// The last three of a HexWord's eight digits.
+constexpr std::uint64_t kLastThreeDigits = 0xFFFFFF0000000000ULL;
+
+// A block whose page starts on a page and lies in one section's range (or
+// in none) has RVAs and file addresses that differ from entry to entry only
+// in the last three digits, which are the entry's offset: each row takes
+// the page's first five digits and the offset's last three.
+struct CPageDigits {
+    bool bShared = false;
+    std::uint64_t qwRvaDigits = 0;
+    std::uint64_t qwFileDigits = 0;
+};
+
+CPageDigits PageDigits(const CPeImage& image, std::uint32_t dwPage,
+                       CPeImage::CRvaOffsetHint& hint) {
+    constexpr std::uint32_t kPageEnd = 0xFFF;
+    CPageDigits page;
+    if ((dwPage & kPageEnd) != 0 || dwPage > 0xFFFFFFFF - kPageEnd)
+        return page;
+    const std::uint32_t dwFile = image.RvaToOffset(dwPage, hint);
+    if (!hint.bValid || hint.dwFirst > dwPage || hint.dwLast < dwPage + kPageEnd ||
+        (dwFile & kPageEnd) != 0 || dwFile > 0xFFFFFFFF - kPageEnd)
+        return page;
+    page.bShared = true;
+    page.qwRvaDigits = CShortText::HexWord(dwPage) & ~kLastThreeDigits;
+    page.qwFileDigits = CShortText::HexWord(dwFile) & ~kLastThreeDigits;
+    return page;
+}
 } // namespace
 
 int ShowRelocationBlock(const CPeDocument& document, CViewRows& out, int nIndex) {
@@ -194,55 +221,49 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     out.ReserveRows(types.size() + 1);
     // The targets lie in one page: one section lookup serves them all.
     CPeImage::CRvaOffsetHint offsetHint;
+    const CPageDigits page = PageDigits(image, *virtualAddress, offsetHint);
     CEntryNumber number;
     const std::array<CTypeText, 16>& typeTexts = TypeTexts();
-    char szOwnRow[CEntryCells::kMaxBytes];
+    CPlainRowWriter rows(out, CEntryCells::kCells, CEntryCells::kMaxBytes);
     for (std::size_t i = 0; i < types.size(); ++i) {
         number.Next();
-        const CViewRows::CPlainRowSpace space =
-            out.BeginPlainRow(CEntryCells::kCells, CEntryCells::kMaxBytes);
-        CEntryCells cells(space.pBytes != nullptr ? space.pBytes : szOwnRow, space.chGap);
+        CEntryCells cells(rows.Row(), rows.Gap());
         cells.AddNumber(number.Text(), number.Digits());
         cells.AddType(typeTexts[types[i] & 0xF]);
         if (types[i] == 0) {
             // A filler entry patches nothing.
             for (int nCell = 2; nCell < CEntryCells::kCells; ++nCell)
                 cells.Add(kNoValue);
-        } else {
-            // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
-            const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-            cells.AddEntryOffset(offsets[i]);
-            if (qwTarget <= 0xFFFFFFFF) {
-                const auto dwTarget = static_cast<std::uint32_t>(qwTarget);
-                cells.AddHexDword(dwTarget);
-                cells.AddHexDword(image.RvaToOffset(dwTarget, offsetHint));
-            } else {
-                cells.Add(AddressText(qwTarget));
-                cells.Add(FileAddressText(image, qwTarget, offsetHint));
-            }
-            // A PE32+ image's DIR64 entry patches 8 bytes; every other entry,
-            // and all of a PE32 image's, show the 4 bytes there.
-            if (bPe32Plus && types[i] == relocation_block::kTypeDir64)
-                cells.Add(HexTextOrUnreadable(reader.Number64(qwTarget, 8), 8));
-            else if (auto value = reader.U32(qwTarget))
-                cells.AddHexDword(*value);
-            else
-                cells.Add(kUnreadableCell);
+            rows.EndRow(cells.End());
+            continue;
         }
-        if (space.pBytes != nullptr) {
-            cells.End()[-1] = space.chEnd;
-            out.CommitPlainRow(cells.End());
+        // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
+        const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
+        const std::uint64_t qwOffsetDigits = CShortText::HexWord(offsets[i]);
+        cells.AddEntryOffset(qwOffsetDigits);
+        if (page.bShared) {
+            const std::uint64_t qwLast = qwOffsetDigits & kLastThreeDigits;
+            cells.AddHexDigits(page.qwRvaDigits | qwLast);
+            cells.AddHexDigits(page.qwFileDigits | qwLast);
+        } else if (qwTarget <= 0xFFFFFFFF) {
+            const auto dwTarget = static_cast<std::uint32_t>(qwTarget);
+            cells.AddHexDigits(CShortText::HexWord(dwTarget));
+            cells.AddHexDigits(CShortText::HexWord(image.RvaToOffset(dwTarget, offsetHint)));
         } else {
-            // The cells hold no zero: each ends at the next.
-            std::array<std::string_view, CEntryCells::kCells> texts;
-            const char* pCell = szOwnRow;
-            for (std::string_view& text : texts) {
-                text = std::string_view(pCell);
-                pCell += text.size() + 1;
-            }
-            out.AddRow(texts);
+            cells.Add(AddressText(qwTarget));
+            cells.Add(FileAddressText(image, qwTarget, offsetHint));
         }
+        // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
+        // all of a PE32 image's, show the 4 bytes there.
+        if (bPe32Plus && types[i] == relocation_block::kTypeDir64)
+            cells.Add(HexTextOrUnreadable(reader.Number64(qwTarget, 8), 8));
+        else if (auto value = reader.U32(qwTarget))
+            cells.AddHexDigits(CShortText::HexWord(*value));
+        else
+            cells.Add(kUnreadableCell);
+        rows.EndRow(cells.End());
     }
+    rows.Flush();
     out.AddWalkCutRow(cut);
     return static_cast<int>(types.size());
 }

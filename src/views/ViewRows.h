@@ -25,19 +25,20 @@ public:
     // Room for nRows more rows, so a long list grows once.
     virtual void ReserveRows(std::size_t nRows) = 0;
 
-    // Where a row of plain cells (printable ASCII without a backslash or a
+    // Where rows of plain cells (printable ASCII without a backslash or a
     // quote, far shorter than the cell cap) may be written straight to where
-    // the rows go: each cell followed by chGap, except that the last cell's
-    // gap is chEnd, in at most the bytes asked for; then CommitPlainRow with
-    // the end. No place (null) where rows go through AddRow only.
+    // the rows go, at least cbMin bytes of them: each cell followed by chGap,
+    // except that a row's last cell is followed by chEnd; then
+    // CommitPlainRows with the end and the number of rows written. No place
+    // (null) where rows go through AddRow only. CPlainRowWriter does both.
     struct CPlainRowSpace {
         char* pBytes = nullptr;
+        std::size_t cbBytes = 0;
         char chGap = '\0';
         char chEnd = '\0';
     };
-    virtual CPlainRowSpace BeginPlainRow(int /*nCells*/, std::size_t /*cbMax*/) { return {}; }
-    // The row's index.
-    virtual int CommitPlainRow(const char* /*pEnd*/) { return -1; }
+    virtual CPlainRowSpace BeginPlainRows(int /*nCells*/, std::size_t /*cbMin*/) { return {}; }
+    virtual void CommitPlainRows(const char* /*pEnd*/, std::size_t /*nRows*/) {}
 
     int AddRow(std::initializer_list<std::string_view> texts);
     int AddRow(const std::vector<std::string>& vecTexts);
