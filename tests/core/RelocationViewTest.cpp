@@ -1,7 +1,12 @@
 #include "DirectoryViewTesting.h"
 
+#include "dump/DumpRows.h"
+#include "dump/OutBuffer.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -196,6 +201,117 @@ TEST_F(RelocationViews, NothingLoadedGivesMinusOne) {
     EXPECT_EQ(m_list.ShowView(kRelocationKind, 0), 0);
     EXPECT_EQ(ShowEntries(0), -1);
 }
+
+// --- pages of every shape, in the list and in the dump's text ----------------------
+
+// The entries' RVAs and file addresses are made from the page's digits where
+// the page lies whole in one stretch of the section table; elsewhere entry
+// by entry. Both must give what the image's own translation gives, in the
+// list and in the dump's text, which takes the rows straight from the view.
+struct RelocationPageCase {
+    const char* pszCase;
+    std::uint32_t dwSectionAlignment;
+    std::uint32_t dwFileAlignment;
+    std::uint32_t dwTextSize; // .text at 0x1000, 0x1000 bytes of .data at dwData
+    std::uint32_t dwData;
+    std::uint32_t dwPage;
+    std::vector<std::uint16_t> entries;
+    // Below a page's alignment the image is laid out as the file is: .text
+    // and the relocations lie at their RVAs in the file, .data this far
+    // behind its RVA, which the section table still translates.
+    bool bAsTheFile = false;
+    std::uint32_t dwDataBehind = 0;
+};
+
+class RelocationPages : public RelocationViews,
+                        public testing::WithParamInterface<RelocationPageCase> {};
+
+TEST_P(RelocationPages, EveryEntryShowsTheImagesTranslationBothWays) {
+    const RelocationPageCase& testCase = GetParam();
+    ByteVector text(testCase.dwTextSize);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    m_builder.SetSectionAlignment(testCase.dwSectionAlignment);
+    m_builder.SetFileAlignment(testCase.dwFileAlignment);
+    const auto AsTheFile = [&](std::uint32_t dwRva) {
+        return testCase.bAsTheFile ? std::optional<std::uint32_t>(dwRva) : std::nullopt;
+    };
+    m_builder.AddSection({.m_strName = ".text",
+                          .m_dwVirtualAddress = 0x1000,
+                          .m_data = text,
+                          .m_dwPointerToRawData = AsTheFile(0x1000)});
+    m_builder.AddSection(
+        {.m_strName = ".data",
+         .m_dwVirtualAddress = testCase.dwData,
+         .m_data = ByteVector(0x1000, 0xAB),
+         .m_dwPointerToRawData = AsTheFile(testCase.dwData + testCase.dwDataBehind)});
+    // Where .data's raw data ends, in the file and in the image alike.
+    const std::uint32_t dwRelocations =
+        testCase.bAsTheFile ? testCase.dwData + testCase.dwDataBehind + 0x1000 : 0x5000;
+    CRelocationDirectory directory =
+        BuildRelocationDirectory({{testCase.dwPage, testCase.entries}}, dwRelocations);
+    CSectionSpec relocations = {.m_strName = ".reloc",
+                                .m_dwVirtualAddress = dwRelocations,
+                                .m_data = directory.m_bytes,
+                                .m_dwPointerToRawData = AsTheFile(dwRelocations)};
+    m_builder.AddSection(std::move(relocations));
+    m_builder.SetDataDirectory(pe_layout::kBaseRelocationDirectory,
+                               directory.m_layout.m_dwDirectoryRva, directory.m_layout.m_dwSize);
+    Load(m_builder);
+    const CPeImage& image = m_document.Image();
+
+    const int nEntries = static_cast<int>(testCase.entries.size());
+    ASSERT_EQ(ShowEntries(0), nEntries);
+    std::string strRows;
+    for (int nRow = 0; nRow < nEntries; ++nRow) {
+        SCOPED_TRACE(nRow);
+        const std::uint16_t wEntry = testCase.entries[static_cast<std::size_t>(nRow)];
+        const std::uint32_t dwRva = testCase.dwPage + (wEntry & 0xFFF);
+        const std::optional<std::uint32_t> value = image.Reader().U32(dwRva);
+        EXPECT_EQ(Row(nRow), (TextRow{std::to_string(nRow + 1), "HIGHLOW(3)",
+                                      Printed("0x%06X", wEntry & 0xFFF), Hex8(dwRva),
+                                      Hex8(image.RvaToOffset(dwRva)),
+                                      value ? Hex8(*value) : std::string("-")}));
+        const TextRow row = Row(nRow);
+        for (std::size_t nCell = 0; nCell < row.size(); ++nCell)
+            strRows += row[nCell] + (nCell + 1 < row.size() ? "\t" : "\n");
+    }
+
+    CDumpRows rows(DumpFormat::Text);
+    const CDumpedList dumped =
+        FillDumpRows(m_document, {.bDetail = true, .nKind = kRelocationKind, .nIndex = 0}, rows);
+    EXPECT_EQ(dumped.nResult, nEntries);
+    COutBuffer out;
+    rows.Write(out, dumped);
+    const std::string_view written = out.Held();
+    ASSERT_GE(written.size(), strRows.size());
+    EXPECT_EQ(written.substr(written.size() - strRows.size()), strRows);
+}
+
+const std::vector<std::uint16_t> kSpreadEntries = {0x3000, 0x3004, 0x37FC, 0x3800, 0x3FFC, 0x3FFF};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RelocationPages,
+    testing::Values(
+        // The page's file offset is a page's too: every digit but the last three shared.
+        RelocationPageCase{"PageInOneSectionFileAlignedToPages", 0x1000, 0x1000, 0x2000, 0x3000,
+                           0x2000, kSpreadEntries},
+        // The file offsets end in other digits than the RVAs.
+        RelocationPageCase{"PageInOneSectionFileAlignedTo512", 0x1000, 0x200, 0x2000, 0x3000,
+                           0x2000, kSpreadEntries},
+        // Sections aligned below a page: .data starts in the middle of the
+        // page, and its file addresses run apart from .text's.
+        RelocationPageCase{"PageOfTwoSections", 0x200, 0x200, 0x1800, 0x2800, 0x2000,
+                           kSpreadEntries, true, 0x200},
+        // A block that does not start on a page runs into .data.
+        RelocationPageCase{"BlockNotOnAPage", 0x1000, 0x1000, 0x2000, 0x3000, 0x2810,
+                           kSpreadEntries},
+        // In no section at all: each RVA is its own file address.
+        RelocationPageCase{
+            "PageInNoSection", 0x1000, 0x1000, 0x2000, 0x3000, 0x7000, {0x3000, 0x3FFC}}),
+    [](const testing::TestParamInfo<RelocationPageCase>& paramInfo) {
+        return std::string(paramInfo.param.pszCase);
+    });
 
 // --- real binaries ----------------------------------------------------------------
 
