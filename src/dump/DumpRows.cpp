@@ -11,6 +11,7 @@
 void CDumpRows::Begin(std::string_view strSpec) {
     m_rows.Clear();
     m_nRows = 0;
+    m_bKindKnown = false;
     // Every relocation block's list has the same spec: parsed once.
     if (m_bParsed && strSpec == m_strSpec)
         return;
@@ -26,6 +27,19 @@ void CDumpRows::Begin(std::string_view strSpec) {
     else
         AppendJsonStrings(columns, vecTitles);
     m_strColumns = columns.Held();
+}
+
+void CDumpRows::Begin(const CListRequest& request) {
+    if (m_bKindKnown && request.bDetail == m_bKindDetail && request.nKind == m_nKind) {
+        m_rows.Clear();
+        m_nRows = 0;
+        return;
+    }
+    Begin(ListRequestColumnSpec(request));
+    // A kind without columns may say so in the log each time it is asked.
+    m_bKindKnown = !m_vecTitles.empty();
+    m_bKindDetail = request.bDetail;
+    m_nKind = request.nKind;
 }
 
 int CDumpRows::AddRow(std::span<const std::string_view> texts) {
@@ -93,7 +107,7 @@ CDumpedList FillDumpRows(const CPeDocument& document, const CListRequest& reques
     dumped.nKind = KindNumber(request.nKind);
     dumped.nIndex = request.nIndex;
     dumped.nSelector = request.bDetail ? request.nSelector : 0;
-    rows.Begin(ListRequestColumnSpec(request));
+    rows.Begin(request);
     dumped.nResult = FillListRequest(document, request, rows);
     return dumped;
 }

@@ -27,6 +27,9 @@ public:
 
     // Forgets the rows and takes the columns of the spec (none for an empty one).
     void Begin(std::string_view strSpec);
+    // Begin with the columns of the request's list, worked out only when the
+    // list before was of another kind: every relocation block's are the same.
+    void Begin(const CListRequest& request);
 
     using CViewRows::AddRow;
     // The row's index, or -1 without columns.
@@ -46,6 +49,10 @@ private:
     DumpFormat m_eFormat;
     bool m_bParsed = false;
     std::string m_strSpec; // the spec m_vecTitles and m_strColumns are of
+    // The kind of list whose columns those are, where known.
+    bool m_bKindKnown = false;
+    bool m_bKindDetail = false;
+    NodeKind m_nKind = NodeKind::Group;
     std::vector<std::string> m_vecTitles;
     std::string m_strColumns; // the title line, or the JSON array of titles
     COutBuffer m_rows;        // the rows as written, JSON rows with a comma between

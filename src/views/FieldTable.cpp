@@ -31,8 +31,28 @@ std::string ValueText(const CImageReader& image, std::uint64_t qwPos, const Fiel
     return kUnreadableCell;
 }
 
-FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
-                       const FieldDef& row) {
+// The value cell: the numbers' on the stack, the others built.
+void FillValue(const CImageReader& reader, std::uint64_t qwPos, const FieldDef& row,
+               std::optional<std::uint64_t> number, CFieldCells& cells) {
+    switch (row.eValue) {
+    case FieldValue::Hex:
+        cells.shortValue = HexTextOrUnreadable(number, static_cast<int>(row.field.cbWidth));
+        cells.value = cells.shortValue.View();
+        return;
+    case FieldValue::HexDword:
+        cells.shortValue = HexTextOrUnreadable(number, 4);
+        cells.value = cells.shortValue.View();
+        return;
+    default:
+        cells.strValue = ValueText(reader, qwPos, row, number);
+        cells.value = cells.strValue;
+        return;
+    }
+}
+} // namespace
+
+void BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                     const FieldDef& row, CFieldCells& cells) {
     const CImageReader& reader = image.Reader();
     const std::uint64_t qwPos = qwRecord + row.field.dwOffset;
     std::optional<std::uint64_t> number;
@@ -42,17 +62,28 @@ FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace
     if (number)
         low = static_cast<std::uint32_t>(*number);
 
-    FieldRow out;
-    out.strMemAddr = FormatAddress(qwPos);
-    out.strFileAddr =
-        ePlace == FieldPlace::Header ? out.strMemAddr : FormatFileAddress(image, qwPos);
-    out.strDefinition = row.pszDefinition;
-    out.strValue = ValueText(reader, qwPos, row, number);
-    if (row.pfnDetail == nullptr)
-        out.strNote = row.pszNote;
-    else
-        out.strNote = FormatNote(row.pszNote, row.pfnDetail({image, qwRecord, low, number}));
-    return out;
+    cells.memAddr = AddressText(qwPos);
+    cells.fileAddr = ePlace == FieldPlace::Header ? cells.memAddr : FileAddressText(image, qwPos);
+    cells.definition = row.pszDefinition;
+    FillValue(reader, qwPos, row, number, cells);
+    if (row.pfnDetail == nullptr) {
+        cells.note = row.pszNote;
+    } else {
+        // FormatNote's text, in a buffer kept from row to row.
+        const std::string strDetail = row.pfnDetail({image, qwRecord, low, number});
+        cells.strNote.assign(row.pszNote);
+        cells.strNote.append("  (").append(strDetail).push_back(')');
+        cells.note = cells.strNote;
+    }
+}
+
+namespace {
+FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                       const FieldDef& row) {
+    CFieldCells cells;
+    BuildFieldCells(image, qwRecord, ePlace, row, cells);
+    return {std::string(cells.fileAddr.View()), std::string(cells.memAddr.View()),
+            std::string(cells.definition), std::string(cells.value), std::string(cells.note)};
 }
 } // namespace
 

@@ -7,11 +7,13 @@
 #include "image/PeImage.h"
 #include "views/FieldRow.h"
 #include "views/Formatting.h"
+#include "views/ShortText.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where a row's file address comes from. Header fields lie where file offset
@@ -55,6 +57,23 @@ template <std::string (*pfnDecode)(std::uint32_t)>
 std::string DecodeValue(const CFieldContext& context) {
     return context.value ? pfnDecode(*context.value) : std::string(kUnreadableCell);
 }
+
+// One field's cells as views: the addresses and a number's value on the
+// stack, the definition and a plain note in the table, only what must be
+// built (a decoded note, a name or bytes) in strings that keep their memory
+// when the cells are filled again.
+struct CFieldCells {
+    CShortText fileAddr;
+    CShortText memAddr;
+    std::string_view definition;
+    CShortText shortValue;
+    std::string strValue;
+    std::string_view value;
+    std::string strNote;
+    std::string_view note;
+};
+void BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                     const FieldDef& row, CFieldCells& cells);
 
 // The rows of every field of the structure at qwRecord, in table order.
 std::vector<FieldRow> BuildFieldRows(const CPeImage& image, std::uint64_t qwRecord,

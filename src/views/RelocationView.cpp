@@ -37,10 +37,13 @@ std::string SectionDetail(const CFieldContext& context) {
 std::string ItemCountDetail(const CFieldContext& context) {
     const std::int32_t nCount =
         context.image.GetRelocationEntryCount(static_cast<std::uint32_t>(context.qwRecord));
-    char szDetail[64];
-    std::snprintf(szDetail, sizeof szDetail, "ItemCount: 0x%X / %d", static_cast<unsigned>(nCount),
-                  nCount);
-    return szDetail;
+    // "ItemCount: 0x%X / %d".
+    CShortText detail;
+    detail.Append("ItemCount: 0x")
+        .AppendHex(static_cast<std::uint32_t>(nCount), 1)
+        .Append(" / ")
+        .AppendDecimal(nCount);
+    return detail.ToString();
 }
 
 constexpr std::array<FieldDef, 3> kBlockFields = {{

@@ -25,8 +25,11 @@ int ShowFieldTable(const CPeDocument& document, CViewRows& out, std::optional<st
                    FieldPlace ePlace, std::span<const FieldDef> fields) {
     if (!record)
         return 0;
-    const std::vector<FieldRow> rows = BuildFieldRows(document.Image(), *record, ePlace, fields);
-    for (const FieldRow& row : rows)
-        out.AddFieldRow(row);
-    return static_cast<int>(rows.size());
+    CFieldCells cells;
+    for (const FieldDef& field : fields) {
+        BuildFieldCells(document.Image(), *record, ePlace, field, cells);
+        out.AddRow({cells.fileAddr.View(), cells.memAddr.View(), cells.definition, cells.value,
+                    cells.note});
+    }
+    return static_cast<int>(fields.size());
 }
