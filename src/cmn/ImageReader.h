@@ -4,8 +4,10 @@
 
 #include "cmn/PeFormat.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -49,11 +51,22 @@ public:
     std::optional<std::uint16_t> U16(std::uint64_t offset) const {
         if (!Fits(offset, 1, 2))
             return std::nullopt;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint16_t wValue;
+            std::memcpy(&wValue, m_pData + offset, sizeof wValue);
+            return wValue;
+        }
         return static_cast<std::uint16_t>(m_pData[offset] | (m_pData[offset + 1] << 8));
     }
     std::optional<std::uint32_t> U32(std::uint64_t offset) const {
         if (!Fits(offset, 1, 4))
             return std::nullopt;
+        // One load where the machine's order is the file's.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t dwValue;
+            std::memcpy(&dwValue, m_pData + offset, sizeof dwValue);
+            return dwValue;
+        }
         return static_cast<std::uint32_t>(m_pData[offset]) |
                (static_cast<std::uint32_t>(m_pData[offset + 1]) << 8) |
                (static_cast<std::uint32_t>(m_pData[offset + 2]) << 16) |

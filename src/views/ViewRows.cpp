@@ -25,7 +25,8 @@ int ShowFieldTable(const CPeDocument& document, CViewRows& out, std::optional<st
                    FieldPlace ePlace, std::span<const FieldDef> fields) {
     if (!record)
         return 0;
-    CFieldCells cells;
+    // Kept from table to table, so that a decoded note's text finds its memory.
+    thread_local CFieldCells cells;
     for (const FieldDef& field : fields) {
         BuildFieldCells(document.Image(), *record, ePlace, field, cells);
         out.AddRow({cells.fileAddr.View(), cells.memAddr.View(), cells.definition, cells.value,
