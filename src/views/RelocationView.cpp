@@ -124,6 +124,17 @@ public:
         std::memcpy(p + 2, &qwDigits, sizeof qwDigits);
         Close(p, 10);
     }
+    // "0x%016llX".
+    void AddHexQword(std::uint64_t qwValue) {
+        const std::uint64_t qwHigh = CShortText::HexWord(static_cast<std::uint32_t>(qwValue >> 32));
+        const std::uint64_t qwLow = CShortText::HexWord(static_cast<std::uint32_t>(qwValue));
+        char* p = m_p;
+        const std::uint16_t wPrefix = '0' | 'x' << 8;
+        std::memcpy(p, &wPrefix, sizeof wPrefix);
+        std::memcpy(p + 2, &qwHigh, sizeof qwHigh);
+        std::memcpy(p + 10, &qwLow, sizeof qwLow);
+        Close(p, 18);
+    }
     void Add(std::string_view text) {
         char* p = m_p;
         std::memcpy(p, text.data(), text.size());
@@ -258,9 +269,12 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
         }
         // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
         // all of a PE32 image's, show the 4 bytes there.
-        if (bPe32Plus && types[i] == relocation_block::kTypeDir64)
-            cells.Add(HexTextOrUnreadable(reader.Number64(qwTarget, 8), 8));
-        else if (auto value = reader.U32(qwTarget))
+        if (bPe32Plus && types[i] == relocation_block::kTypeDir64) {
+            if (auto value = reader.U64(qwTarget))
+                cells.AddHexQword(*value);
+            else
+                cells.Add(kUnreadableCell);
+        } else if (auto value = reader.U32(qwTarget))
             cells.AddHexDigits(CShortText::HexWord(*value));
         else
             cells.Add(kUnreadableCell);
