@@ -85,6 +85,11 @@ const std::array<CTypeText, 16>& TypeTexts() {
 // names, plain text. Each is stored in whole words that may reach past its
 // end: the next cell or the gap overwrites the excess. The write position
 // stays a local: a store through it could otherwise be any member's.
+// Where the three address cells of an entry whose page's digits are shared
+// take the offset's three digits, and how long the three are with their gaps.
+constexpr std::size_t kPageCellsBytes = 31;
+constexpr std::array<std::size_t, 3> kDigitPlaces = {5, 16, 27};
+
 class CEntryCells {
 public:
     static constexpr int kCells = 6;
@@ -135,6 +140,18 @@ public:
         std::memcpy(p + 10, &qwLow, sizeof qwLow);
         Close(p, 18);
     }
+    // The page's three address cells (PageCells) with the entry's three
+    // offset digits in each.
+    void AddPageCells(const char* pszPageCells, std::uint32_t dwOffsetDigits) {
+        char* p = m_p;
+        std::memcpy(p, pszPageCells, 32);
+        // Each digit store takes the gap behind it along.
+        const std::uint32_t dwDigitsAndGap =
+            dwOffsetDigits | static_cast<std::uint32_t>(static_cast<unsigned char>(m_chGap)) << 24;
+        for (const std::size_t nPlace : kDigitPlaces)
+            std::memcpy(p + nPlace, &dwDigitsAndGap, sizeof dwDigitsAndGap);
+        m_p = p + kPageCellsBytes;
+    }
     void Add(std::string_view text) {
         char* p = m_p;
         std::memcpy(p, text.data(), text.size());
@@ -180,23 +197,20 @@ private:
     std::uint64_t m_qwText = 0;
     std::size_t m_cbDigits = 1;
 };
-// The last three of a HexWord's eight digits.
-constexpr std::uint64_t kLastThreeDigits = 0xFFFFFF0000000000ULL;
-
 // A block whose page starts on a page and lies in one section's range (or
 // in none) has RVAs and file addresses that differ from entry to entry only
-// in the last three digits, which are the entry's offset: each row takes
-// the page's first five digits and the offset's last three.
-struct CPageDigits {
+// in the last three digits, which are the entry's offset: the three cells
+// "0x000ooo", "0x%08X" of the RVA and of the file address are the page's
+// digits with the offset's three put in, at kDigitPlaces.
+struct CPageCells {
     bool bShared = false;
-    std::uint64_t qwRvaDigits = 0;
-    std::uint64_t qwFileDigits = 0;
+    // The three cells and their gaps; the digits of each row go into the zeros.
+    char szCells[32] = {};
 };
-
-CPageDigits PageDigits(const CPeImage& image, std::uint32_t dwPage,
-                       CPeImage::CRvaOffsetHint& hint) {
+CPageCells PageCells(const CPeImage& image, std::uint32_t dwPage, char chGap,
+                     CPeImage::CRvaOffsetHint& hint) {
     constexpr std::uint32_t kPageEnd = 0xFFF;
-    CPageDigits page;
+    CPageCells page;
     if ((dwPage & kPageEnd) != 0 || dwPage > 0xFFFFFFFF - kPageEnd)
         return page;
     const std::uint32_t dwFile = image.RvaToOffset(dwPage, hint);
@@ -204,9 +218,22 @@ CPageDigits PageDigits(const CPeImage& image, std::uint32_t dwPage,
         (dwFile & kPageEnd) != 0 || dwFile > 0xFFFFFFFF - kPageEnd)
         return page;
     page.bShared = true;
-    page.qwRvaDigits = CShortText::HexWord(dwPage) & ~kLastThreeDigits;
-    page.qwFileDigits = CShortText::HexWord(dwFile) & ~kLastThreeDigits;
+    CEntryCells cells(page.szCells, chGap);
+    cells.AddEntryOffset(CShortText::HexWord(0));
+    cells.AddHexDigits(CShortText::HexWord(dwPage));
+    cells.AddHexDigits(CShortText::HexWord(dwFile));
     return page;
+}
+
+// The three digits of each offset below 0x1000, first digit first in memory.
+const std::array<std::uint32_t, 0x1000>& OffsetDigits() {
+    static const std::array<std::uint32_t, 0x1000> s_digits = [] {
+        std::array<std::uint32_t, 0x1000> digits{};
+        for (std::uint16_t w = 0; w < digits.size(); ++w)
+            digits[w] = static_cast<std::uint32_t>(CShortText::HexWord(w) >> 40);
+        return digits;
+    }();
+    return s_digits;
 }
 } // namespace
 
@@ -235,10 +262,11 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     out.ReserveRows(types.size() + 1);
     // The targets lie in one page: one section lookup serves them all.
     CPeImage::CRvaOffsetHint offsetHint;
-    const CPageDigits page = PageDigits(image, *virtualAddress, offsetHint);
+    CPlainRowWriter rows(out, CEntryCells::kCells, CEntryCells::kMaxBytes);
+    const CPageCells page = PageCells(image, *virtualAddress, rows.Gap(), offsetHint);
+    const std::array<std::uint32_t, 0x1000>& offsetDigits = OffsetDigits();
     CEntryNumber number;
     const std::array<CTypeText, 16>& typeTexts = TypeTexts();
-    CPlainRowWriter rows(out, CEntryCells::kCells, CEntryCells::kMaxBytes);
     for (std::size_t i = 0; i < types.size(); ++i) {
         number.Next();
         CEntryCells cells(rows.Row(), rows.Gap());
@@ -253,19 +281,18 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
         }
         // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
         const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
-        const std::uint64_t qwOffsetDigits = CShortText::HexWord(offsets[i]);
-        cells.AddEntryOffset(qwOffsetDigits);
         if (page.bShared) {
-            const std::uint64_t qwLast = qwOffsetDigits & kLastThreeDigits;
-            cells.AddHexDigits(page.qwRvaDigits | qwLast);
-            cells.AddHexDigits(page.qwFileDigits | qwLast);
-        } else if (qwTarget <= 0xFFFFFFFF) {
-            const auto dwTarget = static_cast<std::uint32_t>(qwTarget);
-            cells.AddHexDigits(CShortText::HexWord(dwTarget));
-            cells.AddHexDigits(CShortText::HexWord(image.RvaToOffset(dwTarget, offsetHint)));
+            cells.AddPageCells(page.szCells, offsetDigits[offsets[i] & 0xFFF]);
         } else {
-            cells.Add(AddressText(qwTarget));
-            cells.Add(FileAddressText(image, qwTarget, offsetHint));
+            cells.AddEntryOffset(CShortText::HexWord(offsets[i]));
+            if (qwTarget <= 0xFFFFFFFF) {
+                const auto dwTarget = static_cast<std::uint32_t>(qwTarget);
+                cells.AddHexDigits(CShortText::HexWord(dwTarget));
+                cells.AddHexDigits(CShortText::HexWord(image.RvaToOffset(dwTarget, offsetHint)));
+            } else {
+                cells.Add(AddressText(qwTarget));
+                cells.Add(FileAddressText(image, qwTarget, offsetHint));
+            }
         }
         // A PE32+ image's DIR64 entry patches 8 bytes; every other entry, and
         // all of a PE32 image's, show the 4 bytes there.
