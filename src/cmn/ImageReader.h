@@ -81,6 +81,16 @@ public:
         return (std::uint64_t{*high} << 32) | *low;
     }
 
+    // Asks the processor to fetch [offset, offset + count) into the cache
+    // ahead of reads spread over it; nothing outside the buffer.
+    void Prefetch(std::uint64_t offset, std::uint64_t count) const {
+        if (m_pData == nullptr || offset >= m_cbSize)
+            return;
+        const std::uint64_t qwEnd = offset + std::min(count, m_cbSize - offset);
+        for (std::uint64_t qw = offset; qw < qwEnd; qw += kCacheLineBytes)
+            __builtin_prefetch(m_pData + qw);
+    }
+
     // A 1-, 2- or 4-byte little-endian number; none for any other width.
     std::optional<std::uint32_t> Number(std::uint64_t offset, std::uint64_t width) const {
         switch (width) {
@@ -137,6 +147,7 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kCacheLineBytes = 64;
     static std::size_t ZeroEnd(const std::uint8_t* pData, std::size_t cbSize) {
         std::size_t cb = pData == nullptr ? 0 : cbSize;
         while (cb > 0 && pData[cb - 1] != 0)

@@ -138,15 +138,17 @@ std::int32_t CPeImage::SplitRelocationEntries(ImagePos block, std::vector<std::u
     // No more than the limit, a 32-bit count, so the size_t of a 32-bit build holds it.
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(
         {static_cast<std::uint64_t>(nCount), nInBuffer, walk_limits::kMaxRelocationEntries}));
-    offsets.reserve(n);
-    types.reserve(n);
-    for (std::uint64_t i = 0; i < n; ++i) { // 64 bits: the offset sums below must not wrap
-        auto entry = m_reader.Field(*block + relocation_block::kEntrySize * i,
-                                    relocation_block::kTypeOffset);
-        if (!entry)
-            break;
-        types.push_back(static_cast<std::uint16_t>(GetRelocationType(*entry)));
-        offsets.push_back(static_cast<std::uint16_t>(GetRelocationOffset(*entry)));
+    // n entries fit the buffer: read as one run of bytes.
+    auto entries = m_reader.Bytes(qwEntries, std::uint64_t{n} * relocation_block::kEntrySize);
+    if (!entries)
+        return 0;
+    offsets.resize(n);
+    types.resize(n);
+    const std::uint8_t* pEntry = entries->data();
+    for (std::size_t i = 0; i < n; ++i, pEntry += relocation_block::kEntrySize) {
+        const std::uint32_t dwEntry = pEntry[0] | std::uint32_t{pEntry[1]} << 8;
+        types[i] = static_cast<std::uint16_t>(GetRelocationType(dwEntry));
+        offsets[i] = static_cast<std::uint16_t>(GetRelocationOffset(dwEntry));
     }
     const auto dwCount = static_cast<std::uint32_t>(nCount);
     if (dwCount > walk_limits::kMaxRelocationEntries &&

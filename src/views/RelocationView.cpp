@@ -254,8 +254,14 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     if (!virtualAddress)
         return -2;
 
-    std::vector<std::uint16_t> offsets;
-    std::vector<std::uint16_t> types;
+    // The next block's list is asked for next, and its page is far from this
+    // one's: fetched now, its values are in the cache by then.
+    if (ImagePos next = image.GetRelocationBlock(nIndex + 1))
+        if (auto nextPage = reader.Field(*next, relocation_block::kVirtualAddress))
+            reader.Prefetch(*nextPage, 0x1000);
+    // Kept from block to block: a list per block would allocate them each time.
+    thread_local std::vector<std::uint16_t> offsets;
+    thread_local std::vector<std::uint16_t> types;
     const bool bPe32Plus = IsPe32Plus(reader);
     WalkCut cut;
     image.SplitRelocationEntries(block, offsets, types, &cut);
