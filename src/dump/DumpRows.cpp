@@ -64,20 +64,23 @@ int CDumpRows::AddRow(std::span<const std::string_view> texts) {
     if (m_eFormat == DumpFormat::Text) {
         WriteTextLine(m_rows, cells);
     } else {
-        if (m_nRows > 0)
-            m_rows.Put(',');
+        // A comma before every row, the first one's dropped by Write.
+        m_rows.Put(',');
         AppendJsonStrings(m_rows, cells);
     }
     return m_nRows++;
 }
 
 CViewRows::CPlainRowSpace CDumpRows::BeginPlainRows(int nCells, std::size_t cbMin) {
-    if (m_eFormat != DumpFormat::Text || nCells != ColumnCount())
+    if (nCells != ColumnCount())
         return {};
     // Rows by the hundred between two calls; the held rows grow to take them.
     constexpr std::size_t kPlainRowBytes = 64 << 10;
     const std::size_t cb = std::max(cbMin, kPlainRowBytes);
-    return {m_rows.Reserve(cb), cb, '\t', '\n'};
+    if (m_eFormat == DumpFormat::Text)
+        return {m_rows.Reserve(cb), cb, "", "\t", "\n"};
+    // Plain cells need no escape; each row comes after a comma, as in AddRow.
+    return {m_rows.Reserve(cb), cb, ",[\"", "\",\"", "\"]"};
 }
 
 void CDumpRows::CommitPlainRows(const char* pEnd, std::size_t nRows) {
@@ -96,7 +99,7 @@ void CDumpRows::Write(COutBuffer& out, const CDumpedList& list) const {
     out.Append(",\"columns\":");
     out.Append(m_strColumns);
     out.Append(",\"rows\":[");
-    out.Append(m_rows.Held());
+    out.Append(m_rows.Held().substr(m_nRows > 0 ? 1 : 0));
     out.Append("]}");
 }
 

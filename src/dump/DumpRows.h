@@ -55,7 +55,7 @@ private:
     NodeKind m_nKind = NodeKind::Group;
     std::vector<std::string> m_vecTitles;
     std::string m_strColumns; // the title line, or the JSON array of titles
-    COutBuffer m_rows;        // the rows as written, JSON rows with a comma between
+    COutBuffer m_rows;        // the rows as written, each JSON row after a comma
     int m_nRows = 0;
     // For a row that is not one capped text per column.
     std::vector<std::string_view> m_vecCells;

@@ -1,16 +1,25 @@
 #include "views/PlainRowWriter.h"
 
+#include <algorithm>
 #include <span>
+
+CRowMark CRowMark::Of(std::string_view text) {
+    CRowMark mark;
+    mark.cbBytes = std::min(text.size(), sizeof mark.dwBytes);
+    std::memcpy(&mark.dwBytes, text.data(), mark.cbBytes);
+    return mark;
+}
 
 CPlainRowWriter::CPlainRowWriter(CViewRows& out, int nCells, std::size_t cbRowMax)
     : m_out(out), m_nCells(nCells), m_cbRowMax(cbRowMax) {
     const CViewRows::CPlainRowSpace space = m_out.BeginPlainRows(m_nCells, m_cbRowMax);
-    m_bDirect = space.pBytes != nullptr;
+    m_bDirect = space.pBytes != nullptr && space.cbBytes >= m_cbRowMax;
     if (m_bDirect) {
         m_p = space.pBytes;
         m_pLimit = space.pBytes + space.cbBytes;
-        m_chGap = space.chGap;
-        m_chEnd = space.chEnd;
+        m_open = CRowMark::Of(space.strOpen);
+        m_gap = CRowMark::Of(space.strGap);
+        m_end = CRowMark::Of(space.strEnd);
     } else {
         UseOwnRow();
     }
@@ -18,7 +27,9 @@ CPlainRowWriter::CPlainRowWriter(CViewRows& out, int nCells, std::size_t cbRowMa
 
 void CPlainRowWriter::UseOwnRow() {
     m_bDirect = false;
-    m_chGap = m_chEnd = '\0';
+    // Zeros between the cells: a plain cell holds none.
+    m_open = CRowMark::Of("");
+    m_gap = m_end = CRowMark::Of(std::string_view("", 1));
     m_vecOwnRow.resize(m_cbRowMax);
     m_vecCells.reserve(static_cast<std::size_t>(m_nCells));
 }
@@ -39,7 +50,7 @@ char* CPlainRowWriter::NextSpace() {
         if (space.pBytes != nullptr && space.cbBytes >= m_cbRowMax) {
             m_p = space.pBytes;
             m_pLimit = space.pBytes + space.cbBytes;
-            return m_p;
+            return m_open.PutAt(m_p);
         }
         UseOwnRow();
     }
@@ -47,7 +58,6 @@ char* CPlainRowWriter::NextSpace() {
 }
 
 void CPlainRowWriter::AddOwnRow(const char* pEnd) {
-    // Zeros between the cells: a plain cell holds none.
     m_vecCells.clear();
     const char* pCell = m_vecOwnRow.data();
     while (pCell < pEnd) {

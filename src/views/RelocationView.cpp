@@ -85,19 +85,29 @@ const std::array<CTypeText, 16>& TypeTexts() {
 // names, plain text. Each is stored in whole words that may reach past its
 // end: the next cell or the gap overwrites the excess. The write position
 // stays a local: a store through it could otherwise be any member's.
-// Where the three address cells of an entry whose page's digits are shared
-// take the offset's three digits, and how long the three are with their gaps.
-constexpr std::size_t kPageCellsBytes = 31;
-constexpr std::array<std::size_t, 3> kDigitPlaces = {5, 16, 27};
+class CEntryCells;
+
+// A block whose page starts on a page and lies in one section's range (or
+// in none) has RVAs and file addresses that differ from entry to entry only
+// in the last three digits, which are the entry's offset: the three cells
+// "0x000ooo", "0x%08X" of the RVA and of the file address are the page's
+// digits with the offset's three put in.
+struct CPageCells {
+    bool bShared = false;
+    // The three cells and their gaps, and where each takes the three digits.
+    char szCells[48] = {};
+    std::size_t cbCells = 0;
+    std::array<std::size_t, 3> digitPlaces{};
+};
 
 class CEntryCells {
 public:
     static constexpr int kCells = 6;
-    // Six cells of at most CShortText's capacity, their gaps, and the word
-    // that a cell's last store may reach past it.
-    static constexpr std::size_t kMaxBytes = kCells * (CShortText::kCapacity + 1) + 16;
+    // Six cells of at most CShortText's capacity, the row's marks, and the
+    // word that a cell's last store may reach past it.
+    static constexpr std::size_t kMaxBytes = kCells * (CShortText::kCapacity + 4) + 4 + 16;
 
-    CEntryCells(char* p, char chGap) : m_p(p), m_chGap(chGap) {}
+    CEntryCells(char* p, const CRowMark& gap) : m_p(p), m_gap(gap) {}
     char* End() const { return m_p; }
 
     // "%d" of the entry's number.
@@ -140,17 +150,17 @@ public:
         std::memcpy(p + 10, &qwLow, sizeof qwLow);
         Close(p, 18);
     }
-    // The page's three address cells (PageCells) with the entry's three
-    // offset digits in each.
-    void AddPageCells(const char* pszPageCells, std::uint32_t dwOffsetDigits) {
+    // The page's three address cells with the entry's three offset digits in each.
+    void AddPageCells(const CPageCells& page, std::uint32_t dwOffsetDigits) {
         char* p = m_p;
-        std::memcpy(p, pszPageCells, 32);
-        // Each digit store takes the gap behind it along.
+        std::memcpy(p, page.szCells, sizeof page.szCells);
+        // Each digit store takes the gap's first byte behind it along.
         const std::uint32_t dwDigitsAndGap =
-            dwOffsetDigits | static_cast<std::uint32_t>(static_cast<unsigned char>(m_chGap)) << 24;
-        for (const std::size_t nPlace : kDigitPlaces)
+            dwOffsetDigits | static_cast<std::uint32_t>(static_cast<unsigned char>(m_gap.First()))
+                                 << 24;
+        for (const std::size_t nPlace : page.digitPlaces)
             std::memcpy(p + nPlace, &dwDigitsAndGap, sizeof dwDigitsAndGap);
-        m_p = p + kPageCellsBytes;
+        m_p = p + page.cbCells;
     }
     void Add(std::string_view text) {
         char* p = m_p;
@@ -159,14 +169,10 @@ public:
     }
 
 private:
-    void Close(char* p, std::size_t cb) {
-        p += cb;
-        *p++ = m_chGap;
-        m_p = p;
-    }
+    void Close(char* p, std::size_t cb) { m_p = m_gap.PutAt(p + cb); }
 
     char* m_p;
-    const char m_chGap;
+    const CRowMark m_gap;
 };
 // "%d" of 1, 2, 3 and on as eight digits in one word, first digit first in
 // memory, each from the one before by a carry through its last digits: no
@@ -197,17 +203,7 @@ private:
     std::uint64_t m_qwText = 0;
     std::size_t m_cbDigits = 1;
 };
-// A block whose page starts on a page and lies in one section's range (or
-// in none) has RVAs and file addresses that differ from entry to entry only
-// in the last three digits, which are the entry's offset: the three cells
-// "0x000ooo", "0x%08X" of the RVA and of the file address are the page's
-// digits with the offset's three put in, at kDigitPlaces.
-struct CPageCells {
-    bool bShared = false;
-    // The three cells and their gaps; the digits of each row go into the zeros.
-    char szCells[32] = {};
-};
-CPageCells PageCells(const CPeImage& image, std::uint32_t dwPage, char chGap,
+CPageCells PageCells(const CPeImage& image, std::uint32_t dwPage, const CRowMark& gap,
                      CPeImage::CRvaOffsetHint& hint) {
     constexpr std::uint32_t kPageEnd = 0xFFF;
     CPageCells page;
@@ -218,10 +214,15 @@ CPageCells PageCells(const CPeImage& image, std::uint32_t dwPage, char chGap,
         (dwFile & kPageEnd) != 0 || dwFile > 0xFFFFFFFF - kPageEnd)
         return page;
     page.bShared = true;
-    CEntryCells cells(page.szCells, chGap);
+    // The last three digits of each cell end where its gap starts.
+    CEntryCells cells(page.szCells, gap);
     cells.AddEntryOffset(CShortText::HexWord(0));
+    page.digitPlaces[0] = static_cast<std::size_t>(cells.End() - page.szCells) - gap.cbBytes - 3;
     cells.AddHexDigits(CShortText::HexWord(dwPage));
+    page.digitPlaces[1] = static_cast<std::size_t>(cells.End() - page.szCells) - gap.cbBytes - 3;
     cells.AddHexDigits(CShortText::HexWord(dwFile));
+    page.digitPlaces[2] = static_cast<std::size_t>(cells.End() - page.szCells) - gap.cbBytes - 3;
+    page.cbCells = static_cast<std::size_t>(cells.End() - page.szCells);
     return page;
 }
 
@@ -275,7 +276,8 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
     const std::array<CTypeText, 16>& typeTexts = TypeTexts();
     for (std::size_t i = 0; i < types.size(); ++i) {
         number.Next();
-        CEntryCells cells(rows.Row(), rows.Gap());
+        char* pRow = rows.Row();
+        CEntryCells cells(pRow, rows.Gap());
         cells.AddNumber(number.Text(), number.Digits());
         cells.AddType(typeTexts[types[i] & 0xF]);
         if (types[i] == 0) {
@@ -288,7 +290,7 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
         // Summed in 64 bits: a page near 4 GiB must not wrap round to the image's start.
         const std::uint64_t qwTarget = std::uint64_t{*virtualAddress} + offsets[i];
         if (page.bShared) {
-            cells.AddPageCells(page.szCells, offsetDigits[offsets[i] & 0xFFF]);
+            cells.AddPageCells(page, offsetDigits[offsets[i] & 0xFFF]);
         } else {
             cells.AddEntryOffset(CShortText::HexWord(offsets[i]));
             if (qwTarget <= 0xFFFFFFFF) {

@@ -27,15 +27,16 @@ public:
 
     // Where rows of plain cells (printable ASCII without a backslash or a
     // quote, far shorter than the cell cap) may be written straight to where
-    // the rows go, at least cbMin bytes of them: each cell followed by chGap,
-    // except that a row's last cell is followed by chEnd; then
-    // CommitPlainRows with the end and the number of rows written. No place
-    // (null) where rows go through AddRow only. CPlainRowWriter does both.
+    // the rows go, at least cbMin bytes of them: each row as strOpen, its
+    // cells with strGap between them, and strEnd (each at most four bytes);
+    // then CommitPlainRows with the end and the number of rows written. No
+    // place (null) where rows go through AddRow only. CPlainRowWriter does both.
     struct CPlainRowSpace {
         char* pBytes = nullptr;
         std::size_t cbBytes = 0;
-        char chGap = '\0';
-        char chEnd = '\0';
+        std::string_view strOpen;
+        std::string_view strGap;
+        std::string_view strEnd;
     };
     virtual CPlainRowSpace BeginPlainRows(int /*nCells*/, std::size_t /*cbMin*/) { return {}; }
     virtual void CommitPlainRows(const char* /*pEnd*/, std::size_t /*nRows*/) {}
