@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -262,7 +263,8 @@ TEST_P(RelocationPages, EveryEntryShowsTheImagesTranslationBothWays) {
 
     const int nEntries = static_cast<int>(testCase.entries.size());
     ASSERT_EQ(ShowEntries(0), nEntries);
-    std::string strRows;
+    std::string strTextRows;
+    std::string strJsonRows;
     for (int nRow = 0; nRow < nEntries; ++nRow) {
         SCOPED_TRACE(nRow);
         const std::uint16_t wEntry = testCase.entries[static_cast<std::size_t>(nRow)];
@@ -273,19 +275,27 @@ TEST_P(RelocationPages, EveryEntryShowsTheImagesTranslationBothWays) {
                                       Hex8(image.RvaToOffset(dwRva)),
                                       value ? Hex8(*value) : std::string("-")}));
         const TextRow row = Row(nRow);
-        for (std::size_t nCell = 0; nCell < row.size(); ++nCell)
-            strRows += row[nCell] + (nCell + 1 < row.size() ? "\t" : "\n");
+        strJsonRows += nRow > 0 ? ",[" : "[";
+        for (std::size_t nCell = 0; nCell < row.size(); ++nCell) {
+            strTextRows += row[nCell] + (nCell + 1 < row.size() ? "\t" : "\n");
+            strJsonRows += "\"" + row[nCell] + (nCell + 1 < row.size() ? "\"," : "\"]");
+        }
     }
 
-    CDumpRows rows(DumpFormat::Text);
-    const CDumpedList dumped =
-        FillDumpRows(m_document, {.bDetail = true, .nKind = kRelocationKind, .nIndex = 0}, rows);
-    EXPECT_EQ(dumped.nResult, nEntries);
-    COutBuffer out;
-    rows.Write(out, dumped);
-    const std::string_view written = out.Held();
-    ASSERT_GE(written.size(), strRows.size());
-    EXPECT_EQ(written.substr(written.size() - strRows.size()), strRows);
+    // The rows end the text list, and are the JSON list's "rows".
+    for (const auto& [eFormat, strRows] :
+         {std::pair{DumpFormat::Text, strTextRows},
+          std::pair{DumpFormat::Json, "\"rows\":[" + strJsonRows + "]}"}}) {
+        CDumpRows rows(eFormat);
+        const CDumpedList dumped = FillDumpRows(
+            m_document, {.bDetail = true, .nKind = kRelocationKind, .nIndex = 0}, rows);
+        EXPECT_EQ(dumped.nResult, nEntries);
+        COutBuffer out;
+        rows.Write(out, dumped);
+        const std::string_view written = out.Held();
+        ASSERT_GE(written.size(), strRows.size());
+        EXPECT_EQ(written.substr(written.size() - strRows.size()), strRows);
+    }
 }
 
 const std::vector<std::uint16_t> kSpreadEntries = {0x3000, 0x3004, 0x37FC, 0x3800, 0x3FFC, 0x3FFF};
