@@ -141,13 +141,10 @@ public:
     }
     // "0x%016llX".
     void AddHexQword(std::uint64_t qwValue) {
-        const std::uint64_t qwHigh = CShortText::HexWord(static_cast<std::uint32_t>(qwValue >> 32));
-        const std::uint64_t qwLow = CShortText::HexWord(static_cast<std::uint32_t>(qwValue));
         char* p = m_p;
         const std::uint16_t wPrefix = '0' | 'x' << 8;
         std::memcpy(p, &wPrefix, sizeof wPrefix);
-        std::memcpy(p + 2, &qwHigh, sizeof qwHigh);
-        std::memcpy(p + 10, &qwLow, sizeof qwLow);
+        CShortText::PutHexQword(p + 2, qwValue);
         Close(p, 18);
     }
     // The page's three address cells with the entry's three offset digits in each.

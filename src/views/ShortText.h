@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 // HexWord lays its digits out for a little-endian store.
 static_assert(std::endian::native == std::endian::little);
 
@@ -58,6 +62,33 @@ public:
         const std::uint64_t qwDigits = qwSpread + 0x3030303030303030ULL + qwLetters * 7;
         // Byte k holds nibble k; the text starts with the most significant one.
         return __builtin_bswap64(qwDigits);
+    }
+
+    // The sixteen upper-case hex digits of a 64-bit value at p, most
+    // significant first: each byte's two nibbles spread apart and turned
+    // into digits sixteen at a time where the processor has SSE2.
+    static void PutHexQword(char* p, std::uint64_t qwValue) {
+#if defined(__SSE2__) && defined(__x86_64__)
+        const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(qwValue)));
+        const __m128i nibbleMask = _mm_set1_epi8(0x0F);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibbleMask);
+        const __m128i low = _mm_and_si128(bytes, nibbleMask);
+        const __m128i nibbles = _mm_unpacklo_epi8(high, low);
+        // 'A' follows '9' by 8: 7 more for the nibbles 10 and up.
+        const __m128i letters =
+            _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+        const __m128i digits = _mm_add_epi8(nibbles, _mm_add_epi8(letters, _mm_set1_epi8('0')));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), digits);
+#else
+        PutHexQwordWords(p, qwValue);
+#endif
+    }
+    // The same from two HexWords, on any processor.
+    static void PutHexQwordWords(char* p, std::uint64_t qwValue) {
+        const std::uint64_t qwHigh = HexWord(static_cast<std::uint32_t>(qwValue >> 32));
+        const std::uint64_t qwLow = HexWord(static_cast<std::uint32_t>(qwValue));
+        std::memcpy(p, &qwHigh, sizeof qwHigh);
+        std::memcpy(p + 8, &qwLow, sizeof qwLow);
     }
 
 private:

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr std::uint64_t kValues[] = {
@@ -34,6 +36,25 @@ TEST(ShortText, HexAndAddressTextsAreThoseOfPrintf) {
         CShortText entry;
         entry.Append("0x").AppendHex(qwValue & 0xFFFF, 6);
         EXPECT_EQ(entry.View(), Printed("0x%06llX", qwValue & 0xFFFF));
+    }
+}
+
+// Both ways of writing sixteen digits (SSE2 where there is one), every
+// nibble value in every place and the edge values among them.
+TEST(ShortText, SixteenHexDigitsAreThoseOfPrintfBothWays) {
+    std::vector<std::uint64_t> values(std::begin(kValues), std::end(kValues));
+    for (int nPlace = 0; nPlace < 16; ++nPlace)
+        for (std::uint64_t qwNibble = 0; qwNibble < 16; ++qwNibble)
+            values.push_back((qwNibble << (4 * nPlace)) |
+                             0x0123456789ABCDEFULL >> (60 - 4 * nPlace));
+    for (const std::uint64_t qwValue : values) {
+        SCOPED_TRACE(qwValue);
+        char szFast[16];
+        char szWords[16];
+        CShortText::PutHexQword(szFast, qwValue);
+        CShortText::PutHexQwordWords(szWords, qwValue);
+        EXPECT_EQ(std::string(szFast, 16), Printed("%016llX", qwValue));
+        EXPECT_EQ(std::string(szWords, 16), Printed("%016llX", qwValue));
     }
 }
 
