@@ -254,6 +254,7 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
 
     // The next block's list is asked for next, and its page is far from this
     // one's: fetched now, its values are in the cache by then.
+    // (A block was found at nIndex, so nIndex + 1 does not overflow.)
     if (ImagePos next = image.GetRelocationBlock(nIndex + 1))
         if (auto nextPage = reader.Field(*next, relocation_block::kVirtualAddress))
             reader.Prefetch(*nextPage, 0x1000);
