@@ -31,28 +31,10 @@ std::string ValueText(const CImageReader& image, std::uint64_t qwPos, const Fiel
     return kUnreadableCell;
 }
 
-// The value cell: the numbers' on the stack, the others built.
-void FillValue(const CImageReader& reader, std::uint64_t qwPos, const FieldDef& row,
-               std::optional<std::uint64_t> number, CFieldCells& cells) {
-    switch (row.eValue) {
-    case FieldValue::Hex:
-        cells.shortValue = HexTextOrUnreadable(number, static_cast<int>(row.field.cbWidth));
-        cells.value = cells.shortValue.View();
-        return;
-    case FieldValue::HexDword:
-        cells.shortValue = HexTextOrUnreadable(number, 4);
-        cells.value = cells.shortValue.View();
-        return;
-    default:
-        cells.strValue = ValueText(reader, qwPos, row, number);
-        cells.value = cells.strValue;
-        return;
-    }
-}
 } // namespace
 
-void BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
-                     const FieldDef& row, CFieldCells& cells) {
+CFieldCells BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                            const FieldDef& row, CFieldStrings& strings) {
     const CImageReader& reader = image.Reader();
     const std::uint64_t qwPos = qwRecord + row.field.dwOffset;
     std::optional<std::uint64_t> number;
@@ -62,28 +44,42 @@ void BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace e
     if (number)
         low = static_cast<std::uint32_t>(*number);
 
-    cells.memAddr = AddressText(qwPos);
-    cells.fileAddr = ePlace == FieldPlace::Header ? cells.memAddr : FileAddressText(image, qwPos);
-    cells.definition = row.pszDefinition;
-    FillValue(reader, qwPos, row, number, cells);
+    const int nValueWidth =
+        row.eValue == FieldValue::HexDword ? 4 : static_cast<int>(row.field.cbWidth);
+    CFieldCells cells{
+        .fileAddr =
+            ePlace == FieldPlace::Header ? AddressText(qwPos) : FileAddressText(image, qwPos),
+        .memAddr = AddressText(qwPos),
+        .definition = row.pszDefinition,
+        .bNumber = IsNumber(row.eValue),
+        .numberValue =
+            IsNumber(row.eValue) ? HexTextOrUnreadable(number, nValueWidth) : CShortText(),
+        .otherValue = {},
+        .note = {},
+    };
+    if (!cells.bNumber) {
+        strings.strValue = ValueText(reader, qwPos, row, number);
+        cells.otherValue = strings.strValue;
+    }
     if (row.pfnDetail == nullptr) {
         cells.note = row.pszNote;
     } else {
         // FormatNote's text, in a buffer kept from row to row.
         const std::string strDetail = row.pfnDetail({image, qwRecord, low, number});
-        cells.strNote.assign(row.pszNote);
-        cells.strNote.append("  (").append(strDetail).push_back(')');
-        cells.note = cells.strNote;
+        strings.strNote.assign(row.pszNote);
+        strings.strNote.append("  (").append(strDetail).push_back(')');
+        cells.note = strings.strNote;
     }
+    return cells;
 }
 
 namespace {
 FieldRow BuildFieldRow(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
                        const FieldDef& row) {
-    CFieldCells cells;
-    BuildFieldCells(image, qwRecord, ePlace, row, cells);
+    CFieldStrings strings;
+    const CFieldCells cells = BuildFieldCells(image, qwRecord, ePlace, row, strings);
     return {std::string(cells.fileAddr.View()), std::string(cells.memAddr.View()),
-            std::string(cells.definition), std::string(cells.value), std::string(cells.note)};
+            std::string(cells.definition), std::string(cells.Value()), std::string(cells.note)};
 }
 } // namespace
 

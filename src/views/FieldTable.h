@@ -58,22 +58,28 @@ std::string DecodeValue(const CFieldContext& context) {
     return context.value ? pfnDecode(*context.value) : std::string(kUnreadableCell);
 }
 
-// One field's cells as views: the addresses and a number's value on the
-// stack, the definition and a plain note in the table, only what must be
-// built (a decoded note, a name or bytes) in strings that keep their memory
-// when the cells are filled again.
+// One field's cells: the addresses and a number's value on the stack, the
+// definition and a plain note in the table, only what must be built (a
+// decoded note, a name or bytes) in the caller's strings, which keep their
+// memory from field to field. Built in place, not assigned: a copy of a text
+// just written would wait for its stores to land.
+struct CFieldStrings {
+    std::string strValue;
+    std::string strNote;
+};
 struct CFieldCells {
     CShortText fileAddr;
     CShortText memAddr;
     std::string_view definition;
-    CShortText shortValue;
-    std::string strValue;
-    std::string_view value;
-    std::string strNote;
+    bool bNumber = false;
+    CShortText numberValue; // with bNumber
+    std::string_view otherValue;
     std::string_view note;
+
+    std::string_view Value() const { return bNumber ? numberValue.View() : otherValue; }
 };
-void BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
-                     const FieldDef& row, CFieldCells& cells);
+CFieldCells BuildFieldCells(const CPeImage& image, std::uint64_t qwRecord, FieldPlace ePlace,
+                            const FieldDef& row, CFieldStrings& strings);
 
 // The rows of every field of the structure at qwRecord, in table order.
 std::vector<FieldRow> BuildFieldRows(const CPeImage& image, std::uint64_t qwRecord,

@@ -26,10 +26,11 @@ int ShowFieldTable(const CPeDocument& document, CViewRows& out, std::optional<st
     if (!record)
         return 0;
     // Kept from table to table, so that a decoded note's text finds its memory.
-    thread_local CFieldCells cells;
+    thread_local CFieldStrings strings;
     for (const FieldDef& field : fields) {
-        BuildFieldCells(document.Image(), *record, ePlace, field, cells);
-        out.AddRow({cells.fileAddr.View(), cells.memAddr.View(), cells.definition, cells.value,
+        const CFieldCells cells =
+            BuildFieldCells(document.Image(), *record, ePlace, field, strings);
+        out.AddRow({cells.fileAddr.View(), cells.memAddr.View(), cells.definition, cells.Value(),
                     cells.note});
     }
     return static_cast<int>(fields.size());
