@@ -36,7 +36,7 @@ public:
     int AddRow(std::span<const std::string_view> texts) override;
     int ColumnCount() const override { return static_cast<int>(m_vecTitles.size()); }
     void ReserveRows(std::size_t) override {}
-    // In text, a plain row is its line: tabs between the cells.
+    // A plain row is its line of text, or its JSON array after a comma.
     CPlainRowSpace BeginPlainRows(int nCells, std::size_t cbMin) override;
     void CommitPlainRows(const char* pEnd, std::size_t nRows) override;
     int RowCount() const { return m_nRows; }

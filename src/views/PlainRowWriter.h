@@ -3,7 +3,7 @@
 // the list offers that (the dump's text and JSON), else each into a buffer
 // of its own and adds it as its cells: one row code for both, so the bytes
 // cannot differ. A row is written at Row() as its cells, each followed by
-// the gap (CRowGap), and handed to EndRow with its end.
+// the gap (a CRowMark), and handed to EndRow with its end.
 
 #include "views/ViewRows.h"
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -79,14 +78,6 @@ const std::array<CTypeText, 16>& TypeTexts() {
     return s_texts;
 }
 
-// The cells of one entry's row, each followed by a gap byte: written
-// straight to where the rows go where the list offers that, else into a
-// buffer of its own. The cells are hex digits, decimal digits and the type
-// names, plain text. Each is stored in whole words that may reach past its
-// end: the next cell or the gap overwrites the excess. The write position
-// stays a local: a store through it could otherwise be any member's.
-class CEntryCells;
-
 // A block whose page starts on a page and lies in one section's range (or
 // in none) has RVAs and file addresses that differ from entry to entry only
 // in the last three digits, which are the entry's offset: the three cells
@@ -100,6 +91,12 @@ struct CPageCells {
     std::array<std::size_t, 3> digitPlaces{};
 };
 
+// The cells of one entry's row, each followed by the gap: written straight
+// to where the rows go where the list offers that, else into a buffer of
+// its own (CPlainRowWriter). The cells are hex digits, decimal digits and
+// the type names, plain text. Each is stored in whole words that may reach
+// past its end: the next cell or the gap overwrites the excess. The write
+// position stays a local: a store through it could otherwise be any member's.
 class CEntryCells {
 public:
     static constexpr int kCells = 6;
@@ -171,6 +168,7 @@ private:
     char* m_p;
     const CRowMark m_gap;
 };
+
 // "%d" of 1, 2, 3 and on as eight digits in one word, first digit first in
 // memory, each from the one before by a carry through its last digits: no
 // division per digit for each of a block's entries. A block holds fewer
@@ -200,6 +198,8 @@ private:
     std::uint64_t m_qwText = 0;
     std::size_t m_cbDigits = 1;
 };
+
+// The page's cells with the gap of the rows, where the page's digits are shared.
 CPageCells PageCells(const CPeImage& image, std::uint32_t dwPage, const CRowMark& gap,
                      CPeImage::CRvaOffsetHint& hint) {
     constexpr std::uint32_t kPageEnd = 0xFFF;
@@ -307,10 +307,11 @@ int ShowRelocationEntryList(const CPeDocument& document, CViewRows& out, int nIn
                 cells.AddHexQword(*value);
             else
                 cells.Add(kUnreadableCell);
-        } else if (auto value = reader.U32(qwTarget))
+        } else if (auto value = reader.U32(qwTarget)) {
             cells.AddHexDigits(CShortText::HexWord(*value));
-        else
+        } else {
             cells.Add(kUnreadableCell);
+        }
         rows.EndRow(cells.End());
     }
     rows.Flush();
