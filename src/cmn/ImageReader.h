@@ -4,6 +4,7 @@
 
 #include "cmn/PeFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
