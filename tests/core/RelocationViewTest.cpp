@@ -203,12 +203,13 @@ TEST_F(RelocationViews, NothingLoadedGivesMinusOne) {
     EXPECT_EQ(ShowEntries(0), -1);
 }
 
-// --- pages of every shape, in the list and in the dump's text ----------------------
+// --- pages of every shape, in the list and in the dump's text and JSON -------------
 
 // The entries' RVAs and file addresses are made from the page's digits where
 // the page lies whole in one stretch of the section table; elsewhere entry
 // by entry. Both must give what the image's own translation gives, in the
-// list and in the dump's text, which takes the rows straight from the view.
+// list and in the dump's text and JSON, which take the rows straight from
+// the view.
 struct RelocationPageCase {
     const char* pszCase;
     std::uint32_t dwSectionAlignment;
@@ -270,11 +271,11 @@ TEST_P(RelocationPages, EveryEntryShowsTheImagesTranslationBothWays) {
         const std::uint16_t wEntry = testCase.entries[static_cast<std::size_t>(nRow)];
         const std::uint32_t dwRva = testCase.dwPage + (wEntry & 0xFFF);
         const std::optional<std::uint32_t> value = image.Reader().U32(dwRva);
-        EXPECT_EQ(Row(nRow), (TextRow{std::to_string(nRow + 1), "HIGHLOW(3)",
-                                      Printed("0x%06X", wEntry & 0xFFF), Hex8(dwRva),
-                                      Hex8(image.RvaToOffset(dwRva)),
-                                      value ? Hex8(*value) : std::string("-")}));
         const TextRow row = Row(nRow);
+        EXPECT_EQ(
+            row, (TextRow{std::to_string(nRow + 1), "HIGHLOW(3)", Printed("0x%06X", wEntry & 0xFFF),
+                          Hex8(dwRva), Hex8(image.RvaToOffset(dwRva)),
+                          value ? Hex8(*value) : std::string("-")}));
         strJsonRows += nRow > 0 ? ",[" : "[";
         for (std::size_t nCell = 0; nCell < row.size(); ++nCell) {
             strTextRows += row[nCell] + (nCell + 1 < row.size() ? "\t" : "\n");
