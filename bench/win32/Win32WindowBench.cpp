@@ -17,6 +17,7 @@
 #include "cmn/platform/CommandLineArgs.h"
 #include "views/TreeMenus.h"
 #include "win32/Clipboard.h"
+#include "win32/LumvexApp.h"
 #include "win32/WindowText.h"
 
 #include <algorithm>
@@ -327,10 +328,7 @@ int main(int argc, char** argv) {
     // Only the program's path: the options are no file for the window to open.
     vecArgs.resize(1);
     SetCmdArgs(std::move(vecArgs));
-    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
-                              ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&init);
-    CListCommandView::FindReplaceMessage();
+    PrepareWindowControls();
 
     CBench bench(nRepetitions, strBenchDll);
     if (!bench.Start()) {

@@ -22,13 +22,17 @@ void RunMainDialog(CLumvexDlg& dlg) {
 }
 } // namespace
 
-bool CLumvexApp::InitInstance() {
+void PrepareWindowControls() {
     INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
                               ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&init);
+    CListCommandView::FindReplaceMessage();
+}
+
+bool CLumvexApp::InitInstance() {
+    PrepareWindowControls();
     // The shell's file icons want COM on this thread.
     const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CListCommandView::FindReplaceMessage();
     {
         CLumvexDlg dlg;
         RunMainDialog(dlg);

@@ -3,11 +3,13 @@
 
 #include "cmn/oxl_CommandLine.h"
 #include "cmn/platform/CommandLineArgs.h"
-#include "win32/ListCommandView.h"
+#include "win32/LumvexApp.h"
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -15,9 +17,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> vecArgs = ProgramArguments(argc, argv);
     vecArgs.resize(1);
     SetCmdArgs(std::move(vecArgs));
-    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
-                              ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&init);
-    CListCommandView::FindReplaceMessage();
+    PrepareWindowControls();
     return RUN_ALL_TESTS();
 }
